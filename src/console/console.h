@@ -1,0 +1,63 @@
+#pragma once
+// Screen, keyboard and printer operations, the only way the stages talk to the
+// user. Rows and columns count from 1. Texts are UTF-8 strings whose characters
+// all lie in code page 866; each character takes one cell.
+
+#include <source_location>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace hene {
+
+class Terminal;
+class PrinterPort;
+
+class Console {
+ public:
+  using Where = std::source_location;
+
+  Console(Terminal& terminal, PrinterPort& printer) : terminal_(terminal), printer_(printer) {}
+
+  void clearScreen();
+  // Off rows 1-25 or columns 1-80 is fault 5; a position that is no whole
+  // number rounds half to even; beyond 16 bits it is fault 6.
+  void moveCursor(double row, double column, Where where = Where::current());
+  void printText(std::string_view text);
+  void printNewline();
+  void printNumber(double value);
+  void printZone();
+  void showAt(double row, double column, std::string_view text, Where where = Where::current());
+  void showValueAt(double row, double column, std::string_view mask, double value,
+                   Where where = Where::current());
+  // Prompt written character by character, then a typed line; returns its number.
+  float askAt(double row, double column, std::string_view prompt, Where where = Where::current());
+  // "? " at the cursor, then as askAt.
+  float ask(Where where = Where::current());
+
+  void printerText(std::string_view text, Where where = Where::current());
+  void printerNumber(double value, Where where = Where::current());
+  void printerNewline(Where where = Where::current());
+
+  // The program ends; the screen stays as it is.
+  void endProgram();
+  // Writes the fault report at the cursor, then endProgram.
+  void reportFault(int number, int place);
+
+  const Screen& screen() const { return screen_; }
+  bool ended() const { return ended_; }
+
+ private:
+  void writeCharacters(std::u32string_view text);  // no fit check before
+  float readNumber(Where where);
+  void sendToPrinter(std::u32string_view text, Where where);
+  void sendByte(unsigned char byte, Where where);
+
+  Terminal& terminal_;
+  PrinterPort& printer_;
+  Screen screen_;
+  int printerColumn_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace hene

@@ -1,0 +1,52 @@
+#include "console/screen.h"
+
+#include "console/cp866.h"
+
+namespace hene {
+
+void Screen::clear() {
+  for (auto& row : cells_) row.fill(U' ');
+  row_ = 1;
+  column_ = 1;
+}
+
+void Screen::put(char32_t character) {
+  cells_[row_ - 1][column_ - 1] = character;
+  if (++column_ > width) newline();
+}
+
+void Screen::newline() {
+  column_ = 1;
+  if (row_ < textRows) {
+    ++row_;
+    return;
+  }
+  // Row 24 (or row 25, reachable only by positioning): the text area scrolls
+  // and the cursor stays on (or comes to) row 24.
+  for (int r = 0; r + 1 < textRows; ++r) cells_[r] = cells_[r + 1];
+  cells_[textRows - 1].fill(U' ');
+  row_ = textRows;
+}
+
+void Screen::stepBack() {
+  if (column_ > 1) {
+    --column_;
+  } else if (row_ > 1) {
+    --row_;
+    column_ = width;
+  }
+}
+
+void Screen::blankAtCursor() { cells_[row_ - 1][column_ - 1] = U' '; }
+
+std::string Screen::rowText(int row) const {
+  const auto& cells = cells_[row - 1];
+  int end = width;
+  while (end > 0 && cells[end - 1] == U' ') --end;
+  std::string text;
+  text.reserve(end * 2);
+  for (int c = 0; c < end; ++c) appendUtf8(text, cells[c]);
+  return text;
+}
+
+}  // namespace hene

@@ -1,0 +1,67 @@
+#include "frame/program.h"
+
+#include "console/console.h"
+#include "console/fault.h"
+#include "discharge/discharge_stage.h"
+#include "electrics/electrics_stage.h"
+#include "electrics/report.h"
+#include "frame/change_inputs_menu.h"
+#include "frame/design_state.h"
+#include "frame/navigation_state.h"
+#include "frame/title.h"
+#include "platform/terminal.h"
+#include "power/power_stage.h"
+#include "power/power_work.h"
+#include "resonator/loss_tables.h"
+#include "resonator/resonator_stage.h"
+
+namespace hene {
+
+namespace {
+
+NavigationState runStage(NavigationState stage, Console& console, DesignState& state,
+                         const LossTables& tables, PowerWork& work) {
+  switch (stage) {
+    case NavigationState::Title:
+      return showTitle(console);
+    case NavigationState::Discharge:
+      return dischargeStage(console, state);
+    case NavigationState::ResonatorInput:
+      return resonatorStage(console, state, tables);
+    case NavigationState::ChangeInputs:
+      return changeInputsMenu(console);
+    case NavigationState::Power:
+      return runPowerStage(console, state, work);
+    case NavigationState::Electrics:
+      return electricsStage(console, state);
+    case NavigationState::Report:
+      printReport(console, state);
+      return NavigationState::Finish;
+    case NavigationState::Finish:
+      break;
+  }
+  return NavigationState::Finish;
+}
+
+}  // namespace
+
+RunOutcome runProgram(Terminal& terminal, PrinterPort& printer) {
+  Console console(terminal, printer);
+  DesignState state;
+  LossTables tables;
+  PowerWork work;  // lives for the whole run: its progress counter carries over
+  try {
+    loadLossTables(tables);
+    NavigationState next = NavigationState::Title;
+    while (next != NavigationState::Finish) next = runStage(next, console, state, tables, work);
+    console.endProgram();
+    return RunOutcome::Finished;
+  } catch (const Fault& fault) {
+    console.reportFault(fault.number, fault.place);
+    return RunOutcome::Fault;
+  } catch (const ScriptEnded&) {
+    return RunOutcome::ScriptEnded;
+  }
+}
+
+}  // namespace hene

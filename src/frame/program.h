@@ -1,0 +1,17 @@
+#pragma once
+// The main program: start-up and the navigation loop over the stages.
+
+namespace hene {
+
+class Terminal;
+class PrinterPort;
+
+enum class RunOutcome {
+  Finished,     // normal end or end of the report
+  Fault,        // a fault report ended the program
+  ScriptEnded,  // the keystroke script ran out while a line was awaited
+};
+
+RunOutcome runProgram(Terminal& terminal, PrinterPort& printer);
+
+}  // namespace hene

@@ -1,0 +1,29 @@
+#pragma once
+// Scripted mode: keystrokes come from a byte stream and every wait for a line,
+// and the end of the program, writes the whole screen as a frame.
+
+#include <istream>
+#include <ostream>
+
+#include "platform/terminal.h"
+
+namespace hene {
+
+class ScriptedTerminal : public Terminal {
+ public:
+  ScriptedTerminal(std::istream& keys, std::ostream& frames) : keys_(keys), frames_(frames) {}
+
+  void screenChanged(const Screen&) override {}
+  void awaitingLine(const Screen& screen) override { writeFrame(screen, "input"); }
+  Key readKey(const Screen& screen) override;
+  void programEnded(const Screen& screen) override;
+
+ private:
+  void writeFrame(const Screen& screen, const char* kind);
+
+  std::istream& keys_;
+  std::ostream& frames_;
+  int frameCount_ = 0;
+};
+
+}  // namespace hene

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "frame/navigation_state.h"
+
+namespace hene {
+
+class Console;
+struct DesignState;
+struct LossTables;
+
+// Resonator input (until accepted), losses, generation condition and result
+// screen. Returns ResonatorInput, Title or Power.
+NavigationState resonatorStage(Console& console, DesignState& state, const LossTables& tables);
+
+}  // namespace hene
