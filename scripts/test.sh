@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds hene with its tests and runs every test.
+# With HENE_SANITIZE=ON the build uses AddressSanitizer and UBSan (in build-sanitize).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+sanitize=${HENE_SANITIZE:-OFF}
+dir=build
+[ "$sanitize" = ON ] && dir=build-sanitize
+cmake -S . -B "$dir" -G Ninja -DHENE_BUILD_TESTS=ON -DHENE_SANITIZE="$sanitize" >/dev/null
+cmake --build "$dir"
+cd "$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 300
