@@ -1,0 +1,221 @@
+#include "electrics/report.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/fault.h"
+#include "electrics/electrical_parameters.h"
+#include "electrics/test_console.h"
+#include "frame/design_state.h"
+
+namespace hene {
+namespace {
+
+// What the discharge search leaves for three bores (p, delta, Ir, Kmax).
+struct Optimum {
+  float D, p, delta, Ir, Kmax;
+};
+constexpr float storedSixteenHundredths = 0x1.47ae14p-3f;  // just below 0.16
+constexpr Optimum bore1mm{0.1f, 0x1.53333cp+1f, storedSixteenHundredths, 0x1.ccccccp+2f,
+                          0x1.5b5734p-8f};
+constexpr Optimum bore2mm{0.2f, 0x1.800004p+0f, storedSixteenHundredths, 0x1.eccccp+3f,
+                          0x1.e848bep-10f};
+constexpr Optimum bore10mm{1.0f, 0x1.999998p-2f, storedSixteenHundredths, 68.0f, 0x1.b4009p-14f};
+
+DesignState withOptimum(const Optimum& o) {
+  DesignState s;
+  s.D = o.D;
+  s.p = o.p;
+  s.delta = o.delta;
+  s.Ir = o.Ir;
+  s.Kmax = o.Kmax;
+  return s;
+}
+
+void withElectrics(DesignState& s) {
+  const ElectricalParameters e = computeElectricalParameters(s.D, s.p, s.delta, s.Ir, s.L, s.P);
+  s.Utr = e.Utr;
+  s.Pn = e.Pn;
+  s.efficiency = e.efficiency;
+}
+
+// A design like the typical run: 1.5 mm bore, 1 m and 1000 m mirrors, 30 cm
+// tube in a 35 cm resonator, multimode.
+DesignState typicalDesign() {
+  DesignState s = withOptimum({0.15f, 0x1.d5556p+0f, storedSixteenHundredths, 0x1.79999ap+3f,
+                               0x1.81031p-9f});
+  s.R1 = 1;
+  s.R2 = 1000;
+  s.L = 30;
+  s.Lr = 35;
+  s.Dp = 0.065f;
+  s.theta = 0.65f;
+  s.P = 15.135f;
+  s.T2 = 0.03675f;
+  s.N = 3;
+  s.modeFactor = 1.5f;
+  withElectrics(s);
+  return s;
+}
+
+std::string printed(const DesignState& s) {
+  TestConsole t;
+  printReport(t.console, s);
+  return t.printer.bytes;
+}
+
+// The report's lines without their line ends, the line of blanks first.
+std::vector<std::string> lines(const std::string& bytes) {
+  std::vector<std::string> result;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    result.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return result;
+}
+
+// What follows the label of report line n (1 = the heading).
+std::string valueOn(const std::string& bytes, int n) {
+  const std::string text = lines(bytes).at(n);
+  return text.substr(text.rfind('=') + 1);
+}
+
+std::string golden(const char* name) {
+  std::ifstream in(std::string(HENE_GOLDEN_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Report, MultimodeReportMatchesTheReferenceBytes) {
+  const std::string expected = golden("typical-report.prn");
+  if (expected.empty()) GTEST_SKIP() << "no reference report";
+  EXPECT_EQ(printed(typicalDesign()), expected);
+}
+
+TEST(Report, SingleModeReportMatchesTheReferenceBytes) {
+  const std::string expected = golden("case-0004.prn");
+  if (expected.empty()) GTEST_SKIP() << "no reference report";
+  DesignState s = withOptimum({0.4f, 0x1.bffffep-1f, storedSixteenHundredths, 0x1.ccccccp+4f,
+                               0x1.299ae4p-11f});
+  s.R1 = 20;
+  s.R2 = 50;
+  s.L = 78;
+  s.Lr = 131.8f;
+  s.Dp = 0.185f;
+  s.theta = 0.215f;
+  s.P = 4.715f;
+  s.T2 = 0.01525f;
+  s.N = 7;
+  s.modeFactor = 1;
+  withElectrics(s);
+  EXPECT_EQ(printed(s), expected);
+}
+
+TEST(Report, LayoutAroundTheLines) {
+  TestConsole t;
+  t.console.showAt(5, 5, "left over");
+  printReport(t.console, typicalDesign());
+  const std::vector<std::string> all = lines(t.printer.bytes);
+  ASSERT_EQ(all.size(), 25u);
+  EXPECT_EQ(all[0], std::string(41, ' '));
+  EXPECT_EQ(t.printer.bytes.substr(t.printer.bytes.size() - 2), "\r\n");
+  EXPECT_EQ(t.console.screen().rowText(5), "");
+  for (int n : {2, 9, 13, 20}) EXPECT_EQ(all[n], "    " + std::string(56, '-')) << n;
+}
+
+TEST(Report, DischargeValuesAreCutNotRounded) {
+  const struct {
+    Optimum optimum;
+    const char* d;
+    const char* p;
+    const char* delta;
+    const char* Ir;
+    const char* Kmax;
+  } cases[] = {
+      {bore2mm, " .2 ", " 1.5 ", " .15 ", " 15.3 ", " 1.8E-003 "},
+      {bore1mm, " .1 ", " 2.6 ", " .15 ", " 7.1 ", " 5.2E-003 "},
+      {bore10mm, " 1 ", " .3 ", " .15 ", " 68 ", " 1E-004 "},
+  };
+  for (const auto& c : cases) {
+    DesignState s = withOptimum(c.optimum);
+    const std::string bytes = printed(s);
+    EXPECT_EQ(valueOn(bytes, 3), c.d) << c.optimum.D;
+    EXPECT_EQ(valueOn(bytes, 5), c.p) << c.optimum.D;
+    EXPECT_EQ(valueOn(bytes, 6), c.delta) << c.optimum.D;
+    EXPECT_EQ(valueOn(bytes, 7), c.Ir) << c.optimum.D;
+    EXPECT_EQ(valueOn(bytes, 8), c.Kmax) << c.optimum.D;
+  }
+}
+
+TEST(Report, LengthsCutAndResonatorInputsAsStored) {
+  DesignState s = typicalDesign();
+  s.L = 25.3f;
+  s.Lr = 30.3f;
+  s.R1 = 0.5f;
+  std::string bytes = printed(s);
+  EXPECT_EQ(valueOn(bytes, 4), " 25.2 ");
+  EXPECT_EQ(valueOn(bytes, 10), " .5 ");
+  EXPECT_EQ(valueOn(bytes, 12), " 30.29999923706055 ");
+  s.L = 30;
+  s.Lr = 35;
+  bytes = printed(s);
+  EXPECT_EQ(valueOn(bytes, 4), " 30 ");
+  EXPECT_EQ(valueOn(bytes, 12), " 35 ");
+}
+
+TEST(Report, CathodeAreaIsCutOnPaper) {
+  DesignState s = withOptimum(bore1mm);  // Ir just below 7.2
+  EXPECT_EQ(valueOn(printed(s), 24), " 23.9 ");
+}
+
+TEST(Report, RegimeBlockFollowsTheModeFactor) {
+  DesignState s = typicalDesign();
+  s.theta = 0.65f;
+  s.Dp = 0.125f;
+  const std::string multi = printed(s);
+  s.modeFactor = 1.0f;
+  const std::string single = printed(s);
+  s.modeFactor = 1.5000001f;  // only exactly 1.5 is multimode
+  const std::string nearly = printed(s);
+
+  EXPECT_EQ(nearly, single);
+  EXPECT_NE(lines(multi)[14], lines(single)[14]);
+  // Multimode: 1.5 x theta first, then the beam diameter; single: the reverse.
+  EXPECT_EQ(valueOn(multi, 15), " .97 ");
+  EXPECT_EQ(valueOn(multi, 16), " .12 ");
+  EXPECT_EQ(valueOn(single, 15), " .12 ");
+  EXPECT_EQ(valueOn(single, 16), " .64 ");
+  // Five more blanks before the unit in the multimode divergence label.
+  EXPECT_EQ(lines(multi)[15].size(), lines(single)[16].size() + 5);
+  EXPECT_EQ(lines(multi)[15].substr(0, 30), lines(single)[16].substr(0, 30));
+}
+
+TEST(Report, SmallValuesAndZero) {
+  DesignState s = typicalDesign();
+  s.T2 = 0.00009f;  // cut to nothing
+  s.N = 0;
+  const std::string bytes = printed(s);
+  EXPECT_EQ(valueOn(bytes, 18), " 0 ");
+  EXPECT_EQ(valueOn(bytes, 19), " 0 ");
+  EXPECT_EQ(valueOn(bytes, 23), " 7.6E-002 ");
+}
+
+TEST(Report, PrinterOutOfPaperEndsAfterWhatWasSent) {
+  TestConsole t;
+  t.printer.failAfter = 100;
+  t.printer.failStatus = printer_status::outOfPaper | printer_status::timeOut;
+  try {
+    printReport(t.console, typicalDesign());
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.number, fault::printerOutOfPaper);
+  }
+  EXPECT_EQ(t.printer.bytes.size(), 100u);
+}
+
+}  // namespace
+}  // namespace hene
