@@ -94,6 +94,9 @@ TEST(ParseNumber, RoundsStraightToSinglePrecision) {
       // it would land on the midpoint and then go to even, i.e. 1.
       {"1.00000005960464478", justAboveOne},
       {"1.00000005960464477", 1.0f},
+      // Exact halfway points go to the even neighbour, up or down.
+      {"512.001922607421875", 0x1.00004p+9f},
+      {"512.001983642578125", 0x1.00004p+9f},
       {"3.4028235E38", std::numeric_limits<float>::max()},
       {"340282356779733661E21", std::numeric_limits<float>::max()},  // below the midpoint
       {"1E-45", std::numeric_limits<float>::denorm_min()},
