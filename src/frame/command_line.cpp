@@ -1,0 +1,111 @@
+#include "frame/command_line.h"
+
+namespace hene {
+
+namespace {
+
+struct OptionValue {
+  std::string_view name;
+  std::optional<std::string_view> value;  // from --name=value
+};
+
+OptionValue splitOption(std::string_view argument) {
+  const auto equals = argument.find('=');
+  if (equals == std::string_view::npos) return {argument, std::nullopt};
+  return {argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+CommandLine failure(std::string message) {
+  CommandLine line;
+  line.action = CommandLine::Action::Error;
+  line.error = std::move(message);
+  return line;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
+  CommandLine line;
+  bool help = false;
+  bool version = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    const OptionValue option = splitOption(argument);
+    const bool takesValue = option.name == "--script" || option.name == "--printer" ||
+                            option.name == "--printer-encoding";
+    if (option.name == "--help" || option.name == "-h") {
+      if (option.value) return failure("option --help takes no value");
+      help = true;
+      continue;
+    }
+    if (option.name == "--version") {
+      if (option.value) return failure("option --version takes no value");
+      version = true;
+      continue;
+    }
+    if (!takesValue) {
+      if (!argument.empty() && argument.front() == '-' && argument != "-") {
+        return failure("unknown option " + std::string(argument));
+      }
+      return failure("unexpected argument " + std::string(argument));
+    }
+    std::string_view value;
+    if (option.value) {
+      value = *option.value;
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return failure("option " + std::string(option.name) + " needs a value");
+    }
+    if (value.empty()) return failure("option " + std::string(option.name) + " needs a value");
+
+    if (option.name == "--script") {
+      if (line.script) return failure("option --script given twice");
+      line.script = std::string(value);
+    } else if (option.name == "--printer") {
+      if (line.printer.destination) return failure("option --printer given twice");
+      if (value == "|") return failure("option --printer: no command after |");
+      line.printer.destination = std::string(value);
+    } else {
+      if (line.printer.encoding) return failure("option --printer-encoding given twice");
+      line.printer.encoding = parsePrinterEncoding(value);
+      if (!line.printer.encoding) {
+        return failure("option --printer-encoding: unknown encoding " + std::string(value) +
+                       " (cp866 or utf-8)");
+      }
+    }
+  }
+  if (help) {
+    line.action = CommandLine::Action::Help;
+  } else if (version) {
+    line.action = CommandLine::Action::Version;
+  }
+  return line;
+}
+
+std::string usageText() {
+  return "usage: hene [--script FILE] [--printer DEST] [--printer-encoding cp866|utf-8]\n"
+         "       hene --help | --version\n"
+         "\n"
+         "A calculator for the design of helium-neon lasers (0.63 um), on an 80 x 25 terminal.\n"
+         "\n"
+         "  --script FILE     read the keystrokes from FILE (- for standard input) and write\n"
+         "                    every screen the program waits at to standard output; a standard\n"
+         "                    input that is not a terminal means --script -\n"
+         "  --printer DEST    where the report goes: a printer device such as /dev/usb/lp0,\n"
+         "                    a plain file, or |COMMAND to pipe it to a command such as lp;\n"
+         "                    without it, a new file hene-report.txt (or hene-report-N.txt)\n"
+         "                    in the current directory\n"
+         "  --printer-encoding cp866|utf-8\n"
+         "                    the bytes of the report; default cp866 for a device, utf-8\n"
+         "                    for a file or a command\n"
+         "  --help            show this text\n"
+         "  --version         show the version\n"
+         "\n"
+         "Exit status: 0 normal end, 1 fault report, 2 bad command line,\n"
+         "3 the script ended while the program waited for input.\n";
+}
+
+std::string versionText() { return std::string("hene ") + HENE_VERSION + "\n"; }
+
+}  // namespace hene

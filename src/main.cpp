@@ -1,0 +1,117 @@
+// hene: start-up from the command line. The program itself is runProgram.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "frame/command_line.h"
+#include "frame/program.h"
+#include "platform/curses_terminal.h"
+#include "platform/printer_destination.h"
+#include "platform/scripted_terminal.h"
+#include "platform/terminal.h"
+
+namespace {
+
+using hene::CommandLine;
+namespace exit_status = hene::exit_status;
+
+int exitStatusOf(hene::RunOutcome outcome) {
+  switch (outcome) {
+    case hene::RunOutcome::Finished:
+      return exit_status::finished;
+    case hene::RunOutcome::Fault:
+      return exit_status::fault;
+    case hene::RunOutcome::ScriptEnded:
+      return exit_status::scriptEnded;
+  }
+  return exit_status::internalError;
+}
+
+// Tells where the report went, once the terminal is ours no more.
+void tellAboutReport(hene::ReportPrinter& printer) {
+  printer.finish();
+  const std::string line = printer.summary();
+  if (line.empty()) return;
+  std::string output = printer.commandOutput();
+  std::cerr << line << '\n';
+  if (!output.empty()) {
+    if (output.back() != '\n') output += '\n';
+    std::cerr << output;
+  }
+}
+
+int runInteractive(const CommandLine& line, hene::ReportPrinter& printer) {
+  hene::RunOutcome outcome;
+  {
+    hene::CursesTerminal terminal;
+    outcome = hene::runProgram(terminal, printer);
+  }  // the terminal is given back here on every way out
+  tellAboutReport(printer);
+  (void)line;
+  return exitStatusOf(outcome);
+}
+
+int runScripted(const std::string& script, hene::ReportPrinter& printer) {
+  std::ifstream file;
+  std::istream* keys = &std::cin;
+  if (script != "-") {
+    file.open(script, std::ios::binary);
+    if (!file) {
+      std::cerr << "hene: cannot read the keystroke script " << script << '\n';
+      return exit_status::badCommandLine;
+    }
+    keys = &file;
+  }
+  hene::ScriptedTerminal terminal(*keys, std::cout);
+  const hene::RunOutcome outcome = hene::runProgram(terminal, printer);
+  std::cout.flush();
+  tellAboutReport(printer);
+  if (outcome == hene::RunOutcome::ScriptEnded) {
+    std::cerr << "hene: the keystroke script ended while the program was waiting for input\n";
+  }
+  return exitStatusOf(outcome);
+}
+
+int run(const std::vector<std::string_view>& arguments) {
+  CommandLine line = hene::parseCommandLine(arguments);
+  switch (line.action) {
+    case CommandLine::Action::Error:
+      std::cerr << "hene: " << line.error << '\n' << hene::usageText();
+      return exit_status::badCommandLine;
+    case CommandLine::Action::Help:
+      std::cout << hene::usageText();
+      return exit_status::finished;
+    case CommandLine::Action::Version:
+      std::cout << hene::versionText();
+      return exit_status::finished;
+    case CommandLine::Action::Run:
+      break;
+  }
+  // Keystrokes that do not come from a terminal are a script.
+  if (!line.script && !::isatty(STDIN_FILENO)) line.script.emplace(1, '-');
+  const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(line.printer);
+  if (line.script) return runScripted(*line.script, *printer);
+  return runInteractive(line, *printer);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  try {
+    return run(arguments);
+  } catch (const std::exception& error) {
+    std::cerr << "hene: " << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "hene: unexpected failure\n";
+  }
+  return exit_status::internalError;
+}

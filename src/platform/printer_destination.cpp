@@ -1,0 +1,32 @@
+#include "platform/printer_destination.h"
+
+#include "platform/command_printer_port.h"
+#include "platform/file_printer_port.h"
+
+namespace hene {
+
+std::optional<PrinterEncoding> parsePrinterEncoding(std::string_view name) {
+  if (name == "cp866") return PrinterEncoding::Cp866;
+  if (name == "utf-8") return PrinterEncoding::Utf8;
+  return std::nullopt;
+}
+
+std::unique_ptr<ReportPrinter> makeReportPrinter(const PrinterOptions& options) {
+  if (!options.destination) {
+    return std::make_unique<NewFilePrinterPort>(options.reportDirectory, std::string(defaultReportBase),
+                                                options.encoding.value_or(PrinterEncoding::Utf8),
+                                                options.timeOut);
+  }
+  const std::string& destination = *options.destination;
+  if (!destination.empty() && destination.front() == '|') {
+    return std::make_unique<CommandPrinterPort>(destination.substr(1),
+                                                options.encoding.value_or(PrinterEncoding::Utf8),
+                                                options.timeOut, options.commandExit);
+  }
+  const PrinterEncoding fallback =
+      PathPrinterPort::isCharacterDevice(destination) ? PrinterEncoding::Cp866 : PrinterEncoding::Utf8;
+  return std::make_unique<PathPrinterPort>(destination, options.encoding.value_or(fallback),
+                                           options.timeOut);
+}
+
+}  // namespace hene

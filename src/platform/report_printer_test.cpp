@@ -1,0 +1,180 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/command_printer_port.h"
+#include "platform/file_printer_port.h"
+#include "platform/printer_destination.h"
+
+namespace hene {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ReportPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hene-printer-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  std::unique_ptr<ReportPrinter> make(std::optional<std::string> destination,
+                                      std::optional<PrinterEncoding> encoding = std::nullopt) {
+    PrinterOptions options;
+    options.destination = std::move(destination);
+    options.encoding = encoding;
+    options.timeOut = 300ms;
+    options.commandExit = 5s;
+    options.reportDirectory = directory_.string();
+    return makeReportPrinter(options);
+  }
+
+  // Sends bytes until one fails; returns that status (ok when all went).
+  static unsigned sendAll(ReportPrinter& printer, std::string_view bytes) {
+    for (const char byte : bytes) {
+      if (const unsigned status = printer.send(static_cast<std::uint8_t>(byte))) return status;
+    }
+    return printer_status::ok;
+  }
+
+  fs::path directory_;
+};
+
+// "Тест" in code page 866, then CR LF as the console sends them.
+const std::string reportBytes = "\x92\xA5\xE1\xE2 1.5\r\n";
+
+TEST_F(ReportPrinterTest, DefaultReportFileIsCreatedOnlyWhenSomethingIsPrinted) {
+  {
+    auto printer = make(std::nullopt);
+    EXPECT_EQ(printer->finish(), printer_status::ok);
+    EXPECT_EQ(printer->summary(), "");
+  }
+  EXPECT_TRUE(fs::is_empty(directory_));
+
+  auto printer = make(std::nullopt);
+  EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
+  EXPECT_EQ(printer->finish(), printer_status::ok);
+  const fs::path file = directory_ / "hene-report.txt";
+  EXPECT_EQ(readFile(file), "Тест 1.5\r\n");  // UTF-8 by default for a file
+  EXPECT_EQ(printer->summary(), "hene: report written to " + file.string());
+}
+
+TEST_F(ReportPrinterTest, EarlierReportsAreKept) {
+  std::ofstream(directory_ / "hene-report.txt") << "first";
+  std::ofstream(directory_ / "hene-report-1.txt") << "second";
+  auto printer = make(std::nullopt, PrinterEncoding::Cp866);
+  EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
+  EXPECT_EQ(printer->finish(), printer_status::ok);
+  EXPECT_EQ(readFile(directory_ / "hene-report.txt"), "first");
+  EXPECT_EQ(readFile(directory_ / "hene-report-1.txt"), "second");
+  EXPECT_EQ(readFile(directory_ / "hene-report-2.txt"), reportBytes);
+}
+
+TEST_F(ReportPrinterTest, EncodingDefaultsByKindOfDestination) {
+  EXPECT_EQ(make(std::nullopt)->encoding(), PrinterEncoding::Utf8);
+  EXPECT_EQ(make((directory_ / "out.txt").string())->encoding(), PrinterEncoding::Utf8);
+  EXPECT_EQ(make("|cat")->encoding(), PrinterEncoding::Utf8);
+  EXPECT_EQ(make("/dev/null")->encoding(), PrinterEncoding::Cp866);  // a character device
+  EXPECT_EQ(make("/dev/null", PrinterEncoding::Utf8)->encoding(), PrinterEncoding::Utf8);
+}
+
+TEST_F(ReportPrinterTest, NamedFileIsReplaced) {
+  const fs::path file = directory_ / "report.txt";
+  std::ofstream(file) << "old contents that are longer";
+  auto printer = make(file.string(), PrinterEncoding::Cp866);
+  EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
+  EXPECT_EQ(printer->finish(), printer_status::ok);
+  EXPECT_EQ(readFile(file), reportBytes);
+}
+
+TEST_F(ReportPrinterTest, FullDeviceIsOutOfPaperAtTheFirstByte) {
+  auto printer = make("/dev/full");
+  EXPECT_EQ(printer->send('A'), printer_status::outOfPaper);
+  EXPECT_EQ(printer->send('B'), printer_status::outOfPaper);  // stays failed
+  printer->finish();
+  EXPECT_EQ(printer->bytesSent(), 0u);
+  EXPECT_NE(printer->summary().find("/dev/full failed after 0 bytes"), std::string::npos)
+      << printer->summary();
+}
+
+TEST_F(ReportPrinterTest, DestinationThatCannotBeOpenedIsAnIoError) {
+  auto printer = make((directory_ / "no-such-directory" / "report.txt").string());
+  EXPECT_EQ(printer->send('A'), printer_status::ioError);
+  EXPECT_NE(printer->summary().find("failed"), std::string::npos);
+}
+
+TEST_F(ReportPrinterTest, DeviceThatTakesNothingTimesOut) {
+  const fs::path fifo = directory_ / "printer";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    // Nobody reads at all.
+    auto printer = make(fifo.string());
+    EXPECT_EQ(printer->send('A'), printer_status::timeOut);
+  }
+  // A reader that stops reading: the pipe fills, then the time-out comes.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ::fcntl(reader, F_SETPIPE_SZ, 4096);
+  auto printer = make(fifo.string(), PrinterEncoding::Cp866);
+  const unsigned status = sendAll(*printer, std::string(200'000, 'x'));
+  EXPECT_EQ(status, printer_status::timeOut);
+  EXPECT_GE(printer->bytesSent(), 4096u);
+  EXPECT_LT(printer->bytesSent(), 200'000u);
+  ::close(reader);
+}
+
+TEST_F(ReportPrinterTest, CommandGetsTheBytesAndItsOutputIsKept) {
+  const fs::path file = directory_ / "piped.txt";
+  auto printer = make("|echo queued; cat > '" + file.string() + "'");
+  EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
+  EXPECT_EQ(printer->finish(), printer_status::ok);
+  EXPECT_EQ(readFile(file), "Тест 1.5\r\n");
+  EXPECT_EQ(printer->commandOutput(), "queued\n");
+  EXPECT_EQ(printer->summary(), "hene: report piped to the command `echo queued; cat > '" +
+                                    file.string() + "'`");
+}
+
+TEST_F(ReportPrinterTest, FailingCommandIsAnIoErrorAtFinish) {
+  const struct {
+    const char* command;
+    const char* reason;
+  } cases[] = {
+      {"|cat > /dev/null; exit 3", "exited with status 3"},
+      {"|hene-no-such-command-anywhere", "not found"},
+      {"|cat > /dev/null; kill -9 $$", "signal 9"},
+  };
+  for (const auto& c : cases) {
+    auto printer = make(c.command);
+    EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok) << c.command;
+    EXPECT_EQ(printer->finish(), printer_status::ioError) << c.command;
+    EXPECT_NE(printer->summary().find(c.reason), std::string::npos) << printer->summary();
+  }
+}
+
+TEST_F(ReportPrinterTest, CommandThatStopsReadingIsAnIoError) {
+  auto printer = make("|exit 0");
+  // The command is gone before the pipe is full: a write finds no reader.
+  const unsigned status = sendAll(*printer, std::string(1'000'000, 'x'));
+  EXPECT_EQ(status, printer_status::ioError);
+  EXPECT_EQ(printer->finish(), printer_status::ioError);
+}
+
+}  // namespace
+}  // namespace hene
