@@ -1,0 +1,68 @@
+#include "resonator/mode_loss.h"
+
+#include "console/checked.h"
+#include "frame/design_state.h"
+#include "resonator/loss_tables.h"
+
+namespace hene {
+
+float blendedDiffractionLoss(const DesignState& s, const LossTables& tables, int mode) {
+  const double gg = double(s.g1) * s.g2;
+  const float symmetricArg = store(squareRoot(gg));
+  const float symmetricLoss = tableLoss(tables, mode, 0, symmetricArg, s.fresnelNumber);
+  // The flat-mirror table covers g1 g2 in [0.5, 1]; a smaller product is folded.
+  float flatArg = store(gg);
+  if (0.5 > flatArg) flatArg = store(1 - double(flatArg));
+  const float flatLoss = tableLoss(tables, mode, 1, flatArg, s.fresnelNumber);
+  // 0 for equal g-parameters, 1 with one flat mirror.
+  const double unequal = divide(double(s.g1) - s.g2, 1 - double(s.g2) * s.g1);
+  const double w = unequal * unequal;
+  return store(flatLoss * w + symmetricLoss * (1 - w));
+}
+
+bool diffractionLossesInRange(const DesignState& state, const LossTables& tables) {
+  for (int mode = 0; mode <= 1; ++mode) {
+    const float loss = blendedDiffractionLoss(state, tables, mode);
+    if (!(loss >= 0 && loss <= 1)) return false;
+  }
+  return true;
+}
+
+float misalignmentLoss(const DesignState& s) {
+  const double R1 = s.R1, R2 = s.R2, Lr = s.Lr;
+  const double zW = double(s.z1) / 100;            // waist from the rear mirror, m
+  const double gap = ((Lr - s.L) / 100) / 2;       // mirror to the near tube end, m
+  const double ell = Lr / 100;                     // resonator length, m
+
+  // The larger distance from the waist to a tube end (the second on a tie).
+  const double toRearEnd = zW - gap;
+  const double toOutputEnd = (Lr / 100 - zW) - gap;
+  const float farEndDistance = store(toRearEnd > toOutputEnd ? toRearEnd : toOutputEnd);
+
+  // Square of the confocal parameter, m^2.
+  float confocalSq;
+  if (s.R1 == s.R2) {
+    confocalSq = store(ell * ((R2 + R1) - ell));
+  } else {
+    const double denominator = (R2 + R1) - (Lr * 2) / 100;
+    confocalSq = store(divide(ell * 4 * (R1 - ell) * (R2 - ell) * ((R2 + R1) - ell),
+                              denominator * denominator));
+    if (confocalSq == 0) return s.diffLoss;
+  }
+
+  const float scaledAperture =
+      store(divide(double(s.D) * 0.01 * 1.4142,
+                   squareRoot(divide(double(farEndDistance) * farEndDistance * 4, confocalSq) + 1)));
+  const double exponent =
+      ((double(scaledAperture) - squareRoot(confocalSq) * 2.4e-5) * 9.015e-5) / 6.3e-7;
+  return store((power(10, exponent) - 1) * s.diffLoss);
+}
+
+float modeLoss(DesignState& s, const LossTables& tables, int mode) {
+  s.diffLoss = blendedDiffractionLoss(s, tables, mode);
+  s.misLoss = misalignmentLoss(s);
+  // Two diffraction passes and one misalignment loss per round trip.
+  return store(ln(divide(1, 1 - double(s.diffLoss))) * 2 + ln(divide(1, 1 - double(s.misLoss))));
+}
+
+}  // namespace hene
