@@ -3,20 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "console/fault.h"
+#include "discharge/discharge_search.h"
 #include "electrics/test_console.h"
 #include "frame/design_state.h"
 
 namespace hene {
 namespace {
 
-// The optimum the discharge search leaves for a bore of 0.2 cm, a 30 cm tube
-// and 1 mW out.
+// The optimum the discharge search leaves for a bore of 0.2 cm (p just above
+// 1.5, delta just below 0.16, Ir just below 15.4), a 30 cm tube and 1 mW out.
 DesignState workedExample() {
+  SweepObserver quiet;
+  const SearchResult found = searchDischarge(0.2f, startPoint(0.2f), SearchSteps{}, quiet);
   DesignState s;
   s.D = 0.2f;
-  s.p = 0x1.800004p+0f;
-  s.delta = 0x1.47ae14p-3f;
-  s.Ir = 0x1.eccccp+3f;
+  s.p = found.point.p;
+  s.delta = found.point.delta;
+  s.Ir = found.point.Ir;
   s.L = 30.0f;
   s.P = 1.0f;
   return s;
@@ -31,14 +34,14 @@ TEST(ElectricsStage, ShowsTheWorkedExampleThroughTheMasks) {
   EXPECT_NEAR(s.Pn, 20.3, 0.05);
   EXPECT_NEAR(s.efficiency, 4.92e-5, 0.005e-5);
   EXPECT_EQ(t.cells(2, 36, 44), "    1319 ");
-  EXPECT_EQ(t.cells(4, 36, 44), "    20.3 ");
-  EXPECT_EQ(t.cells(6, 36, 45), "    0.005 ");
-  EXPECT_EQ(t.cells(8, 36, 45), "     51.3 ");
+  EXPECT_EQ(t.cells(4, 37, 44), "   20.3 ");
+  EXPECT_EQ(t.cells(6, 37, 45), "   0.005 ");
+  EXPECT_EQ(t.cells(8, 37, 45), "    51.3 ");
   // Labels at column 5, the Latin capitals of the voltage and the pump power.
   EXPECT_EQ(t.cells(2, 1, 5), "    Н");
   EXPECT_EQ(t.cells(2, 31, 35), "Uтр =");
-  EXPECT_EQ(t.cells(4, 31, 35), "Pн  =");
-  EXPECT_EQ(t.cells(8, 31, 35), "Fk  =");
+  EXPECT_EQ(t.cells(4, 32, 36), "Pн  =");
+  EXPECT_EQ(t.cells(8, 32, 36), "Fk  =");
   EXPECT_EQ(t.cells(12, 1, 5), "    Д");
   EXPECT_EQ(t.cells(13, 1, 5), "    Д");
   EXPECT_EQ(t.cells(23, 1, 5), "    Д");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/fault.h"
+#include "discharge/discharge_search.h"
 #include "electrics/electrical_parameters.h"
 #include "electrics/test_console.h"
 #include "frame/design_state.h"
@@ -15,24 +16,16 @@
 namespace hene {
 namespace {
 
-// What the discharge search leaves for three bores (p, delta, Ir, Kmax).
-struct Optimum {
-  float D, p, delta, Ir, Kmax;
-};
-constexpr float storedSixteenHundredths = 0x1.47ae14p-3f;  // just below 0.16
-constexpr Optimum bore1mm{0.1f, 0x1.53333cp+1f, storedSixteenHundredths, 0x1.ccccccp+2f,
-                          0x1.5b5734p-8f};
-constexpr Optimum bore2mm{0.2f, 0x1.800004p+0f, storedSixteenHundredths, 0x1.eccccp+3f,
-                          0x1.e848bep-10f};
-constexpr Optimum bore10mm{1.0f, 0x1.999998p-2f, storedSixteenHundredths, 68.0f, 0x1.b4009p-14f};
-
-DesignState withOptimum(const Optimum& o) {
+// The design record after the discharge search for a bore diameter.
+DesignState withOptimum(float D) {
+  SweepObserver quiet;
+  const SearchResult found = searchDischarge(D, startPoint(D), SearchSteps{}, quiet);
   DesignState s;
-  s.D = o.D;
-  s.p = o.p;
-  s.delta = o.delta;
-  s.Ir = o.Ir;
-  s.Kmax = o.Kmax;
+  s.D = D;
+  s.p = found.point.p;
+  s.delta = found.point.delta;
+  s.Ir = found.point.Ir;
+  s.Kmax = found.Kmax;
   return s;
 }
 
@@ -46,8 +39,7 @@ void withElectrics(DesignState& s) {
 // A design like the typical run: 1.5 mm bore, 1 m and 1000 m mirrors, 30 cm
 // tube in a 35 cm resonator, multimode.
 DesignState typicalDesign() {
-  DesignState s = withOptimum({0.15f, 0x1.d5556p+0f, storedSixteenHundredths, 0x1.79999ap+3f,
-                               0x1.81031p-9f});
+  DesignState s = withOptimum(0.15f);
   s.R1 = 1;
   s.R2 = 1000;
   s.L = 30;
@@ -99,8 +91,7 @@ TEST(Report, MultimodeReportMatchesTheReferenceBytes) {
 TEST(Report, SingleModeReportMatchesTheReferenceBytes) {
   const std::string expected = golden("case-0004.prn");
   if (expected.empty()) GTEST_SKIP() << "no reference report";
-  DesignState s = withOptimum({0.4f, 0x1.bffffep-1f, storedSixteenHundredths, 0x1.ccccccp+4f,
-                               0x1.299ae4p-11f});
+  DesignState s = withOptimum(0.4f);
   s.R1 = 20;
   s.R2 = 50;
   s.L = 78;
@@ -129,25 +120,25 @@ TEST(Report, LayoutAroundTheLines) {
 
 TEST(Report, DischargeValuesAreCutNotRounded) {
   const struct {
-    Optimum optimum;
+    float D;
     const char* d;
     const char* p;
     const char* delta;
     const char* Ir;
     const char* Kmax;
   } cases[] = {
-      {bore2mm, " .2 ", " 1.5 ", " .15 ", " 15.3 ", " 1.8E-003 "},
-      {bore1mm, " .1 ", " 2.6 ", " .15 ", " 7.1 ", " 5.2E-003 "},
-      {bore10mm, " 1 ", " .3 ", " .15 ", " 68 ", " 1E-004 "},
+      {0.2f, " .2 ", " 1.5 ", " .15 ", " 15.3 ", " 1.8E-003 "},
+      {0.1f, " .1 ", " 2.6 ", " .15 ", " 7.1 ", " 5.2E-003 "},
+      {1.0f, " 1 ", " .3 ", " .15 ", " 68 ", " 1E-004 "},
   };
   for (const auto& c : cases) {
-    DesignState s = withOptimum(c.optimum);
+    DesignState s = withOptimum(c.D);
     const std::string bytes = printed(s);
-    EXPECT_EQ(valueOn(bytes, 3), c.d) << c.optimum.D;
-    EXPECT_EQ(valueOn(bytes, 5), c.p) << c.optimum.D;
-    EXPECT_EQ(valueOn(bytes, 6), c.delta) << c.optimum.D;
-    EXPECT_EQ(valueOn(bytes, 7), c.Ir) << c.optimum.D;
-    EXPECT_EQ(valueOn(bytes, 8), c.Kmax) << c.optimum.D;
+    EXPECT_EQ(valueOn(bytes, 3), c.d) << c.D;
+    EXPECT_EQ(valueOn(bytes, 5), c.p) << c.D;
+    EXPECT_EQ(valueOn(bytes, 6), c.delta) << c.D;
+    EXPECT_EQ(valueOn(bytes, 7), c.Ir) << c.D;
+    EXPECT_EQ(valueOn(bytes, 8), c.Kmax) << c.D;
   }
 }
 
@@ -168,7 +159,7 @@ TEST(Report, LengthsCutAndResonatorInputsAsStored) {
 }
 
 TEST(Report, CathodeAreaIsCutOnPaper) {
-  DesignState s = withOptimum(bore1mm);  // Ir just below 7.2
+  DesignState s = withOptimum(0.1f);  // Ir just below 7.2
   EXPECT_EQ(valueOn(printed(s), 24), " 23.9 ");
 }
 
