@@ -1,0 +1,37 @@
+#pragma once
+// The two numerical line-shape sums of the output-power stage: the unsaturated
+// Voigt-type profile and the gain with the holes burnt by the mode table.
+// Offsets are in the normalised units x = 2 sqrt(ln 2) (nu - nu0) / dnuD.
+
+#include <vector>
+
+namespace hene {
+
+class PowerObserver;
+
+// The abscissae t_j of the integration over velocity groups, from -2 + h/2 in
+// steps h = 4/n, n = 4/voigtA (stored single precision, in general not whole),
+// for j = 0 ... floor(n): floor(n) + 1 points, not symmetric about zero. The
+// Gaussian weights exp(-t_j^2) depend on t_j only, so they are kept with it.
+struct IntegrationGrid {
+  float voigtA = 0;
+  double aSquared = 0;     // voigtA^2, unstored inside every formula
+  std::vector<float> t;    // abscissae, stored single
+  std::vector<float> weight;  // exp(-(t^2)), stored single
+};
+
+// voigtA = 0 is a division by zero (fault 11); a negative voigtA gives a grid
+// without points.
+IntegrationGrid makeIntegrationGrid(float voigtA);
+
+// The raw unsaturated sum S(x) (multiply by gainNorm for a gain per cm).
+float lineShapeSum(const IntegrationGrid& grid, float x);
+
+// The hole-burnt gain per cm at x. Every one of the modeCount entries burns its
+// two holes at +-offset with its last stored intensity, dropped entries too.
+// Advances progressCount by one per grid point and tells the observer each time.
+float saturatedGain(const IntegrationGrid& grid, float gainNorm, int modeCount,
+                    const float* modeOffset, const float* modeIntensity, float x,
+                    float& progressCount, PowerObserver& observer);
+
+}  // namespace hene

@@ -1,0 +1,107 @@
+#include "power/line_shape.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "console/checked.h"
+#include "frame/design_state.h"
+#include "power/coupling_scan.h"
+#include "power/power_work.h"
+#include "power/power_test_support.h"
+
+namespace hene {
+namespace {
+
+using testing::faultOf;
+using testing::RecordingObserver;
+
+TEST(IntegrationGrid, WholeStepCountGivesOneMorePointThanSteps) {
+  const IntegrationGrid grid = makeIntegrationGrid(0.2f);
+  ASSERT_EQ(grid.t.size(), 21u);  // n = 20 exactly
+  EXPECT_EQ(grid.t.front(), -1.9f);
+  EXPECT_NEAR(grid.t.back(), 2.1, 1e-6);
+  for (std::size_t j = 1; j < grid.t.size(); ++j) EXPECT_NEAR(grid.t[j] - grid.t[j - 1], 0.2, 1e-6);
+}
+
+TEST(IntegrationGrid, FractionalStepCountAndWideLine) {
+  // voigtA of p = 1.83 mm Hg: n about 24.6, so 25 points.
+  PowerWork work;
+  DesignState state;
+  state.p = 1.83f;
+  state.Kmax = 0.0029f;
+  state.L = 40;
+  state.Lr = 45;
+  setLineConstants(work, state);
+  EXPECT_NEAR(work.voigtA, 0.163, 0.0005);
+  EXPECT_EQ(work.grid.t.size(), 25u);
+  EXPECT_NEAR(lineShapeSum(work.grid, 0), 100.1, 0.1);
+
+  // voigtA above 4: n below 1, a single point at -2 + h/2.
+  const IntegrationGrid wide = makeIntegrationGrid(5.0f);
+  ASSERT_EQ(wide.t.size(), 1u);
+  EXPECT_FLOAT_EQ(wide.t[0], -2 + 2.5f);
+}
+
+TEST(IntegrationGrid, ZeroAndNegativeDamping) {
+  EXPECT_EQ(faultOf([] { makeIntegrationGrid(0.0f); }), 11);
+  const IntegrationGrid none = makeIntegrationGrid(-0.1f);
+  EXPECT_TRUE(none.t.empty());
+  EXPECT_EQ(lineShapeSum(none, 0), 0.0f);
+  RecordingObserver observer;
+  float count = 7;
+  const float offset = 0, intensity = 1;
+  EXPECT_EQ(saturatedGain(none, 1, 1, &offset, &intensity, 0, count, observer), 0.0f);
+  EXPECT_EQ(count, 7);
+  EXPECT_TRUE(observer.counts.empty());
+}
+
+TEST(LineShapeSum, AsymmetricGridFavoursPositiveOffsets) {
+  const IntegrationGrid grid = makeIntegrationGrid(0.2f);
+  const float above = lineShapeSum(grid, 2), below = lineShapeSum(grid, -2);
+  EXPECT_NEAR(above, 4.62, 0.005);
+  EXPECT_NEAR(below, 4.38, 0.005);
+}
+
+TEST(SaturatedGain, WithoutIntensityEqualsScaledSumAndCountsEveryPoint) {
+  const IntegrationGrid grid = makeIntegrationGrid(0.2f);
+  const float offsets[] = {-0.5f, 0, 0.5f}, intensities[] = {0, 0, 0};
+  RecordingObserver observer;
+  float count = 0;
+  const float gainNorm = 0.003f;
+  for (float x : {-0.7f, 0.0f, 1.3f}) {
+    EXPECT_EQ(saturatedGain(grid, gainNorm, 3, offsets, intensities, x, count, observer),
+              store(double(lineShapeSum(grid, x)) * gainNorm));
+    EXPECT_EQ(saturatedGain(grid, gainNorm, 0, offsets, intensities, x, count, observer),
+              store(double(lineShapeSum(grid, x)) * gainNorm));
+  }
+  EXPECT_EQ(count, 6 * 21);
+  ASSERT_EQ(observer.counts.size(), 6u * 21);
+  for (std::size_t i = 0; i < observer.counts.size(); ++i) EXPECT_EQ(observer.counts[i], i + 1);
+}
+
+TEST(SaturatedGain, HolesLowerTheGainAndNegativeIntensityRaisesIt) {
+  const IntegrationGrid grid = makeIntegrationGrid(0.163f);
+  RecordingObserver observer;
+  float count = 100;
+  const float offsets[] = {-0.37f, 0, 0.37f};
+  const float burning[] = {2, 3, 2};
+  const float withNegative[] = {-0.5f, 3, 2};  // a dropped entry left below zero
+  const float plain = store(double(lineShapeSum(grid, 0)) * 0.01);
+  const float burnt = saturatedGain(grid, 0.01f, 3, offsets, burning, 0, count, observer);
+  const float raised = saturatedGain(grid, 0.01f, 3, offsets, withNegative, 0, count, observer);
+  EXPECT_LT(burnt, plain);
+  EXPECT_GT(raised, burnt);
+  EXPECT_EQ(count, 150);  // two calls of 25 points
+}
+
+TEST(SaturatedGain, StrongOverflowingIntensityIsAFault) {
+  const IntegrationGrid grid = makeIntegrationGrid(0.2f);
+  RecordingObserver observer;
+  float count = 0;
+  const float offset = 0, intensity = 3e38f;
+  EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, observer); }), 6);
+}
+
+}  // namespace
+}  // namespace hene

@@ -1,0 +1,155 @@
+#include "power/mode_table.h"
+
+#include <algorithm>
+
+#include "console/checked.h"
+#include "frame/design_state.h"
+#include "power/line_shape.h"
+#include "power/power_observer.h"
+#include "power/power_work.h"
+
+namespace hene {
+
+namespace {
+
+// Candidates per side: offsets 0 ... -25 spacings, and +1 ... +26.
+constexpr int sideCandidates = PowerWork::sideCapacity / 2;
+
+float gainAt(const PowerWork& work, float x) {
+  return store(double(lineShapeSum(work.grid, x)) * work.gainNorm);
+}
+
+// Negative side from the centre outwards, reversed into ascending order, then
+// the positive side on its own (the grid is not symmetric, so K may be even).
+// False when every candidate of a side qualifies: more modes than the table holds.
+bool buildTable(PowerWork& work) {
+  const int lastCandidate = std::min(work.maxSide, sideCandidates - 1);
+  int negativeCount = -1;
+  for (int k = 0; k <= lastCandidate; ++k) {
+    const float x = store(double(-k) * work.modeSpacing);
+    const float g = gainAt(work, x);
+    if (work.thresholdGain > g) {
+      negativeCount = k;
+      break;
+    }
+    work.sideOffset[k] = x;
+    work.sideGain[k] = g;
+  }
+  if (negativeCount < 0) return false;
+
+  const int K = negativeCount;
+  for (int k = 0; k < K; ++k) {
+    work.modeOffset[k] = work.sideOffset[K - 1 - k];
+    work.modeGain[k] = work.sideGain[K - 1 - k];
+  }
+
+  int positiveCount = -1;
+  for (int j = 0; j <= lastCandidate; ++j) {
+    const float x = store(double(work.modeSpacing) * (j + 1));
+    const float g = gainAt(work, x);
+    if (work.thresholdGain > g) {
+      positiveCount = j;
+      break;
+    }
+    work.modeOffset[K + j] = x;
+    work.modeGain[K + j] = g;
+  }
+  if (positiveCount < 0) return false;
+
+  work.modeCount = K + positiveCount;
+  work.firstActive = 0;
+  work.lastEntry = work.modeCount - 1;
+  work.middleIndex = store((double(work.modeCount) - 1) / 2);
+  return true;
+}
+
+bool allDropped(const PowerWork& work) { return double(work.middleIndex) < work.firstActive; }
+
+// k runs over the whole numbers from `first` up to middleIndex.
+bool inLowerHalf(int k, const PowerWork& work) { return double(k) <= double(work.middleIndex); }
+
+void setStartingIntensities(PowerWork& work, float Lr) {
+  const double lengthFactor = ((double(Lr) * Lr * 0.0001) - (double(Lr) * 0.0236)) + 1.7;
+  for (int k = work.firstActive; inLowerHalf(k, work); ++k) {
+    work.modeIntensity[k] = store(lengthFactor * (double(work.unsaturatedRatio[k]) - 1));
+    work.modeIntensity[work.modeCount - 1 - k] = work.modeIntensity[k];
+  }
+}
+
+float saturatedGainAt(PowerWork& work, float x, PowerObserver& observer) {
+  return saturatedGain(work.grid, work.gainNorm, work.modeCount, work.modeOffset.data(),
+                       work.modeIntensity.data(), x, work.progressCount, observer);
+}
+
+// One sweep over the lower half of the active range, mirrored to the upper
+// half. False when every mode has been dropped.
+bool relaxOnce(PowerWork& work, PowerObserver& observer) {
+  work.unsettledCount = 0;
+  const int mirror = work.modeCount - 1;
+  for (int k = work.firstActive; inLowerHalf(k, work); ++k) {
+    const float r =
+        store(divide(saturatedGainAt(work, work.modeOffset[k], observer), work.thresholdGain));
+    work.saturatedRatio[k] = r;
+    // With no intensity, or the gain exactly at threshold, the step is 0: the
+    // quotient would otherwise be 0/0 at an entry that burns no hole.
+    const double numerator = (double(r) - 1) * work.modeIntensity[k];
+    const float s =
+        numerator == 0 ? 0.0f
+                       : store(2 * divide(numerator, double(work.unsaturatedRatio[k]) - r));
+    work.modeIntensity[k] = store(double(s) + work.modeIntensity[k]);
+    work.modeIntensity[mirror - k] = work.modeIntensity[k];
+    if (!withinBand(r)) ++work.unsettledCount;
+    // Whichever entry dies, the outermost active pair leaves the range.
+    if (dying(r, work.modeIntensity[k])) ++work.firstActive;
+    if (allDropped(work)) return false;
+  }
+  return true;
+}
+
+void showColumn(const PowerWork& work, const DesignState& state, float T2,
+                PowerObserver& observer) {
+  const double factorSquared = double(state.modeFactor) * state.modeFactor;
+  const double power = double(T2) * work.intensitySum * work.saturationIntensity *
+                       state.modeArea * 1000 * factorSquared;
+  observer.tableColumnReady(work.tableColumn, 100 * double(T2), power);
+}
+
+TransmissionOutcome dropAll(PowerWork& work, const DesignState& state, float T2,
+                            PowerObserver& observer) {
+  work.intensitySum = 0;
+  showColumn(work, state, T2, observer);
+  return TransmissionOutcome::AllDropped;
+}
+
+}  // namespace
+
+TransmissionOutcome evaluateTransmission(PowerWork& work, const DesignState& state, float T2,
+                                         PowerObserver& observer) {
+  work.thresholdGain = store(divide(double(T2) + work.cavityLoss, double(state.L) * 2));
+  if (!work.tableBuilt && !buildTable(work)) return TransmissionOutcome::TooManyModes;
+
+  for (int k = work.firstActive; k <= work.lastEntry; ++k) {
+    work.unsaturatedRatio[k] = store(divide(work.modeGain[k], work.thresholdGain));
+  }
+  if (!work.tableBuilt) setStartingIntensities(work, state.Lr);
+
+  if (allDropped(work)) return dropAll(work, state, T2, observer);
+  for (int sweep = 1;; ++sweep) {
+    if (!relaxOnce(work, observer)) return dropAll(work, state, T2, observer);
+    if (work.unsettledCount == 0) break;
+    if (sweep >= work.sweepLimit) return TransmissionOutcome::Unsettled;
+  }
+
+  float sum = 0;
+  for (int k = work.firstActive; inLowerHalf(k, work); ++k) {
+    sum = store(sum + 2 * double(work.modeIntensity[k]));
+  }
+  work.intensitySum = store(sum - double(work.modeIntensity[wholeNumber(work.middleIndex)]));
+
+  showColumn(work, state, T2, observer);
+  work.tableColumn += 7;
+  work.tableBuilt = true;
+  return TransmissionOutcome::Settled;
+}
+
+}  // namespace hene

@@ -1,0 +1,68 @@
+#include "power/power_flow.h"
+
+#include "frame/design_state.h"
+#include "power/coupling_scan.h"
+#include "power/power_dialogue.h"
+#include "power/power_work.h"
+#include "power/regime.h"
+
+namespace hene {
+
+namespace {
+
+NavigationState resultsChoice(float answer) {
+  if (answer == 1.0f) return NavigationState::Title;
+  if (answer == 2.0f) return NavigationState::ResonatorInput;
+  return NavigationState::Electrics;
+}
+
+}  // namespace
+
+PowerEnd runPowerFlow(PowerDialogue& dialogue, DesignState& state, PowerWork& work) {
+  for (;;) {
+    work.maxSide = 25;
+    state.N = 0;
+    work.tableColumn = 0;
+    work.tableBuilt = false;
+    state.G = dialogue.askHarmfulLoss();
+    setLosses(work, state);
+    // Below -100 loss00 the resonator would amplify without any coupling:
+    // nothing to compute, so the loss is asked again.
+    if (!(work.cavityLoss < 0)) break;
+    if (!dialogue.negativeLoss()) return {NavigationState::Power, PowerStop::NegativeLoss};
+  }
+  setLineConstants(work, state);
+
+  for (;;) {
+    if (!startScan(work, state)) {
+      dialogue.noGeneration();
+      return {NavigationState::Title, PowerStop::NoGeneration};
+    }
+    const bool multimodeScan = state.modeFactor == 1.5f;
+    dialogue.intermediateScreen(multimodeScan);
+    const ScanResult scan = scanTransmissions(work, state, dialogue);
+    if (scan.outcome == ScanOutcome::TooManyModes) {
+      dialogue.tooManyModes();
+      return {NavigationState::ChangeInputs, PowerStop::TooManyModes};
+    }
+    if (scan.outcome == ScanOutcome::Unsettled) {
+      dialogue.unsettled();
+      return {NavigationState::ChangeInputs, PowerStop::Unsettled};
+    }
+
+    if (!multimodeScan) {
+      const bool multimode = multimodeOscillates(state, scan.bestT2);
+      if (multimode) switchToMultimode(work, state);
+      const float answer = dialogue.askRegime(multimode);
+      if (answer == 2.0f) return {NavigationState::ChangeInputs, PowerStop::RegimeRejected};
+      if (multimode && answer == 1.0f) continue;  // the multimode re-scan
+    }
+
+    state.T2 = scan.bestT2;
+    dialogue.resultsScreen(state);
+    work.progressCount = 0;
+    return {resultsChoice(dialogue.askResultsChoice()), PowerStop::Results};
+  }
+}
+
+}  // namespace hene

@@ -1,0 +1,29 @@
+#pragma once
+// What the power computation shows while it works: the progress counter of the
+// saturated sums and one column of the intermediate table per transmission.
+// The dialogue draws them on the screen; a headless run passes the null
+// observer and gets the same numbers.
+
+namespace hene {
+
+class PowerObserver {
+ public:
+  virtual ~PowerObserver() = default;
+  // Called at every grid point of a saturated sum, with the counter already
+  // advanced. Hot: implementations must stay cheap.
+  virtual void gridPointDone(float progressCount) = 0;
+  // One column of the intermediate table: the transmission in % on row 8 at
+  // column tableColumn + 9, the power in mW on row 10 at column tableColumn + 8.
+  virtual void tableColumnReady(int tableColumn, double transmissionPercent, double powerMw) = 0;
+};
+
+// Shows nothing; but a column that the screen could not hold still ends the
+// run as the cursor positioning of the dialogue would (fault 5), so a headless
+// run never reports a result the dialogue cannot reach.
+class NullPowerObserver final : public PowerObserver {
+ public:
+  void gridPointDone(float) override {}
+  void tableColumnReady(int tableColumn, double, double) override;
+};
+
+}  // namespace hene

@@ -1,0 +1,102 @@
+#include "power/power_screens.h"
+
+#include "console/console.h"
+#include "frame/design_state.h"
+#include "power/power_texts.h"
+
+namespace hene {
+
+namespace text = powertext;
+
+void ConsolePowerDialogue::gridPointDone(float progressCount) {
+  console_.moveCursor(20, 20);
+  console_.printText(text::progress);
+  console_.printZone();
+  console_.printNumber(progressCount);
+  console_.printNewline();
+}
+
+void ConsolePowerDialogue::tableColumnReady(int tableColumn, double transmissionPercent,
+                                            double powerMw) {
+  console_.showValueAt(8, tableColumn + 9, "#.###", transmissionPercent);
+  console_.showValueAt(10, tableColumn + 8, "##.##", powerMw);
+}
+
+float ConsolePowerDialogue::askHarmfulLoss() {
+  console_.clearScreen();
+  console_.showAt(3, 19, text::stageTitle);
+  if (lossWasNegative_) {
+    console_.showAt(10, 5, text::negativeLoss1);
+    console_.showAt(11, 5, text::negativeLoss2);
+    lossWasNegative_ = false;
+  }
+  console_.showAt(7, 5, text::lossPrompt1);
+  return console_.askAt(8, 5, text::lossPrompt2);
+}
+
+bool ConsolePowerDialogue::negativeLoss() {
+  lossWasNegative_ = true;
+  return true;
+}
+
+void ConsolePowerDialogue::noGeneration() {
+  console_.showAt(11, 2, text::noGeneration);
+  console_.showAt(12, 2, text::backToStart);
+  console_.ask();
+}
+
+void ConsolePowerDialogue::intermediateScreen(bool multimode) {
+  console_.clearScreen();
+  if (multimode) {
+    console_.showAt(4, 14, text::multimodeHeading1);
+    console_.showAt(5, 8, text::multimodeHeading2);
+    console_.showAt(6, 23, text::multimodeHeading3);
+  } else {
+    console_.showAt(2, 22, text::singleModeCheck);
+    console_.showAt(4, 3, text::singleModeHeading1);
+    console_.showAt(4, 39, text::singleModeHeading2);
+    console_.showAt(5, 8, text::singleModeHeading3);
+    console_.showAt(6, 20, text::singleModeHeading4);
+  }
+  console_.showAt(8, 1, text::transmissionLabel);
+  console_.showAt(10, 1, text::powerLabel);
+}
+
+float ConsolePowerDialogue::askRegime(bool multimode) {
+  console_.showAt(12, 20, multimode ? text::multimodeVerdict : text::singleModeVerdict);
+  console_.showAt(14, 5, text::regimeQuestion);
+  return console_.ask();
+}
+
+void ConsolePowerDialogue::resultsScreen(const DesignState& state) {
+  console_.clearScreen();
+  console_.printText(text::resultsRule);
+  console_.printNewline();
+  console_.showAt(4, 15, text::resultsHeading);
+  console_.showAt(6, 12, state.modeFactor == 1.0f ? text::resultsSingleMode : text::resultsMultimode);
+  console_.showAt(8, 10, text::powerLine);
+  console_.showValueAt(8, 42, "##.###", state.P);
+  console_.showAt(10, 10, text::transmissionLine);
+  console_.showValueAt(10, 42, "#.####", 100 * double(state.T2));
+  console_.moveCursor(12, 10);
+  console_.printText(text::modeCountLine);
+  console_.printNumber(state.N);
+  console_.printNewline();
+  console_.showAt(20, 5, text::repeatChoice);
+  console_.showAt(21, 5, text::resonatorChoice);
+  console_.showAt(22, 5, text::finishChoice);
+}
+
+float ConsolePowerDialogue::askResultsChoice() { return console_.ask(); }
+
+void ConsolePowerDialogue::tooManyModes() {
+  console_.showAt(12, 2, text::tooManyModes1);
+  console_.showAt(13, 2, text::changeInputs);
+}
+
+void ConsolePowerDialogue::unsettled() {
+  console_.showAt(12, 2, text::unsettled1);
+  console_.showAt(13, 2, text::changeInputs);
+}
+
+}  // namespace hene

@@ -1,0 +1,26 @@
+#include "power/regime.h"
+
+#include "console/checked.h"
+#include "frame/design_state.h"
+#include "power/power_work.h"
+
+namespace hene {
+
+bool multimodeOscillates(const DesignState& state, float bestT2) {
+  const double harmfulLoss = double(state.G) / 100;
+  const float totalLoss00 = store((harmfulLoss + state.loss00) + bestT2);
+  const float totalLoss01 = store((harmfulLoss + state.loss01) + bestT2);
+  const float ratio00 = store(divide((double(state.Kmax) * 2) * state.L, totalLoss00));
+  const float ratio01 = store(divide((double(state.Kmax) * 2) * state.L, totalLoss01));
+  const float regimeThreshold = store(power(10, (ln(ratio00) * 0.32) + 0.05));
+  return regimeThreshold <= ratio01;
+}
+
+void switchToMultimode(PowerWork& work, DesignState& state) {
+  work.cavityLoss = store((double(state.loss00) + state.loss01) + double(state.G) / 100);
+  state.modeFactor = 1.5;
+  work.tableColumn = 0;
+  state.N = 0;
+}
+
+}  // namespace hene
