@@ -83,7 +83,7 @@ int run(const std::vector<std::string_view>& arguments) {
   CommandLine line = hene::parseCommandLine(arguments);
   switch (line.action) {
     case CommandLine::Action::Error:
-      std::cerr << "hene: " << line.error << '\n' << hene::usageText();
+      std::cerr << "hene: " << line.error << '\n' << hene::synopsisText();
       return exit_status::badCommandLine;
     case CommandLine::Action::Help:
       std::cout << hene::usageText();

@@ -83,9 +83,13 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
   return line;
 }
 
-std::string usageText() {
+std::string synopsisText() {
   return "usage: hene [--script FILE] [--printer DEST] [--printer-encoding cp866|utf-8]\n"
-         "       hene --help | --version\n"
+         "       hene --help | --version\n";
+}
+
+std::string usageText() {
+  return synopsisText() +
          "\n"
          "A calculator for the design of helium-neon lasers (0.63 um), on an 80 x 25 terminal.\n"
          "\n"

@@ -29,6 +29,9 @@ struct CommandLine {
 // The arguments after the program name.
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
 
+// The two usage lines, for a mistake on the command line.
+std::string synopsisText();
+// The whole text of --help.
 std::string usageText();
 std::string versionText();
 

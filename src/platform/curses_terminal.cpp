@@ -403,7 +403,11 @@ Key CursesTerminal::readKey(const Screen& screen) {
     }
     if (kind == ERR) continue;  // no key within the poll time
     if (kind == KEY_CODE_YES && character == KEY_RESIZE) {
-      resizePending = 1;
+      // Curses has taken the new size already (resizeterm leaves this key
+      // behind too): only the picture is to be renewed.
+      CursesCall call;
+      werase(stdscr);
+      clearok(curscr, TRUE);
       draw(screen);
       continue;
     }
