@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <climits>
@@ -95,12 +96,23 @@ void onStopSignal(int signal) {
 
 void onResize(int) { resizePending = 1; }
 
+// Milliseconds of a clock that is cheap to read and fine enough for the redraw rate.
+std::chrono::milliseconds coarseNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::milliseconds(static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000);
+}
+
 // Marks a stretch of curses calls; a stop signal that came meanwhile is acted
 // on at its end, with the ordinary restore.
 class CursesCall {
  public:
-  CursesCall() { insideCurses = 1; }
+  CursesCall() {
+    ++depth_;
+    insideCurses = 1;
+  }
   ~CursesCall() {
+    if (--depth_ > 0) return;
     insideCurses = 0;
     if (pendingSignal) {
       const int signal = pendingSignal;
@@ -110,6 +122,9 @@ class CursesCall {
   }
   CursesCall(const CursesCall&) = delete;
   CursesCall& operator=(const CursesCall&) = delete;
+
+ private:
+  static inline int depth_ = 0;
 };
 
 int appendRestoreByte(int byte) {
@@ -359,7 +374,7 @@ void CursesTerminal::drawTooSmall() {
 void CursesTerminal::draw(const Screen& screen) {
   if (!active_) return;
   CursesCall call;
-  lastDraw_ = std::chrono::steady_clock::now();
+  lastDraw_ = coarseNow();
   if (resizePending) followResize();
   if (!bigEnough()) {
     tooSmallShown_ = true;
@@ -384,9 +399,9 @@ void CursesTerminal::draw(const Screen& screen) {
 }
 
 void CursesTerminal::screenChanged(const Screen& screen) {
-  // Called after every console operation: a clock read is all it costs until a
-  // redraw is due.
-  if (resizePending || std::chrono::steady_clock::now() - lastDraw_ >= redrawInterval) draw(screen);
+  // Called after every console operation: a read of the coarse clock (a few
+  // nanoseconds, no system call) is all it costs until a redraw is due.
+  if (resizePending || coarseNow() - lastDraw_ >= redrawInterval) draw(screen);
 }
 
 void CursesTerminal::awaitingLine(const Screen& screen) { draw(screen); }

@@ -45,7 +45,7 @@ class CursesTerminal : public Terminal {
   bool active_ = false;
   bool alternateScreen_ = false;
   bool tooSmallShown_ = false;
-  std::chrono::steady_clock::time_point lastDraw_{};
+  std::chrono::milliseconds lastDraw_{-1'000'000};  // on the coarse monotonic clock
 };
 
 }  // namespace hene
