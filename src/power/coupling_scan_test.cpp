@@ -1,0 +1,173 @@
+#include "power/coupling_scan.h"
+
+#include <gtest/gtest.h>
+
+#include "console/checked.h"
+#include "frame/design_state.h"
+#include "power/power_headless.h"
+#include "power/power_test_support.h"
+#include "power/power_work.h"
+#include "power/regime.h"
+
+namespace hene {
+namespace {
+
+using testing::faultOf;
+using testing::RecordingObserver;
+
+// The worked design: p = 1.83 mm Hg, Kmax = 0.0029/cm, a 40 cm tube in a 45 cm
+// resonator, 1 % harmful loss, loss00 = 0.01.
+DesignState exampleDesign() {
+  DesignState state;
+  state.D = 0.2f;
+  state.p = 1.83f;
+  state.Kmax = 0.0029f;
+  state.L = 40;
+  state.Lr = 45;
+  state.G = 1;
+  state.loss00 = 0.01f;
+  state.loss01 = 0.05f;  // well above: single-mode
+  state.modeArea = 0.002f;
+  return state;
+}
+
+TEST(PowerConstants, WorkedExample) {
+  DesignState state = exampleDesign();
+  PowerWork work;
+  setLosses(work, state);
+  setLineConstants(work, state);
+  EXPECT_FLOAT_EQ(work.cavityLoss, 0.02f);
+  EXPECT_FLOAT_EQ(work.roundTripGain, 0.232f);
+  EXPECT_NEAR(work.saturationIntensity, 13.9, 0.05);
+  EXPECT_NEAR(work.voigtA, 0.163, 0.0005);
+  EXPECT_NEAR(work.modeSpacing, 0.370, 0.0005);
+  EXPECT_EQ(state.modeFactor, 1.0f);
+  ASSERT_TRUE(startScan(work, state));
+  EXPECT_NEAR(state.T2, 0.048, 0.0005);
+  EXPECT_FLOAT_EQ(work.t2Step, store(double(state.T2) / 5));
+}
+
+struct Scan : ::testing::Test {
+  void prepare() {
+    setLosses(work, state);
+    setLineConstants(work, state);
+    work.tableBuilt = false;
+    work.tableColumn = 0;
+    ASSERT_TRUE(startScan(work, state));
+  }
+  DesignState state = exampleDesign();
+  PowerWork work;
+  RecordingObserver observer;
+};
+
+TEST_F(Scan, OrdinaryDesignStopsAfterStepDownAtTheEstimate) {
+  prepare();
+  const float estimate = state.T2, step = work.t2Step;
+  const ScanResult result = scanTransmissions(work, state, observer);
+  ASSERT_EQ(result.outcome, ScanOutcome::Completed);
+  ASSERT_EQ(observer.columns.size(), 3u);  // estimate, one step up, one step down
+  EXPECT_EQ(work.scanState, 2);
+  EXPECT_EQ(observer.columns[1].percent, 100 * double(store(double(step) + estimate)));
+  EXPECT_EQ(result.bestT2, store(double(state.T2) - double(work.t2Step) / 2));
+  EXPECT_NEAR(result.bestT2, estimate, 1e-7);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(observer.columns[i].tableColumn, 7 * i);
+  EXPECT_FLOAT_EQ(state.P, store(double(work.saturationIntensity) * work.bestPower * state.modeArea * 1000));
+  EXPECT_GT(state.P, 0);
+  EXPECT_GE(state.N, 1);
+  EXPECT_EQ(int(state.N) % 2, 1);
+}
+
+TEST_F(Scan, ClimbingScanReportsTheLastImprovingTransmission) {
+  // Far too small an estimate: the scan climbs several steps.
+  prepare();
+  state.T2 = store(double(state.T2) / 3);
+  work.t2Step = store(double(state.T2) / 5);
+  const ScanResult result = scanTransmissions(work, state, observer);
+  ASSERT_EQ(result.outcome, ScanOutcome::Completed);
+  EXPECT_EQ(work.scanState, 1);
+  ASSERT_GT(observer.columns.size(), 3u);
+  const auto& lastImproving = observer.columns[observer.columns.size() - 2];
+  EXPECT_EQ(100 * double(result.bestT2), lastImproving.percent);
+}
+
+TEST_F(Scan, AreaCappedAtTheBoreCrossSection) {
+  state.D = 0.04f;
+  state.modeArea = 0.002f;
+  prepare();
+  ASSERT_EQ(scanTransmissions(work, state, observer).outcome, ScanOutcome::Completed);
+  EXPECT_EQ(state.modeArea, store(double(0.04f) * 0.04f * 3.14 / 4));
+}
+
+TEST(PowerFlow, EstimateOfExactlyZero) {
+  // Round-trip gain equal to the cavity loss: 2 * 0.0025f * 4 == 0.02f.
+  DesignState state = exampleDesign();
+  state.Kmax = 0.0025f;
+  state.L = 4;
+  state.G = 0;
+  state.loss00 = 0.02f;
+  PowerWork work;
+  const PowerEnd end = runPowerHeadless(state, work, 0);
+  EXPECT_EQ(end.stop, PowerStop::Results);
+  EXPECT_EQ(work.t2Step, 0);
+  EXPECT_EQ(work.scanState, 0);
+  EXPECT_EQ(state.T2, 0);
+  EXPECT_EQ(state.P, 0);
+  EXPECT_EQ(state.N, 1);
+  // The centre alone, exactly at threshold and without intensity: its step is
+  // 0, not 0/0.
+  EXPECT_EQ(work.modeCount, 1);
+  EXPECT_EQ(work.saturatedRatio[0], 1.0f);
+}
+
+TEST(PowerFlow, ZeroAndNegativeCavityLoss) {
+  DesignState state = exampleDesign();
+  state.loss00 = 0.5f;
+  PowerWork work;
+  EXPECT_EQ(faultOf([&] { runPowerHeadless(state, work, -50); }), 11);
+  EXPECT_EQ(runPowerHeadless(state, work, -60).stop, PowerStop::NegativeLoss);
+}
+
+TEST(PowerFlow, NoGenerationGoesToTheTitle) {
+  DesignState state = exampleDesign();
+  PowerWork work;
+  const PowerEnd end = runPowerHeadless(state, work, 30);  // loss far above the gain
+  EXPECT_EQ(end.stop, PowerStop::NoGeneration);
+  EXPECT_EQ(end.next, NavigationState::Title);
+}
+
+TEST(PowerFlow, MultimodeRescanReusesTheTableWithTheEnlargedArea) {
+  DesignState state = exampleDesign();
+  state.loss01 = 0.02f;
+  PowerWork work;
+  // First the TEM00 scan alone, to see what the re-scan starts from.
+  DesignState tem00 = state;
+  PowerWork tem00Work;
+  HeadlessPowerDialogue declining(1, 0, 0);
+  ASSERT_EQ(runPowerFlow(declining, tem00, tem00Work).stop, PowerStop::Results);
+  ASSERT_TRUE(declining.multimodeVerdict());
+  EXPECT_EQ(tem00.modeFactor, 1.5f);  // answer 0: the TEM00 figures, N = 0
+  EXPECT_EQ(tem00.N, 0);
+  EXPECT_GT(tem00.P, 0);
+
+  HeadlessPowerDialogue accepting(1, 1, 0);
+  ASSERT_EQ(runPowerFlow(accepting, state, work).stop, PowerStop::Results);
+  EXPECT_EQ(accepting.scans(), 2);
+  EXPECT_EQ(state.modeFactor, 1.5f);
+  EXPECT_EQ(state.modeArea, store(2.25 * tem00.modeArea));  // the bore is wider: no cap
+  EXPECT_EQ(work.modeCount, tem00Work.modeCount);
+  EXPECT_FLOAT_EQ(work.cavityLoss, store(0.01 + double(0.02f) + 0.01));
+  EXPECT_EQ(int(state.N) % 2, 1);
+  EXPECT_NE(state.T2, tem00.T2);
+}
+
+TEST(Regime, VerdictFollowsTheRatioOfTem01) {
+  DesignState state = exampleDesign();
+  EXPECT_FALSE(multimodeOscillates(state, 0.048f));
+  state.loss01 = 0.02f;
+  EXPECT_TRUE(multimodeOscillates(state, 0.048f));
+  state.G = -100;  // a non-positive total loss of TEM00
+  EXPECT_NE(faultOf([&] { multimodeOscillates(state, 0.048f); }), 0);
+}
+
+}  // namespace
+}  // namespace hene
