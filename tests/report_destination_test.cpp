@@ -1,0 +1,106 @@
+// Where a whole run's report goes: the default file, a device that is full, a
+// print command, and the line on standard error that tells the user.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/cp866.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path golden = HENE_GOLDEN_DIR;
+// A dialogue that ends with a printed report.
+const std::string reportCase = "case-0004";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string toUtf8(const std::string& cp866) {
+  std::string out;
+  for (const char byte : cp866) hene::appendUtf8(out, hene::fromCp866(static_cast<std::uint8_t>(byte)));
+  return out;
+}
+
+class ReportDestination : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(golden / (reportCase + ".prn"))) GTEST_SKIP() << "no golden dialogue with a report";
+    std::string pattern = (fs::temp_directory_path() / "hene-report-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    work_ = pattern;
+  }
+  void TearDown() override {
+    if (!work_.empty()) fs::remove_all(work_);
+  }
+
+  // Runs the report dialogue in the work directory; returns the exit status.
+  int run(const std::string& printerOptions) {
+    const std::string command = "cd '" + work_.string() + "' && '" HENE_BINARY "' --script '" +
+                                (golden / (reportCase + ".keys")).string() + "' " + printerOptions +
+                                " > frames.txt 2> errors.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string errors() const { return readFile(work_ / "errors.txt"); }
+  std::string frames() const { return readFile(work_ / "frames.txt"); }
+  std::string expectedReport() const { return readFile(golden / (reportCase + ".prn")); }
+
+  fs::path work_;
+};
+
+TEST_F(ReportDestination, DefaultFileNeverReplacesAnEarlierReport) {
+  ASSERT_EQ(run(""), 0) << errors();
+  EXPECT_EQ(readFile(work_ / "hene-report.txt"), toUtf8(expectedReport()));
+  EXPECT_EQ(errors(), "hene: report written to hene-report.txt\n");
+
+  ASSERT_EQ(run("--printer-encoding cp866"), 0) << errors();
+  EXPECT_EQ(readFile(work_ / "hene-report.txt"), toUtf8(expectedReport()));
+  EXPECT_EQ(readFile(work_ / "hene-report-1.txt"), expectedReport());
+  EXPECT_EQ(errors(), "hene: report written to hene-report-1.txt\n");
+}
+
+TEST_F(ReportDestination, RunWithoutReportCreatesNothing) {
+  const std::string command = "cd '" + work_.string() + "' && printf '\\n' | '" HENE_BINARY
+                              "' > /dev/null 2> errors.txt";
+  std::system(command.c_str());
+  EXPECT_FALSE(fs::exists(work_ / "hene-report.txt"));
+  EXPECT_EQ(errors(), "hene: the keystroke script ended while the program was waiting for input\n");
+}
+
+TEST_F(ReportDestination, FullDeviceIsOutOfPaper) {
+  EXPECT_EQ(run("--printer /dev/full"), 1);
+  EXPECT_NE(frames().find("Ошибка 27 в pgm-ctr:"), std::string::npos);
+  EXPECT_NE(errors().find("hene: printing the report to /dev/full failed after 0 bytes"), std::string::npos)
+      << errors();
+}
+
+TEST_F(ReportDestination, PipedToACommand) {
+  EXPECT_EQ(run("--printer '|cat > piped.txt'"), 0) << errors();
+  EXPECT_EQ(readFile(work_ / "piped.txt"), toUtf8(expectedReport()));
+  EXPECT_EQ(errors(), "hene: report piped to the command `cat > piped.txt`\n");
+}
+
+// Needs the report stage to call PrinterPort::finish() and check its status
+// like a sent byte; until then the failure shows only on standard error.
+TEST_F(ReportDestination, DISABLED_FailingCommandIsAnInputOutputFault) {
+  EXPECT_EQ(run("--printer '|cat > /dev/null; echo no printer >&2; exit 2'"), 1);
+  EXPECT_NE(frames().find("Ошибка 57 в pgm-ctr:"), std::string::npos);
+  EXPECT_NE(errors().find("exited with status 2"), std::string::npos) << errors();
+  EXPECT_NE(errors().find("no printer"), std::string::npos) << errors();
+}
+
+}  // namespace
