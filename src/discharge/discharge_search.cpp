@@ -1,0 +1,97 @@
+#include "discharge/discharge_search.h"
+
+#include "console/checked.h"
+
+namespace hene {
+
+namespace {
+
+class Search {
+ public:
+  Search(float D, DischargePoint start, SearchSteps steps, long maxEvaluations,
+         GainFunction gainFunction)
+      : D_(D), point_(start), steps_(steps), maxEvaluations_(maxEvaluations),
+        gainFunction_(gainFunction) {}
+
+  SearchResult run(SweepObserver& observer) {
+    float Kmax = 0;
+    int sweeps = 0;
+    for (;;) {
+      ++sweeps;
+      float bestGain = gain();
+      observer.sweepStarted(state(sweeps, bestGain, Kmax));
+      if (!lineSearch(point_.p, steps_.p, bestGain) ||
+          !lineSearch(point_.delta, steps_.delta, bestGain) ||
+          !lineSearch(point_.Ir, steps_.Ir, bestGain)) {
+        return result(SearchEnd::TooLong, Kmax, sweeps);
+      }
+      observer.sweepEnded(state(sweeps, bestGain, Kmax));
+      // Trial points may stray outside the physical range on the way; the
+      // point a sweep ends at may not.
+      if (!isPhysical(point_)) return result(SearchEnd::Unphysical, Kmax, sweeps);
+      if (Kmax < bestGain) {
+        Kmax = bestGain;
+      } else if (double(Kmax) - bestGain > divide(Kmax, 1000)) {
+        steps_.p = store(divide(steps_.p, 10));
+        steps_.delta = store(divide(steps_.delta, 10));
+        steps_.Ir = store(divide(steps_.Ir, 10));
+      } else {
+        return result(Kmax > 0 ? SearchEnd::Converged : SearchEnd::Unphysical, Kmax, sweeps);
+      }
+      if (evaluations_ >= maxEvaluations_) return result(SearchEnd::TooLong, Kmax, sweeps);
+    }
+  }
+
+ private:
+  float gain() {
+    ++evaluations_;
+    return gainFunction_(D_, point_.p, point_.delta, point_.Ir);
+  }
+
+  // Climbs along one coordinate; false when the evaluation budget ran out.
+  bool lineSearch(float& coordinate, float& step, float& bestGain) {
+    coordinate = store(double(coordinate) + step);
+    float trialGain = gain();
+    if (bestGain > trialGain) step = -step;
+    do {
+      if (evaluations_ >= maxEvaluations_) return false;
+      bestGain = trialGain;
+      coordinate = store(double(coordinate) + step);
+      trialGain = gain();
+    } while (bestGain < trialGain);
+    coordinate = store(double(coordinate) - step);
+    return true;
+  }
+
+  SweepState state(int sweep, float bestGain, float Kmax) const {
+    return SweepState{sweep, point_, steps_, bestGain, Kmax, evaluations_};
+  }
+
+  SearchResult result(SearchEnd end, float Kmax, int sweeps) const {
+    return SearchResult{end, point_, Kmax, steps_, sweeps, evaluations_};
+  }
+
+  float D_;
+  DischargePoint point_;
+  SearchSteps steps_;
+  long maxEvaluations_;
+  GainFunction gainFunction_;
+  long evaluations_ = 0;
+};
+
+}  // namespace
+
+DischargePoint startPoint(float D) {
+  return DischargePoint{store(divide(0.35, D)), store(0.16), store(12.0 * D)};
+}
+
+SearchResult searchDischarge(float D, DischargePoint start, SearchSteps steps,
+                             SweepObserver& observer, SearchLimits limits, GainFunction gain) {
+  return Search(D, start, steps, limits.maxEvaluations, gain).run(observer);
+}
+
+bool isPhysical(const DischargePoint& point) {
+  return point.p > 0 && point.delta >= 0 && point.delta <= 1 && point.Ir > 0;
+}
+
+}  // namespace hene
