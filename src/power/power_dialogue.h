@@ -23,10 +23,11 @@ class PowerDialogue : public PowerObserver {
   // The power results (the progress counter is reset after this, before the ask).
   virtual void resultsScreen(const DesignState& state) = 0;
   virtual float askResultsChoice() = 0;
-  // The modes above threshold do not fit the mode table; changeInputsMenu follows.
-  virtual void tooManyModes() = 0;
-  // A relaxation of the intensities did not settle; changeInputsMenu follows.
-  virtual void unsettled() = 0;
+  // The modes above threshold do not fit the mode table: the user is told and
+  // chooses; 2 changes the resonator, anything else asks G again.
+  virtual float tooManyModes() = 0;
+  // A relaxation of the intensities did not settle; the same choice.
+  virtual float unsettled() = 0;
 };
 
 }  // namespace hene

@@ -1,5 +1,7 @@
 #include "power/power_flow.h"
 
+#include <optional>
+
 #include "frame/design_state.h"
 #include "power/coupling_scan.h"
 #include "power/power_dialogue.h"
@@ -16,9 +18,8 @@ NavigationState resultsChoice(float answer) {
   return NavigationState::Electrics;
 }
 
-}  // namespace
-
-PowerEnd runPowerFlow(PowerDialogue& dialogue, DesignState& state, PowerWork& work) {
+// One pass from the G prompt. Empty when the pass wants G asked again.
+std::optional<PowerEnd> runPass(PowerDialogue& dialogue, DesignState& state, PowerWork& work) {
   for (;;) {
     work.maxSide = 25;
     state.N = 0;
@@ -29,39 +30,50 @@ PowerEnd runPowerFlow(PowerDialogue& dialogue, DesignState& state, PowerWork& wo
     // Below -100 loss00 the resonator would amplify without any coupling:
     // nothing to compute, so the loss is asked again.
     if (!(work.cavityLoss < 0)) break;
-    if (!dialogue.negativeLoss()) return {NavigationState::Power, PowerStop::NegativeLoss};
+    if (!dialogue.negativeLoss()) return PowerEnd{NavigationState::Power, PowerStop::NegativeLoss};
   }
   setLineConstants(work, state);
 
   for (;;) {
     if (!startScan(work, state)) {
       dialogue.noGeneration();
-      return {NavigationState::Title, PowerStop::NoGeneration};
+      return PowerEnd{NavigationState::Title, PowerStop::NoGeneration};
     }
     const bool multimodeScan = state.modeFactor == 1.5f;
     dialogue.intermediateScreen(multimodeScan);
     const ScanResult scan = scanTransmissions(work, state, dialogue);
+    // Nothing trustworthy to show: a larger G or another resonator may do.
     if (scan.outcome == ScanOutcome::TooManyModes) {
-      dialogue.tooManyModes();
-      return {NavigationState::ChangeInputs, PowerStop::TooManyModes};
+      if (dialogue.tooManyModes() == 2.0f)
+        return PowerEnd{NavigationState::ResonatorInput, PowerStop::TooManyModes};
+      return std::nullopt;
     }
     if (scan.outcome == ScanOutcome::Unsettled) {
-      dialogue.unsettled();
-      return {NavigationState::ChangeInputs, PowerStop::Unsettled};
+      if (dialogue.unsettled() == 2.0f)
+        return PowerEnd{NavigationState::ResonatorInput, PowerStop::Unsettled};
+      return std::nullopt;
     }
 
     if (!multimodeScan) {
       const bool multimode = multimodeOscillates(state, scan.bestT2);
       if (multimode) switchToMultimode(work, state);
       const float answer = dialogue.askRegime(multimode);
-      if (answer == 2.0f) return {NavigationState::ChangeInputs, PowerStop::RegimeRejected};
+      if (answer == 2.0f) return PowerEnd{NavigationState::ChangeInputs, PowerStop::RegimeRejected};
       if (multimode && answer == 1.0f) continue;  // the multimode re-scan
     }
 
     state.T2 = scan.bestT2;
     dialogue.resultsScreen(state);
     work.progressCount = 0;
-    return {resultsChoice(dialogue.askResultsChoice()), PowerStop::Results};
+    return PowerEnd{resultsChoice(dialogue.askResultsChoice()), PowerStop::Results};
+  }
+}
+
+}  // namespace
+
+PowerEnd runPowerFlow(PowerDialogue& dialogue, DesignState& state, PowerWork& work) {
+  for (;;) {
+    if (auto end = runPass(dialogue, state, work)) return *end;
   }
 }
 

@@ -28,8 +28,8 @@ class HeadlessPowerDialogue final : public PowerDialogue {
   }
   void resultsScreen(const DesignState&) override {}
   float askResultsChoice() override { return resultsAnswer_; }
-  void tooManyModes() override {}
-  void unsettled() override {}
+  float tooManyModes() override { return 2; }  // never asks G again: the run ends
+  float unsettled() override { return 2; }
 
   int scans() const { return scans_; }
   int columns() const { return columns_; }

@@ -89,14 +89,18 @@ void ConsolePowerDialogue::resultsScreen(const DesignState& state) {
 
 float ConsolePowerDialogue::askResultsChoice() { return console_.ask(); }
 
-void ConsolePowerDialogue::tooManyModes() {
+float ConsolePowerDialogue::tooManyModes() {
   console_.showAt(12, 2, text::tooManyModes1);
-  console_.showAt(13, 2, text::changeInputs);
+  console_.showAt(14, 5, text::changeLossChoice);
+  console_.showAt(15, 5, text::changeResonatorChoice);
+  return console_.ask();
 }
 
-void ConsolePowerDialogue::unsettled() {
+float ConsolePowerDialogue::unsettled() {
   console_.showAt(12, 2, text::unsettled1);
-  console_.showAt(13, 2, text::changeInputs);
+  console_.showAt(14, 5, text::changeLossChoice);
+  console_.showAt(15, 5, text::changeResonatorChoice);
+  return console_.ask();
 }
 
 }  // namespace hene

@@ -22,8 +22,8 @@ class ConsolePowerDialogue final : public PowerDialogue {
   float askRegime(bool multimode) override;
   void resultsScreen(const DesignState& state) override;
   float askResultsChoice() override;
-  void tooManyModes() override;
-  void unsettled() override;
+  float tooManyModes() override;
+  float unsettled() override;
 
  private:
   Console& console_;

@@ -142,19 +142,23 @@ TEST_F(PowerDialogueTest, NegativeLossIsAskedAgain) {
   EXPECT_EQ(state.G, 1);
 }
 
-TEST_F(PowerDialogueTest, TooManyModesLeadsToTheInputMenu) {
+TEST_F(PowerDialogueTest, TooManyModesOffersGAgainOrTheResonator) {
   state.Lr = 2000;
   state.L = 1900;
-  EXPECT_EQ(run("1\n"), NavigationState::ChangeInputs);
-  EXPECT_EQ(console.screen().rowText(12), " " + std::string(powertext::tooManyModes1));
-  EXPECT_EQ(console.screen().row(), 14);
-  EXPECT_EQ(console.screen().column(), 1);
+  EXPECT_EQ(run("1\n\n1\n2\n"), NavigationState::ResonatorInput);
+  const auto list = frameList();
+  ASSERT_EQ(list.size(), 4u);  // G, the message, G again, the message
+  EXPECT_EQ(rowText(list[1], 12), " " + std::string(powertext::tooManyModes1));
+  EXPECT_EQ(rowText(list[1], 14), "    " + std::string(powertext::changeLossChoice));
+  EXPECT_EQ(rowText(list[1], 15), "    " + std::string(powertext::changeResonatorChoice));
+  EXPECT_EQ(cells(list[1], 16, 1, 2), "? ");
+  EXPECT_EQ(cells(list[2], 8, 5, 58), std::string(powertext::lossPrompt2));
 }
 
-TEST_F(PowerDialogueTest, UnsettledRelaxationLeadsToTheInputMenu) {
+TEST_F(PowerDialogueTest, UnsettledRelaxationOffersGAgainOrTheResonator) {
   work.sweepLimit = 1;
-  EXPECT_EQ(run("1\n"), NavigationState::ChangeInputs);
-  EXPECT_EQ(console.screen().rowText(12), " " + std::string(powertext::unsettled1));
+  EXPECT_EQ(run("1\n2\n"), NavigationState::ResonatorInput);
+  EXPECT_EQ(frameList().back().at(11), decodeUtf8(" " + std::string(powertext::unsettled1)));
 }
 
 TEST_F(PowerDialogueTest, MultimodeHeadingAndTwelfthColumn) {

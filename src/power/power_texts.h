@@ -45,9 +45,10 @@ inline constexpr std::string_view negativeLoss1 =
     "Сумма потерь резонатора получается отрицательной,такие потери невозможны.";
 inline constexpr std::string_view negativeLoss2 = "Введите большее значение G.";
 inline constexpr std::string_view tooManyModes1 =
-    "Над порогом больше 51 продольной моды:расчет мощности невозможен,";
+    "Над порогом больше 51 продольной моды:расчет мощности невозможен.";
 inline constexpr std::string_view unsettled1 =
-    "Интенсивности мод не устанавливаются:расчет мощности невозможен,";
-inline constexpr std::string_view changeInputs = "измените исходные данные";
+    "Интенсивности мод не устанавливаются:расчет мощности невозможен.";
+inline constexpr std::string_view changeLossChoice = "Для изменения потерь G нажмите ENTER";
+inline constexpr std::string_view changeResonatorChoice = "Для изменения R1,R2,L,Lr введите 2";
 
 }  // namespace hene::powertext
