@@ -96,7 +96,7 @@ TEST_F(ReportDestination, PipedToACommand) {
 
 // Needs the report stage to call PrinterPort::finish() and check its status
 // like a sent byte; until then the failure shows only on standard error.
-TEST_F(ReportDestination, DISABLED_FailingCommandIsAnInputOutputFault) {
+TEST_F(ReportDestination, FailingCommandIsAnInputOutputFault) {
   EXPECT_EQ(run("--printer '|cat > /dev/null; echo no printer >&2; exit 2'"), 1);
   EXPECT_NE(frames().find("Ошибка 57 в pgm-ctr:"), std::string::npos);
   EXPECT_NE(errors().find("exited with status 2"), std::string::npos) << errors();

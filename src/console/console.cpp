@@ -123,8 +123,11 @@ float Console::readNumber(Where where) {
   }
 }
 
-void Console::sendByte(unsigned char byte, Where where) {
-  const unsigned status = printer_.send(byte);
+void Console::sendByte(unsigned char byte, Where where) { checkPrinterStatus(printer_.send(byte), where); }
+
+void Console::printerFinish(Where where) { checkPrinterStatus(printer_.finish(), where); }
+
+void Console::checkPrinterStatus(unsigned status, Where where) {
   if (status & printer_status::outOfPaper) raiseFault(fault::printerOutOfPaper, where);
   if (status & printer_status::ioError) raiseFault(fault::printerIoError, where);
   if (status & printer_status::timeOut) raiseFault(fault::printerTimeOut, where);

@@ -38,6 +38,9 @@ class Console {
   void printerText(std::string_view text, Where where = Where::current());
   void printerNumber(double value, Where where = Where::current());
   void printerNewline(Where where = Where::current());
+  // Hands the last bytes over and checks the printer's final status, which a
+  // destination such as a print command only knows when it is closed.
+  void printerFinish(Where where = Where::current());
 
   // The program ends; the screen stays as it is.
   void endProgram();
@@ -52,6 +55,7 @@ class Console {
   float readNumber(Where where);
   void sendToPrinter(std::u32string_view text, Where where);
   void sendByte(unsigned char byte, Where where);
+  void checkPrinterStatus(unsigned status, Where where);
 
   Terminal& terminal_;
   PrinterPort& printer_;

@@ -36,6 +36,7 @@ NavigationState runStage(NavigationState stage, Console& console, DesignState& s
       return electricsStage(console, state);
     case NavigationState::Report:
       printReport(console, state);
+      console.printerFinish();
       return NavigationState::Finish;
     case NavigationState::Finish:
       break;

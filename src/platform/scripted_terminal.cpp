@@ -37,8 +37,9 @@ void ScriptedTerminal::programEnded(const Screen& screen) {
 }
 
 void ScriptedTerminal::writeFrame(const Screen& screen, const char* kind) {
+  // The frame holds the text area, rows 1-24: the program never writes row 25.
   frames_ << "=== screen " << ++frameCount_ << ": " << kind << " ===\n";
-  for (int row = 1; row <= Screen::height; ++row) frames_ << screen.rowText(row) << '\n';
+  for (int row = 1; row <= Screen::textRows; ++row) frames_ << screen.rowText(row) << '\n';
 }
 
 }  // namespace hene

@@ -20,7 +20,7 @@ namespace {
 
 using namespace resonator_text;
 
-using Frame = std::vector<std::string>;  // rows 1..25 at [0..24], trailing blanks removed
+using Frame = std::vector<std::string>;  // rows 1..24 at [0..23], trailing blanks removed
 
 // A row as the screen shows it: texts placed at their columns.
 class RowBuilder {
@@ -125,7 +125,7 @@ TEST_F(ResonatorStageTest, ResultScreenShowsBothModes) {
       at(5, kChangeResonator),
       "",
       at(5, kGoToPower),
-      "", "", ""};
+      "", ""};
   EXPECT_EQ(result, expected);
   // loss01 is computed between the halves: diffLoss and misLoss end as TEM01's.
   EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
