@@ -1,6 +1,7 @@
 #include "power/mode_table.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "console/checked.h"
 #include "frame/design_state.h"
@@ -134,10 +135,13 @@ TransmissionOutcome evaluateTransmission(PowerWork& work, const DesignState& sta
   if (!work.tableBuilt) setStartingIntensities(work, state.Lr);
 
   if (allDropped(work)) return dropAll(work, state, T2, observer);
+  long calls = 0;
   for (int sweep = 1;; ++sweep) {
+    calls += std::max(0L, long(std::floor(work.middleIndex)) + 1 - work.firstActive);
     if (!relaxOnce(work, observer)) return dropAll(work, state, T2, observer);
     if (work.unsettledCount == 0) break;
-    if (sweep >= work.sweepLimit) return TransmissionOutcome::Unsettled;
+    if (sweep >= work.sweepLimit && calls >= work.relaxationCallBudget)
+      return TransmissionOutcome::Unsettled;
   }
 
   float sum = 0;

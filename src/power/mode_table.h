@@ -13,7 +13,7 @@ enum class TransmissionOutcome {
   Settled,       // intensitySum holds the total of the surviving modes
   AllDropped,    // every mode died out; intensitySum is 0
   TooManyModes,  // every candidate of a side reached the threshold: the table cannot hold them
-  Unsettled,     // the relaxation did not settle within PowerWork::sweepLimit sweeps
+  Unsettled,     // the relaxation did not settle within the bounds of PowerWork
 };
 
 // The settling band 0.95 <= r <= 1.05 and the dying condition (r < 0.95 and

@@ -247,6 +247,7 @@ TEST_F(ModeTable, EveryCandidateOfASideQualifying) {
 TEST_F(ModeTable, SweepLimit) {
   work.modeSpacing = 0.3f;
   work.sweepLimit = 1;
+  work.relaxationCallBudget = 0;
   EXPECT_EQ(evaluate(gain(0) / 3), TransmissionOutcome::Unsettled);
   EXPECT_TRUE(observer.columns.empty());
 }

@@ -16,7 +16,7 @@ class HeadlessPowerDialogue final : public PowerDialogue {
       : G_(G), regimeAnswer_(regimeAnswer), resultsAnswer_(resultsAnswer) {}
 
   void gridPointDone(float) override {}
-  void tableColumnReady(int tableColumn, double transmissionPercent, double powerMw) override;
+  void tableColumnReady(int, double, double) override { ++columns_; }
 
   float askHarmfulLoss() override { return G_; }
   bool negativeLoss() override { return false; }
@@ -36,7 +36,6 @@ class HeadlessPowerDialogue final : public PowerDialogue {
   bool multimodeVerdict() const { return multimodeVerdict_; }
 
  private:
-  NullPowerObserver null_;
   float G_, regimeAnswer_, resultsAnswer_;
   int scans_ = 0;
   int columns_ = 0;

@@ -17,13 +17,15 @@ class PowerObserver {
   virtual void tableColumnReady(int tableColumn, double transmissionPercent, double powerMw) = 0;
 };
 
-// Shows nothing; but a column that the screen could not hold still ends the
-// run as the cursor positioning of the dialogue would (fault 5), so a headless
-// run never reports a result the dialogue cannot reach.
+// Shows nothing.
 class NullPowerObserver final : public PowerObserver {
  public:
   void gridPointDone(float) override {}
-  void tableColumnReady(int tableColumn, double, double) override;
+  void tableColumnReady(int, double, double) override {}
 };
+
+// Whether a column of the intermediate table lies on the screen: eleven do
+// (the eleventh runs over the right edge and wraps).
+inline bool tableColumnFits(int tableColumn) { return tableColumn + 9 <= 80; }
 
 }  // namespace hene

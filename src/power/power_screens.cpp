@@ -18,6 +18,9 @@ void ConsolePowerDialogue::gridPointDone(float progressCount) {
 
 void ConsolePowerDialogue::tableColumnReady(int tableColumn, double transmissionPercent,
                                             double powerMw) {
+  // Long resonators can climb through more than eleven transmissions; the
+  // screen holds eleven columns, so the scan goes on without showing the rest.
+  if (!tableColumnFits(tableColumn)) return;
   console_.showValueAt(8, tableColumn + 9, "#.###", transmissionPercent);
   console_.showValueAt(10, tableColumn + 8, "##.##", powerMw);
 }

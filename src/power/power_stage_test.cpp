@@ -12,7 +12,10 @@
 #include "frame/design_state.h"
 #include "platform/memory_printer_port.h"
 #include "platform/scripted_terminal.h"
+#include "discharge/discharge_stage.h"
 #include "power/coupling_scan.h"
+#include "resonator/loss_tables.h"
+#include "resonator/resonator_stage.h"
 #include "power/power_headless.h"
 #include "power/power_test_support.h"
 #include "power/power_screens.h"
@@ -157,11 +160,12 @@ TEST_F(PowerDialogueTest, TooManyModesOffersGAgainOrTheResonator) {
 
 TEST_F(PowerDialogueTest, UnsettledRelaxationOffersGAgainOrTheResonator) {
   work.sweepLimit = 1;
+  work.relaxationCallBudget = 0;
   EXPECT_EQ(run("1\n2\n"), NavigationState::ResonatorInput);
   EXPECT_EQ(frameList().back().at(11), decodeUtf8(" " + std::string(powertext::unsettled1)));
 }
 
-TEST_F(PowerDialogueTest, MultimodeHeadingAndTwelfthColumn) {
+TEST_F(PowerDialogueTest, MultimodeHeadingAndTheLastColumns) {
   ConsolePowerDialogue dialogue(console);
   dialogue.intermediateScreen(true);
   EXPECT_EQ(console.screen().rowText(4), std::string(13, ' ') + std::string(powertext::multimodeHeading1));
@@ -170,7 +174,30 @@ TEST_F(PowerDialogueTest, MultimodeHeadingAndTwelfthColumn) {
   dialogue.tableColumnReady(70, 4.5, 1.25);  // the eleventh column wraps at the edge
   EXPECT_EQ(console.screen().rowText(9), "4.500");
   EXPECT_EQ(console.screen().rowText(11), " 1.25");
-  EXPECT_EQ(testing::faultOf([&] { dialogue.tableColumnReady(77, 4.5, 1.25); }), 5);
+  dialogue.tableColumnReady(77, 4.75, 2.5);  // a twelfth: off the screen, not shown
+  EXPECT_EQ(console.screen().rowText(8), "T2,%");
+  EXPECT_EQ(console.screen().rowText(9), "4.500");
+  EXPECT_EQ(console.screen().rowText(10), "P,мВт");
+  EXPECT_EQ(console.screen().rowText(11), " 1.25");
+}
+
+// A 2.2 m resonator with 1 % harmful loss climbs through thirteen transmissions.
+TEST_F(PowerDialogueTest, LongResonatorScanRunsPastTheScreen) {
+  LossTables tables;
+  loadLossTables(tables);
+  keys.str("0.191\n\n5\n5\n186.2\n222.3\n\n");
+  dischargeStage(console, state);
+  ASSERT_EQ(resonatorStage(console, state, tables), NavigationState::Power);
+  DesignState headlessState = state;
+  PowerWork headlessWork;
+  HeadlessPowerDialogue headless(1, 1, 0);
+  ASSERT_EQ(runPowerFlow(headless, headlessState, headlessWork).stop, PowerStop::Results);
+  ASSERT_GT(headless.columns(), 11 * headless.scans());
+
+  keys.clear();
+  EXPECT_EQ(run("1\n1\n\n"), NavigationState::Electrics);
+  EXPECT_EQ(state.P, headlessState.P);
+  EXPECT_EQ(state.T2, headlessState.T2);
 }
 
 }  // namespace

@@ -39,9 +39,12 @@ struct PowerWork {
   float middleIndex = 0;   // (K - 1) / 2, x.5 when K is even
   float intensitySum = 0;  // active modes, saturation units
   int unsettledCount = 0;  // entries of the current sweep outside the band
-  // Relaxation sweeps allowed at one transmission. Designs with almost no loss
-  // need several thousand before they settle; this leaves every one of those alone.
+  // When a relaxation gives up: after sweepLimit sweeps and relaxationCallBudget
+  // saturated sums, whichever comes later. Designs with almost no loss need
+  // thousands of sweeps, some over ten thousand, of a few modes each; the budget
+  // lets those cheap ones finish while a costly one ends within seconds.
   int sweepLimit = 10000;
+  long relaxationCallBudget = 260000;
   float progressCount = 0;  // grid points of saturated sums since the last results screen
 
   std::array<float, sideCapacity> sideOffset{};
