@@ -16,6 +16,7 @@
 #include "platform/printer_destination.h"
 #include "platform/scripted_terminal.h"
 #include "platform/terminal.h"
+#include "sweep/sweep_command.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ int run(const std::vector<std::string_view>& arguments) {
     case CommandLine::Action::Version:
       std::cout << hene::versionText();
       return exit_status::finished;
+    case CommandLine::Action::Sweep:
+      return hene::runSweepCommand(line.sweepArguments, std::cout, std::cerr,
+                                   ::isatty(STDERR_FILENO) != 0);
     case CommandLine::Action::Run:
       break;
   }

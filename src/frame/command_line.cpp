@@ -26,6 +26,11 @@ CommandLine failure(std::string message) {
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
   CommandLine line;
+  if (!arguments.empty() && arguments.front() == "sweep") {
+    line.action = CommandLine::Action::Sweep;
+    line.sweepArguments.assign(arguments.begin() + 1, arguments.end());
+    return line;
+  }
   bool help = false;
   bool version = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -85,7 +90,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
 
 std::string synopsisText() {
   return "usage: hene [--script FILE] [--printer DEST] [--printer-encoding cp866|utf-8]\n"
-         "       hene --help | --version\n";
+         "       hene --help | --version\n"
+         "       hene sweep OPTIONS (see hene sweep --help)\n";
 }
 
 std::string usageText() {
@@ -107,7 +113,12 @@ std::string usageText() {
          "  --version         show the version\n"
          "\n"
          "Exit status: 0 normal end, 1 fault report, 2 bad command line,\n"
-         "3 the script ended while the program waited for input.\n";
+         "3 the script ended while the program waited for input.\n"
+         "\n"
+         "hene sweep runs many designs at once, without the dialogue, and writes one CSV line\n"
+         "per design: --D, --R1, --R2, --L, --Lr, --G each take a value, a list (0.5,1,2) or\n"
+         "a range (20:150:5, end included), or --designs FILE reads them from a CSV file;\n"
+         "--out FILE, --plot FILE.svg|.png, --jobs N, --force. hene sweep --help tells more.\n";
 }
 
 std::string versionText() { return std::string("hene ") + HENE_VERSION + "\n"; }

@@ -3,6 +3,7 @@
 //
 //   hene [--script FILE] [--printer DEST] [--printer-encoding cp866|utf-8]
 //   hene --help | --version
+//   hene sweep ...   (the arguments after the word go to the sweep)
 //
 // A further mode (a subcommand word such as `hene sweep ...`) slots in as
 // another Action: parseCommandLine recognises the word as the first argument
@@ -18,12 +19,13 @@
 namespace hene {
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Error };
+  enum class Action { Run, Help, Version, Sweep, Error };
 
   Action action = Action::Run;
   std::optional<std::string> script;  // keystroke file; "-" is standard input
   PrinterOptions printer;
   std::string error;  // for Action::Error: what was wrong, without the usage text
+  std::vector<std::string_view> sweepArguments;  // for Action::Sweep: those after the word
 };
 
 // The arguments after the program name.

@@ -1,0 +1,18 @@
+#pragma once
+// The table of a sweep: one CSV line per design. Every stored value is written
+// in the fewest digits that read back as the same float; the cells of a stage
+// the design did not reach are empty.
+
+#include <string>
+
+namespace hene {
+
+struct DesignResult;
+
+// The header line, with its newline.
+std::string csvHeader();
+
+// Appends the design's line, with its newline.
+void appendCsvRow(std::string& out, const DesignResult& result);
+
+}  // namespace hene

@@ -1,0 +1,170 @@
+#include "sweep/sweep_command.h"
+
+#include <sched.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "resonator/loss_tables.h"
+#include "sweep/design_list.h"
+#include "sweep/design_run.h"
+#include "sweep/designs_file.h"
+#include "sweep/gnuplot_run.h"
+#include "sweep/progress_bar.h"
+#include "sweep/result_csv.h"
+#include "sweep/sweep_error.h"
+#include "sweep/sweep_options.h"
+#include "sweep/sweep_plot.h"
+#include "sweep/sweep_runner.h"
+
+namespace hene {
+
+namespace {
+
+constexpr std::uint64_t kMaxDesignsUnforced = 10'000'000;
+
+std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options) {
+  bool anyInput = false;
+  for (const auto& input : options.inputs) anyInput = anyInput || input.has_value();
+  if (options.designsFile) {
+    if (anyInput) throw SweepInputError("--designs takes every input from the file: give no --D ... --G with it");
+    if (*options.designsFile == "-") {
+      return std::make_unique<DesignTable>(readDesignsFile(std::cin, "standard input"));
+    }
+    std::ifstream file(*options.designsFile, std::ios::binary);
+    if (!file) throw SweepInputError("cannot read the designs file " + *options.designsFile);
+    return std::make_unique<DesignTable>(readDesignsFile(file, *options.designsFile));
+  }
+  std::array<SweepValues, kInputCount> axes;
+  for (int input = 0; input < kInputCount; ++input) {
+    const std::string option = "--" + std::string(kInputNames[std::size_t(input)]);
+    const auto& text = options.inputs[std::size_t(input)];
+    if (!text) {
+      throw SweepInputError("no " + option +
+                            ": every input needs a value, a list or a range (or give --designs FILE)");
+    }
+    axes[std::size_t(input)] = SweepValues::parse(*text, option);
+  }
+  return std::make_unique<DesignGrid>(std::move(axes));
+}
+
+struct Plan {
+  std::unique_ptr<DesignList> designs;
+  std::optional<PlotFormat> plotFormat;
+  std::vector<int> swept;
+  unsigned jobs = 1;
+};
+
+Plan makePlan(const SweepOptions& options) {
+  Plan plan;
+  plan.designs = makeDesigns(options);
+  const std::uint64_t count = plan.designs->size();
+  if (count == 0) throw SweepInputError("no designs to run");
+  if (count == UINT64_MAX) throw SweepInputError("more designs than can be counted");
+  if (count > kMaxDesignsUnforced && !options.force) {
+    throw SweepInputError(std::to_string(count) +
+                          " designs: more than 10000000 run only with --force");
+  }
+  plan.swept = plan.designs->sweptInputs();
+  if (options.plotFile) {
+    plan.plotFormat = plotFormatOf(*options.plotFile);
+    if (!plan.plotFormat) throw SweepInputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
+    if (plan.swept.empty() || plan.swept.size() > 2) {
+      throw SweepInputError("--plot draws a sweep over one or two inputs; this one varies " +
+                            std::to_string(plan.swept.size()));
+    }
+  }
+  plan.jobs = options.jobs != 0 ? options.jobs : availableCores();
+  return plan;
+}
+
+}  // namespace
+
+unsigned availableCores() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return unsigned(count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+int runSweepCommand(const std::vector<std::string_view>& arguments, std::ostream& out,
+                    std::ostream& err, bool errIsTerminal) {
+  SweepOptions options;
+  Plan plan;
+  std::ofstream file;
+  try {
+    options = parseSweepOptions(arguments);
+    if (options.help) {
+      out << sweepUsage();
+      return sweep_status::done;
+    }
+    plan = makePlan(options);
+    if (options.outFile) {
+      file.open(*options.outFile, std::ios::binary | std::ios::trunc);
+      if (!file) throw SweepInputError("cannot write " + *options.outFile);
+    }
+  } catch (const SweepInputError& error) {
+    err << "hene sweep: " << error.what() << '\n' << sweepSynopsis();
+    return sweep_status::badInput;
+  }
+  std::ostream& table = options.outFile ? file : out;
+
+  LossTables tables;
+  loadLossTables(tables);  // once; every thread only reads them
+  std::optional<SweepPlot> plot;
+  if (plan.plotFormat) plot.emplace(plan.swept);
+  std::optional<ProgressBar> bar;
+  if (errIsTerminal) bar.emplace(err, plan.designs->size());
+
+  std::string buffer = csvHeader();
+  bool writeFailed = false;
+  auto flush = [&] {
+    table.write(buffer.data(), std::streamsize(buffer.size()));
+    buffer.clear();
+    if (!table) writeFailed = true;
+  };
+  SweepCallbacks callbacks;
+  callbacks.result = [&](const DesignResult& result) {
+    appendCsvRow(buffer, result);
+    if (plot) plot->add(result);
+  };
+  callbacks.progress = [&](std::uint64_t done) {
+    if (buffer.size() >= (1u << 16)) flush();
+    if (writeFailed) throw std::runtime_error("write failed");
+    if (bar) bar->update(done);
+  };
+  try {
+    runSweep(*plan.designs, tables, plan.jobs, callbacks);
+    flush();
+    table.flush();
+    if (options.outFile) file.close();
+    if (!table) writeFailed = true;
+  } catch (const std::runtime_error&) {
+    if (!writeFailed) throw;
+  }
+  if (bar) bar->finish();
+  if (writeFailed) {
+    err << "hene sweep: cannot write the table" << (options.outFile ? " to " + *options.outFile : "") << '\n';
+    return sweep_status::outputFailed;
+  }
+
+  if (plot) {
+    const GnuplotOutcome outcome = runGnuplot(
+        [&](const std::string& dataPath) {
+          return plot->scriptText(dataPath, *options.plotFile, *plan.plotFormat);
+        },
+        plot->dataText());
+    if (!outcome.ok) {
+      err << "hene sweep: no plot: " << outcome.message << "; the table is written\n";
+      return sweep_status::plotFailed;
+    }
+  }
+  return sweep_status::done;
+}
+
+}  // namespace hene

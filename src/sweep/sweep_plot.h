@@ -1,0 +1,51 @@
+#pragma once
+// The picture of a sweep, drawn by gnuplot: over one input, the output power
+// against it with the regime and the mode count marked; over two inputs, a
+// map of the power with the unstable, rejected and non-lasing designs shown.
+// This file only writes the data and the gnuplot script.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hene {
+
+struct DesignResult;
+
+enum class PlotFormat { Svg, Png };
+
+// From the file name's extension (.svg, .png, any case); empty for others.
+std::optional<PlotFormat> plotFormatOf(std::string_view fileName);
+
+class SweepPlot {
+ public:
+  // What the plot shows a design as.
+  enum Category { Lasing, Unstable, Rejected, NotLasing, NotComputed, kCategories };
+
+  // swept: the one or two inputs the designs vary in, in input order.
+  explicit SweepPlot(std::vector<int> swept) : swept_(std::move(swept)) {}
+
+  void add(const DesignResult& result);
+
+  // One line per design, in the columns the script reads.
+  std::string dataText() const;
+  // The script, reading dataPath and writing outputPath.
+  std::string scriptText(const std::string& dataPath, const std::string& outputPath,
+                         PlotFormat format) const;
+
+ private:
+  struct Point {
+    float x = 0, y = 0;
+    float P = 0, N = 0;
+    bool multimode = false;
+    Category category = NotComputed;
+  };
+  std::string lineScript() const;
+  std::string mapScript() const;
+
+  std::vector<int> swept_;
+  std::vector<Point> points_;
+};
+
+}  // namespace hene
