@@ -22,11 +22,13 @@ float gainAt(const PowerWork& work, float x) {
 
 // Negative side from the centre outwards, reversed into ascending order, then
 // the positive side on its own (the grid is not symmetric, so K may be even).
-// False when every candidate of a side qualifies: more modes than the table holds.
-bool buildTable(PowerWork& work) {
-  const int lastCandidate = std::min(work.maxSide, sideCandidates - 1);
-  int negativeCount = -1;
-  for (int k = 0; k <= lastCandidate; ++k) {
+// A side whose every candidate qualifies keeps them all; the positive side is
+// then held to one mode more than the negative one, so that the table keeps
+// its mirror pairs. Such a table stands for modes it cannot hold (truncated).
+void buildTable(PowerWork& work) {
+  const int candidates = std::min(work.maxSide + 1, sideCandidates);
+  int negativeCount = candidates;
+  for (int k = 0; k < candidates; ++k) {
     const float x = store(double(-k) * work.modeSpacing);
     const float g = gainAt(work, x);
     if (work.thresholdGain > g) {
@@ -36,7 +38,6 @@ bool buildTable(PowerWork& work) {
     work.sideOffset[k] = x;
     work.sideGain[k] = g;
   }
-  if (negativeCount < 0) return false;
 
   const int K = negativeCount;
   for (int k = 0; k < K; ++k) {
@@ -44,8 +45,8 @@ bool buildTable(PowerWork& work) {
     work.modeGain[k] = work.sideGain[K - 1 - k];
   }
 
-  int positiveCount = -1;
-  for (int j = 0; j <= lastCandidate; ++j) {
+  int positiveCount = candidates;
+  for (int j = 0; j < candidates; ++j) {
     const float x = store(double(work.modeSpacing) * (j + 1));
     const float g = gainAt(work, x);
     if (work.thresholdGain > g) {
@@ -55,13 +56,13 @@ bool buildTable(PowerWork& work) {
     work.modeOffset[K + j] = x;
     work.modeGain[K + j] = g;
   }
-  if (positiveCount < 0) return false;
+  work.tableTruncated = negativeCount == candidates || positiveCount == candidates;
+  if (positiveCount == candidates) positiveCount = std::min(positiveCount, negativeCount);
 
   work.modeCount = K + positiveCount;
   work.firstActive = 0;
   work.lastEntry = work.modeCount - 1;
   work.middleIndex = store((double(work.modeCount) - 1) / 2);
-  return true;
 }
 
 bool allDropped(const PowerWork& work) { return double(work.middleIndex) < work.firstActive; }
@@ -127,7 +128,7 @@ TransmissionOutcome dropAll(PowerWork& work, const DesignState& state, float T2,
 TransmissionOutcome evaluateTransmission(PowerWork& work, const DesignState& state, float T2,
                                          PowerObserver& observer) {
   work.thresholdGain = store(divide(double(T2) + work.cavityLoss, double(state.L) * 2));
-  if (!work.tableBuilt && !buildTable(work)) return TransmissionOutcome::TooManyModes;
+  if (!work.tableBuilt) buildTable(work);
 
   for (int k = work.firstActive; k <= work.lastEntry; ++k) {
     work.unsaturatedRatio[k] = store(divide(work.modeGain[k], work.thresholdGain));
@@ -149,6 +150,10 @@ TransmissionOutcome evaluateTransmission(PowerWork& work, const DesignState& sta
     sum = store(sum + 2 * double(work.modeIntensity[k]));
   }
   work.intensitySum = store(sum - double(work.modeIntensity[wholeNumber(work.middleIndex)]));
+
+  // The outermost entries of a truncated table still oscillate: so might the
+  // modes beyond it, and the figures would leave them out.
+  if (work.tableTruncated && work.firstActive == 0) return TransmissionOutcome::TooManyModes;
 
   showColumn(work, state, T2, observer);
   work.tableColumn += 7;

@@ -12,7 +12,8 @@ class PowerObserver;
 enum class TransmissionOutcome {
   Settled,       // intensitySum holds the total of the surviving modes
   AllDropped,    // every mode died out; intensitySum is 0
-  TooManyModes,  // every candidate of a side reached the threshold: the table cannot hold them
+  TooManyModes,  // a side ran out of candidates and its outermost mode survived:
+                 // modes beyond the table would oscillate too
   Unsettled,     // the relaxation did not settle within the bounds of PowerWork
 };
 

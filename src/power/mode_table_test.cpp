@@ -237,11 +237,22 @@ TEST_F(ModeTable, NonZeroStepOverZeroDenominatorIsAFault) {
   EXPECT_EQ(faultOf([&] { evaluate(gain(0) / 3); }), 11);
 }
 
-TEST_F(ModeTable, EveryCandidateOfASideQualifying) {
-  work.modeSpacing = 0.01f;  // 25 spacings stay well inside the line
-  EXPECT_EQ(evaluate(gain(0) / 2), TransmissionOutcome::TooManyModes);
-  EXPECT_FALSE(work.tableBuilt);
-  EXPECT_TRUE(observer.columns.empty());
+TEST_F(ModeTable, EveryCandidateQualifyingFillsTheTable) {
+  work.modeSpacing = 0.01f;  // 26 spacings stay well inside the line
+  evaluate(gain(0) / 2);
+  EXPECT_TRUE(work.tableTruncated);
+  ASSERT_EQ(work.modeCount, 52);  // 0 ... -25 and +1 ... +26 spacings
+  EXPECT_EQ(work.middleIndex, 25.5f);
+  for (int k = 0; k < 52; ++k) EXPECT_EQ(work.modeOffset[k], offset(k - 25)) << k;
+}
+
+TEST_F(ModeTable, SurvivingEdgeOfATruncatedTableIsNoResult) {
+  work.modeSpacing = 0.5f;
+  const float threshold = (std::max(gain(-1), gain(1)) + gain(0)) / 2;
+  ASSERT_EQ(evaluate(threshold), TransmissionOutcome::Settled);  // the centre alone
+  work.tableTruncated = true;  // as if it stood for modes beyond the table
+  EXPECT_EQ(evaluate(threshold), TransmissionOutcome::TooManyModes);
+  EXPECT_EQ(observer.columns.size(), 1u);
 }
 
 TEST_F(ModeTable, SweepLimit) {

@@ -146,23 +146,28 @@ TEST_F(PowerDialogueTest, NegativeLossIsAskedAgain) {
 }
 
 TEST_F(PowerDialogueTest, TooManyModesOffersGAgainOrTheResonator) {
-  state.Lr = 2000;
-  state.L = 1900;
-  EXPECT_EQ(run("1\n\n1\n2\n"), NavigationState::ResonatorInput);
+  keys.str("2\n");
+  ConsolePowerDialogue dialogue(console);
+  dialogue.intermediateScreen(false);
+  EXPECT_EQ(dialogue.tooManyModes(), 2.0f);
   const auto list = frameList();
-  ASSERT_EQ(list.size(), 4u);  // G, the message, G again, the message
-  EXPECT_EQ(rowText(list[1], 12), " " + std::string(powertext::tooManyModes1));
-  EXPECT_EQ(rowText(list[1], 14), "    " + std::string(powertext::changeLossChoice));
-  EXPECT_EQ(rowText(list[1], 15), "    " + std::string(powertext::changeResonatorChoice));
-  EXPECT_EQ(cells(list[1], 16, 1, 2), "? ");
-  EXPECT_EQ(cells(list[2], 8, 5, 58), std::string(powertext::lossPrompt2));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(rowText(list[0], 12), " " + std::string(powertext::tooManyModes1));
+  EXPECT_EQ(rowText(list[0], 14), "    " + std::string(powertext::changeLossChoice));
+  EXPECT_EQ(rowText(list[0], 15), "    " + std::string(powertext::changeResonatorChoice));
+  EXPECT_EQ(cells(list[0], 16, 1, 2), "? ");
 }
 
 TEST_F(PowerDialogueTest, UnsettledRelaxationOffersGAgainOrTheResonator) {
   work.sweepLimit = 1;
   work.relaxationCallBudget = 0;
-  EXPECT_EQ(run("1\n2\n"), NavigationState::ResonatorInput);
-  EXPECT_EQ(frameList().back().at(11), decodeUtf8(" " + std::string(powertext::unsettled1)));
+  // G, the message, ENTER: G asked again; the same message, then 2.
+  EXPECT_EQ(run("1\n\n1\n2\n"), NavigationState::ResonatorInput);
+  const auto list = frameList();
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(rowText(list[1], 12), " " + std::string(powertext::unsettled1));
+  EXPECT_EQ(cells(list[2], 8, 5, 58), std::string(powertext::lossPrompt2));
+  EXPECT_EQ(rowText(list[3], 12), " " + std::string(powertext::unsettled1));
 }
 
 TEST_F(PowerDialogueTest, MultimodeHeadingAndTheLastColumns) {

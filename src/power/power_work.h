@@ -30,6 +30,7 @@ struct PowerWork {
 
   int maxSide = 25;         // search limit per side
   bool tableBuilt = false;  // the mode table of this pass exists
+  bool tableTruncated = false;  // a side had more modes above threshold than the table holds
   int tableColumn = 0;      // offset of the next column of the intermediate table
   float thresholdGain = 0;  // 1/cm needed at the current T2
 
