@@ -37,11 +37,11 @@ void Console::writeCharacters(std::u32string_view text) {
 }
 
 void Console::printText(std::string_view text) {
-  const std::u32string characters = decodeUtf8(text);
-  if ((screen_.column() - 1) + static_cast<int>(characters.size()) > Screen::width) {
+  decodeUtf8(text, scratch_);
+  if ((screen_.column() - 1) + static_cast<int>(scratch_.size()) > Screen::width) {
     screen_.newline();
   }
-  writeCharacters(characters);
+  writeCharacters(scratch_);
   terminal_.screenChanged(screen_);
 }
 

@@ -4,6 +4,7 @@
 // all lie in code page 866; each character takes one cell.
 
 #include <source_location>
+#include <string>
 #include <string_view>
 
 #include "console/screen.h"
@@ -62,6 +63,7 @@ class Console {
   Screen screen_;
   int printerColumn_ = 0;
   bool ended_ = false;
+  std::u32string scratch_;  // decoded text, reused: the progress line is written very often
 };
 
 }  // namespace hene

@@ -53,6 +53,12 @@ char32_t fromCp866(std::uint8_t byte) {
 
 std::u32string decodeUtf8(std::string_view text) {
   std::u32string out;
+  decodeUtf8(text, out);
+  return out;
+}
+
+void decodeUtf8(std::string_view text, std::u32string& out) {
+  out.clear();
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
@@ -88,7 +94,6 @@ std::u32string decodeUtf8(std::string_view text) {
     }
     i += taken;
   }
-  return out;
 }
 
 void appendUtf8(std::string& out, char32_t character) {

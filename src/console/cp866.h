@@ -16,6 +16,8 @@ char32_t fromCp866(std::uint8_t byte);
 
 // UTF-8 text to characters (the program's texts are written in UTF-8).
 std::u32string decodeUtf8(std::string_view text);
+// The same into a buffer the caller reuses (no allocation once it is large enough).
+void decodeUtf8(std::string_view text, std::u32string& out);
 // Characters to UTF-8.
 std::string encodeUtf8(std::u32string_view text);
 void appendUtf8(std::string& out, char32_t character);
