@@ -47,8 +47,12 @@ NavigationState runStage(NavigationState stage, Console& console, DesignState& s
 }  // namespace
 
 RunOutcome runProgram(Terminal& terminal, PrinterPort& printer) {
-  Console console(terminal, printer);
   DesignState state;
+  return runProgram(terminal, printer, state);
+}
+
+RunOutcome runProgram(Terminal& terminal, PrinterPort& printer, DesignState& state) {
+  Console console(terminal, printer);
   LossTables tables;
   PowerWork work;  // lives for the whole run: its progress counter carries over
   try {

@@ -14,4 +14,9 @@ enum class RunOutcome {
 
 RunOutcome runProgram(Terminal& terminal, PrinterPort& printer);
 
+struct DesignState;
+// The same, on a design record of the caller's (all 0 at the start), which
+// keeps what the dialogue stored when the run ends.
+RunOutcome runProgram(Terminal& terminal, PrinterPort& printer, DesignState& state);
+
 }  // namespace hene

@@ -1,0 +1,233 @@
+// The sweep against the dialogue: every design of a set that reaches each way
+// a calculation can end is run through the whole scripted dialogue (typing the
+// same answers, ENTER at the result screens and 1 at the regime question) and
+// through `hene sweep --designs`. The dialogue's design record must be the
+// sweep's bit for bit, its last screen must say what the verdict says, and the
+// table line must be the one the dialogue's values give.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "discharge/discharge_texts.h"
+#include "electrics/electrical_parameters.h"
+#include "frame/design_state.h"
+#include "frame/program.h"
+#include "platform/memory_printer_port.h"
+#include "platform/scripted_terminal.h"
+#include "power/power_texts.h"
+#include "resonator/loss_tables.h"
+#include "resonator/resonator_texts.h"
+#include "sweep/design_run.h"
+#include "sweep/result_csv.h"
+#include "sweep/sweep_command.h"
+#include "sweep/sweep_values.h"
+
+namespace {
+
+using namespace hene;
+
+struct Design {
+  const char* D;
+  const char* R1;
+  const char* R2;
+  const char* L;
+  const char* Lr;
+  const char* G;
+};
+
+// Chosen so that each verdict appears at least once; several are on the edge
+// of their neighbour's region.
+const std::vector<Design> kDesigns = {
+    // accepted, single-mode and multimode
+    {"0.2", "5", "5", "150", "160", "1"},
+    {"0.2", "5", "2", "150", "160", "2"},
+    {"0.2", "5", "5", "50", "160", "2"},
+    {"0.2", "1", "2", "150", "60", "50"},
+    {"0.4", "20", "50", "78", "131.8", "0.5"},
+    {"0.2", "1", "2", "50", "60", "2"},
+    {"0.2", "5", "5", "150", "60", "1"},
+    {"0.2", "1", "5", "50", "60", "1"},
+    {"0.15", "2", "1000", "40", "45", "0.3"},
+    {"0.1", "10", "10", "30", "35", "1.5"},
+    {"0.6", "0.6", "1.2", "100", "150", "1"},
+    {"0.3", "3", "4", "100", "110", "0"},
+    // the discharge finds nothing
+    {"-1", "1", "2", "50", "60", "1"},
+    {"1e5", "1", "2", "50", "60", "1"},
+    {"30", "1", "2", "50", "60", "1"},
+    // resonator rejections
+    {"0.2", "1", "2", "50", "160", "1"},
+    {"0.2", "0.5", "0.5", "50", "150", "1"},
+    {"0.2", "1", "2", "50", "-50", "1"},
+    {"0.05", "-1", "0.3", "10", "20", "1"},
+    {"0.05", "-1", "0.3", "50", "20", "1"},
+    {"0.3", "100", "1000", "500", "600", "0"},
+    {"0.05", "1", "0.3", "10", "20", "1"},
+    {"0.3", "100", "10", "500", "600", "0"},
+    {"0.05", "0.3", "1", "10", "20", "1"},
+    {"0.3", "2", "1", "50", "100", "1"},
+    {"0.5", "0.5", "1.02", "100", "150", "1"},
+    {"0.5", "0.6", "1.18", "100", "150", "1"},
+    // no generation in the resonator, and in the power stage
+    {"0.05", "0.3", "0.3", "10", "20", "1"},
+    {"1", "1000", "1000", "500", "600", "0"},
+    {"0.5", "0.3", "0.3", "10", "20", "1"},
+    {"0.2", "1", "2", "50", "60", "30"},
+    // the power stage's own refusals
+    {"0.2", "1", "2", "50", "60", "-300"},
+    {"0.5", "10", "10", "500", "600", "0"},
+    {"1", "10", "10", "500", "600", "0"},
+    // faults
+    {"0", "1", "2", "50", "60", "1"},
+    {"0.2", "0", "2", "50", "60", "1"},
+    {"0.3", "10", "10", "500", "600", "0"},
+};
+
+std::string lastFrame(const std::string& frames) {
+  const std::size_t start = frames.rfind("=== screen");
+  return start == std::string::npos ? std::string() : frames.substr(start);
+}
+
+// What the dialogue must show last for a verdict.
+std::string_view expectedMessage(DesignVerdict verdict) {
+  switch (verdict) {
+    case DesignVerdict::DiameterRefused:
+    case DesignVerdict::NoDischargeOptimum: return discharge_text::noOptimumText;
+    case DesignVerdict::Unstable: return resonator_text::kUnstable;
+    case DesignVerdict::ModeTooLarge: return resonator_text::kModeTooLarge;
+    case DesignVerdict::RearBeamTooLarge: return resonator_text::kRearBeamTooLarge;
+    case DesignVerdict::OutputBeamTooLarge: return resonator_text::kOutputBeamTooLarge;
+    case DesignVerdict::ConvexMirror: return resonator_text::kConvexMirror;
+    case DesignVerdict::LossOutOfRange: return resonator_text::kLossOutOfRange;
+    case DesignVerdict::NoGeneration: return resonator_text::kNoGeneration;
+    case DesignVerdict::NoGenerationAtAnyT2: return powertext::noGeneration;
+    case DesignVerdict::NegativeLoss: return powertext::negativeLoss1;
+    case DesignVerdict::TooManyModes: return powertext::tooManyModes1;
+    case DesignVerdict::Unsettled: return powertext::unsettled1;
+    case DesignVerdict::Accepted: return "";
+    case DesignVerdict::Fault: return "Ошибка";
+  }
+  return "";
+}
+
+// The keys of the dialogue up to the screen where the verdict stops it: the
+// title, D, the discharge results, the four resonator inputs, the resonator
+// results, G, 1 at the regime question, the power results and the final menu.
+std::string keysFor(const Design& design, DesignVerdict verdict) {
+  auto line = [](const char* text) { return std::string(text) + "\n"; };
+  std::string keys = "\n" + line(design.D);
+  if (verdict == DesignVerdict::DiameterRefused || verdict == DesignVerdict::NoDischargeOptimum) return keys;
+  keys += "\n" + line(design.R1) + line(design.R2) + line(design.L) + line(design.Lr);
+  switch (verdict) {
+    case DesignVerdict::Unstable:
+    case DesignVerdict::ModeTooLarge:
+    case DesignVerdict::RearBeamTooLarge:
+    case DesignVerdict::OutputBeamTooLarge:
+    case DesignVerdict::ConvexMirror:
+    case DesignVerdict::LossOutOfRange:
+    case DesignVerdict::NoGeneration: return keys;
+    default: break;
+  }
+  keys += "\n" + line(design.G);
+  if (verdict != DesignVerdict::Accepted && verdict != DesignVerdict::Fault) return keys;
+  return keys + "1\n\n\n";
+}
+
+std::vector<std::uint32_t> bitsOf(const DesignState& state) {
+  static_assert(sizeof(DesignState) % sizeof(float) == 0);
+  std::vector<std::uint32_t> bits(sizeof(DesignState) / sizeof(float));
+  std::memcpy(bits.data(), &state, sizeof(DesignState));
+  return bits;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line + "\n");
+  return result;
+}
+
+DesignInputs inputsOf(const Design& design) {
+  DesignInputs inputs;
+  const char* texts[] = {design.D, design.R1, design.R2, design.L, design.Lr, design.G};
+  for (int input = 0; input < kInputCount; ++input) inputs[input] = typedValue(texts[input], "test");
+  return inputs;
+}
+
+TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::temp_directory_path() / ("hene-sweep-designs-" + std::to_string(getpid()) + ".csv");
+  {
+    std::ofstream designs(file);
+    designs << "D,R1,R2,L,Lr,G\n";
+    for (const Design& d : kDesigns) {
+      designs << d.D << ',' << d.R1 << ',' << d.R2 << ',' << d.L << ',' << d.Lr << ',' << d.G << '\n';
+    }
+  }
+  std::ostringstream table, messages;
+  const int status = runSweepCommand({"--designs", file.string(), "--jobs", "3"}, table, messages, false);
+  fs::remove(file);
+  ASSERT_EQ(status, sweep_status::done) << messages.str();
+  const std::vector<std::string> rows = lines(table.str());
+  ASSERT_EQ(rows.size(), kDesigns.size() + 1);
+  EXPECT_EQ(rows[0], csvHeader());
+
+  LossTables tables;
+  loadLossTables(tables);
+  std::vector<bool> seen(int(DesignVerdict::Fault) + 1);
+  for (std::size_t i = 0; i < kDesigns.size(); ++i) {
+    const Design& design = kDesigns[i];
+    const DesignResult sweep = runDesign(inputsOf(design), tables);
+    seen[int(sweep.verdict)] = true;
+    SCOPED_TRACE(std::string("design ") + design.D + "," + design.R1 + "," + design.R2 + "," + design.L +
+                 "," + design.Lr + "," + design.G + ": " + std::string(verdictName(sweep.verdict)));
+
+    std::istringstream keys(keysFor(design, sweep.verdict));
+    std::ostringstream frames;
+    ScriptedTerminal terminal(keys, frames);
+    MemoryPrinterPort printer;
+    DesignState dialogue;
+    const RunOutcome outcome = runProgram(terminal, printer, dialogue);
+
+    const RunOutcome expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? RunOutcome::Finished
+                                       : sweep.verdict == DesignVerdict::Fault  ? RunOutcome::Fault
+                                                                                : RunOutcome::ScriptEnded;
+    EXPECT_EQ(int(outcome), int(expectedOutcome));
+    const std::string last = lastFrame(frames.str());
+    EXPECT_NE(last.find(expectedMessage(sweep.verdict)), std::string::npos) << last;
+    if (sweep.verdict == DesignVerdict::Fault) {
+      std::smatch number;
+      ASSERT_TRUE(std::regex_search(last, number, std::regex("Ошибка ([0-9]+)"))) << last;
+      EXPECT_EQ(std::stoi(number[1]), sweep.fault);
+    }
+    if (sweep.verdict == DesignVerdict::Accepted) {
+      const std::string_view regime =
+          sweep.state.modeFactor == 1.5f ? powertext::resultsMultimode : powertext::resultsSingleMode;
+      EXPECT_NE(frames.str().find("    " + std::string(regime) + "\n"), std::string::npos);
+    }
+    EXPECT_EQ(bitsOf(dialogue), bitsOf(sweep.state));
+
+    // The line of the table is the one the dialogue's record gives.
+    DesignResult fromDialogue = sweep;
+    fromDialogue.state = dialogue;
+    fromDialogue.Fk = sweep.reach.electrics ? cathodeArea(dialogue.Ir) : 0;
+    std::string expectedRow;
+    appendCsvRow(expectedRow, fromDialogue);
+    EXPECT_EQ(rows[i + 1], expectedRow);
+  }
+  for (int verdict = 0; verdict <= int(DesignVerdict::Fault); ++verdict) {
+    EXPECT_TRUE(seen[std::size_t(verdict)]) << "no design for " << verdictName(DesignVerdict(verdict));
+  }
+}
+
+}  // namespace
