@@ -32,7 +32,8 @@ SweepPlot::Category categoryOf(const DesignResult& result) {
   }
 }
 
-void appendNumber(std::string& out, double value) {
+template <typename Number>
+void appendNumber(std::string& out, Number value) {
   char text[64];
   out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
@@ -139,7 +140,11 @@ std::string SweepPlot::dataText() const {
   for (const Point& p : points_) {
     const auto [xLow, xHigh] = xEdges.at(p.x);
     const auto [yLow, yHigh] = yEdges.at(p.y);
-    for (double value : {double(p.x), double(p.y), xLow, xHigh, yLow, yHigh}) {
+    appendNumber(text, p.x);
+    text.push_back(' ');
+    appendNumber(text, p.y);
+    text.push_back(' ');
+    for (double value : {xLow, xHigh, yLow, yHigh}) {
       appendNumber(text, value);
       text.push_back(' ');
     }

@@ -1,6 +1,7 @@
 #include "sweep/sweep_values.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "console/fault.h"
 #include "console/parse_number.h"
@@ -95,10 +96,10 @@ float typedValue(std::string_view text, std::string_view what) {
   }
 }
 
-std::string SweepValues::decimalText(Decimal value) {
-  const bool negative = value.mantissa < 0;
-  __int128 m = negative ? -value.mantissa : value.mantissa;
-  int e = value.exponent;
+// The shortest plain text of mantissa * 10^exponent that an answer line reads.
+static std::string decimalText(__int128 mantissa, int e) {
+  const bool negative = mantissa < 0;
+  __int128 m = negative ? -mantissa : mantissa;
   if (m == 0) return "0";
   while (m % 10 == 0) {
     m /= 10;
@@ -121,90 +122,101 @@ std::string SweepValues::decimalText(Decimal value) {
   return text;
 }
 
-float SweepValues::at(std::uint64_t index) const {
-  if (!isRange_) return list_.at(index);
-  return parseNumber(textAt(index));
+const SweepValues::Segment& SweepValues::segmentOf(std::uint64_t& index) const {
+  if (index >= size()) throw std::out_of_range("SweepValues index");
+  const auto found = std::upper_bound(segments_.begin(), segments_.end(), index,
+                                      [](std::uint64_t i, const Segment& s) { return i < s.end; });
+  index -= found->end - found->count;
+  return *found;
 }
+
+float SweepValues::at(std::uint64_t index) const { return parseNumber(textAt(index)); }
 
 std::string SweepValues::textAt(std::uint64_t index) const {
-  if (!isRange_) return listText_.at(index);
-  return decimalText({start_ + __int128(index) * step_, exponent_});
+  const Segment& segment = segmentOf(index);
+  return decimalText(segment.start + __int128(index) * segment.step, segment.exponent);
 }
 
-SweepValues SweepValues::parse(std::string_view text, std::string_view option) {
-  const std::string what = "option " + std::string(option);
-  SweepValues values;
-  if (text.empty()) throw SweepInputError(what + " needs a value");
+SweepValues::Segment SweepValues::parseValue(std::string_view text, const std::string& what) {
+  typedValue(text, what);
+  const DecimalParts split = splitDecimal(text);
+  __int128 m = 0;
+  for (char c : split.digits) m = m * 10 + (c - '0');
+  Segment segment;
+  segment.start = split.negative ? -m : m;
+  segment.exponent = int(split.exponent - split.fractionDigits);
+  return segment;
+}
 
-  if (text.find(':') == std::string_view::npos) {
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t comma = text.find(',', from);
-      const std::string_view item = text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
-      if (item.empty()) throw SweepInputError(what + ": empty item in the list " + quoted(text));
-      values.list_.push_back(typedValue(item, what));
-      values.listText_.emplace_back(item);
-      if (comma == std::string_view::npos) break;
-      from = comma + 1;
-    }
-    return values;
-  }
-
-  // start:end:step
+SweepValues::Segment SweepValues::parseRange(std::string_view text, const std::string& option) {
+  const std::string what = option + " (range " + quoted(text) + ")";
   std::string_view parts[3];
   std::size_t from = 0;
   for (int i = 0; i < 3; ++i) {
     const std::size_t colon = text.find(':', from);
     if ((colon == std::string_view::npos) != (i == 2)) {
-      throw SweepInputError(what + ": a range is start:end:step, not " + quoted(text));
+      throw SweepInputError(option + ": a range is start:end:step, not " + quoted(text));
     }
     parts[i] = text.substr(from, colon == std::string_view::npos ? text.npos : colon - from);
     from = colon + 1;
   }
-  Decimal bounds[3];
+  Segment bounds[3];
   int exponent = 0;
   for (int i = 0; i < 3; ++i) {
-    typedValue(parts[i], what + " (range " + quoted(text) + ")");
-    const DecimalParts split = splitDecimal(parts[i]);
-    __int128 m = 0;
-    for (char c : split.digits) m = m * 10 + (c - '0');
-    bounds[i] = {split.negative ? -m : m, int(split.exponent - split.fractionDigits)};
+    bounds[i] = parseValue(parts[i], what);
     exponent = i == 0 ? bounds[i].exponent : std::min(exponent, bounds[i].exponent);
   }
-  for (Decimal& bound : bounds) {
+  for (Segment& bound : bounds) {
     const int shift = bound.exponent - exponent;
-    if (bound.mantissa != 0 && digitCount(bound.mantissa) + shift > 36) {
-      throw SweepInputError(what + ": the range " + quoted(text) +
-                            " mixes too many decimal places");
+    if (bound.start != 0 && digitCount(bound.start) + shift > 36) {
+      throw SweepInputError(option + ": the range " + quoted(text) + " mixes too many decimal places");
     }
-    bound.mantissa *= powerOfTen(shift);
-    bound.exponent = exponent;
+    bound.start *= powerOfTen(shift);
   }
-  const __int128 start = bounds[0].mantissa, end = bounds[1].mantissa, step = bounds[2].mantissa;
-  if (step == 0) throw SweepInputError(what + ": the range " + quoted(text) + " has a step of 0");
+  const __int128 start = bounds[0].start, end = bounds[1].start, step = bounds[2].start;
+  if (step == 0) throw SweepInputError(option + ": the range " + quoted(text) + " has a step of 0");
   const __int128 span = end - start;
   if ((span > 0 && step < 0) || (span < 0 && step > 0)) {
-    throw SweepInputError(what + ": the step of the range " + quoted(text) +
-                          " leads away from its end");
+    throw SweepInputError(option + ": the step of the range " + quoted(text) + " leads away from its end");
   }
   const __int128 steps = span / step;
   if (steps >= __int128(1) << 62) {
-    throw SweepInputError(what + ": the range " + quoted(text) + " has too many values");
+    throw SweepInputError(option + ": the range " + quoted(text) + " has too many values");
   }
-  values.isRange_ = true;
-  values.start_ = start;
-  values.step_ = step;
-  values.exponent_ = exponent;
-  values.count_ = std::uint64_t(steps) + 1;
   // Every value lies between the first and the last, so these two bound the
   // digits and the magnitude of all of them.
   const __int128 last = start + steps * step;
   if (std::max(digitCount(start), digitCount(last)) > kMaxAnswerDigits) {
-    throw SweepInputError(what + ": the values of the range " + quoted(text) +
-                          " need more than 18 digits");
+    throw SweepInputError(option + ": the values of the range " + quoted(text) + " need more than 18 digits");
   }
-  for (const std::uint64_t index : {std::uint64_t(0), values.count_ - 1}) {
-    typedValue(values.textAt(index), what + " (range " + quoted(text) + ")");
+  typedValue(decimalText(last, exponent), what);
+  Segment segment;
+  segment.count = std::uint64_t(steps) + 1;
+  segment.start = start;
+  segment.step = step;
+  segment.exponent = exponent;
+  return segment;
+}
+
+SweepValues SweepValues::parse(std::string_view text, std::string_view option) {
+  const std::string what = "option " + std::string(option);
+  if (text.empty()) throw SweepInputError(what + " needs a value");
+  SweepValues values;
+  std::uint64_t total = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    const std::string_view item = text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
+    if (item.empty()) throw SweepInputError(what + ": empty item in the list " + quoted(text));
+    Segment segment = item.find(':') == std::string_view::npos ? parseValue(item, what) : parseRange(item, what);
+    if (segment.count > (std::uint64_t(1) << 62) - total) {
+      throw SweepInputError(what + ": too many values in " + quoted(text));
+    }
+    total += segment.count;
+    segment.end = total;
+    values.segments_.push_back(segment);
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
   }
   return values;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The values of one swept input: a single value ("0.2"), a list ("0.5,1,2")
 // or a range ("20:150:5", start:end:step, the end included when the steps
-// land on it).
+// land on it), or a list of values and ranges ("0,0.1:0.3:0.1,1").
 //
 // Every value is the float the dialogue would get if the user typed the value
 // at the prompt: a range value is worked out exactly in decimal
@@ -17,11 +17,10 @@ namespace hene {
 
 class SweepValues {
  public:
-  std::uint64_t size() const { return isRange_ ? count_ : list_.size(); }
+  std::uint64_t size() const { return segments_.empty() ? 0 : segments_.back().end; }
   float at(std::uint64_t index) const;
   // Decimal text of value `index` (what a user would type for it).
   std::string textAt(std::uint64_t index) const;
-  bool isSingle() const { return size() == 1; }
 
   // Throws SweepInputError naming `option` on a malformed text, a step of 0,
   // a step that leads away from the end, a value beyond single precision or
@@ -29,19 +28,19 @@ class SweepValues {
   static SweepValues parse(std::string_view text, std::string_view option);
 
  private:
-  // value = mantissa * 10^exponent, exactly.
-  struct Decimal {
-    __int128 mantissa = 0;
+  // One item of the list: a value, or a range of count values
+  // (start + i * step) * 10^exponent, exactly.
+  struct Segment {
+    std::uint64_t end = 0;  // one past the segment's last index in the whole list
+    std::uint64_t count = 1;
+    __int128 start = 0, step = 0;
     int exponent = 0;
   };
-  static std::string decimalText(Decimal value);
+  static Segment parseRange(std::string_view text, const std::string& what);
+  static Segment parseValue(std::string_view text, const std::string& what);
+  const Segment& segmentOf(std::uint64_t& index) const;
 
-  bool isRange_ = false;
-  std::vector<float> list_;
-  std::vector<std::string> listText_;
-  __int128 start_ = 0, step_ = 0;  // at exponent_
-  int exponent_ = 0;
-  std::uint64_t count_ = 0;
+  std::vector<Segment> segments_;
 };
 
 // True when text is a plain decimal number: an optional sign, digits with at

@@ -1,0 +1,63 @@
+#include "sweep/designs_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "console/parse_number.h"
+#include "sweep/sweep_error.h"
+
+namespace hene {
+namespace {
+
+DesignTable read(const std::string& text) {
+  std::istringstream in(text);
+  return readDesignsFile(in, "designs.csv");
+}
+
+TEST(DesignsFile, ColumnsInAnyOrderQuotedPaddedAndBlankLines) {
+  const DesignTable table = read(
+      "G, Lr ,L,R2,R1,\"D\"\r\n"
+      "\n"
+      "1,160,150,5,5,0.2\r\n"
+      "  2 ,\"60\",50,2,1,0.15\n"
+      "\n");
+  ASSERT_EQ(table.size(), 2u);
+  const DesignInputs second = table.at(1);
+  EXPECT_EQ(second.D, parseNumber("0.15"));
+  EXPECT_EQ(second.R1, 1.0f);
+  EXPECT_EQ(second.R2, 2.0f);
+  EXPECT_EQ(second.L, 50.0f);
+  EXPECT_EQ(second.Lr, 60.0f);
+  EXPECT_EQ(second.G, 2.0f);
+  EXPECT_EQ(table.at(0).D, parseNumber("0.2"));
+  EXPECT_EQ(table.sweptInputs(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST(DesignsFile, MistakesNameTheLineAndTheColumn) {
+  struct Case {
+    const char* text;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"", "no header"},
+      {"D,R1,R2,L,Lr,G,P\n", "unknown column 'P'"},
+      {"D,R1,R2,L,Lr\n", "no column G"},
+      {"D,R1,R2,L,Lr,G,D\n", "column D given twice"},
+      {"D,R1,R2,L,Lr,G\n0.2,1,2,50,60\n", "designs.csv:2: 5 cells"},
+      {"D,R1,R2,L,Lr,G\n0.2,1,2,50,60,1\n0.2,1,2,5O,60,1\n", "designs.csv:3, column L: '5O'"},
+      {"D,R1,R2,L,Lr,G\n0.2,1,2,50,,1\n", "column Lr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      read(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const SweepInputError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.told), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hene

@@ -1,0 +1,145 @@
+#include "sweep/sweep_command.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "sweep/result_csv.h"
+
+namespace hene {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SweepRun {
+  int status;
+  std::string out, err;
+};
+
+SweepRun sweep(std::vector<std::string_view> arguments) {
+  std::ostringstream out, err;
+  const int status = runSweepCommand(arguments, out, err, false);
+  return {status, out.str(), err.str()};
+}
+
+class SweepCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("hene-sweep-test-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(SweepCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* told;
+  };
+  const Case cases[] = {
+      {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60"}, "no --G"},
+      {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60:70:0", "--G", "1"}, "step of 0"},
+      {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60:70", "--G", "1"}, "start:end:step"},
+      {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60", "--G", "1", "--G", "2"}, "given twice"},
+      {{"--D", "0.2", "--X", "1"}, "unknown option --X"},
+      {{"--D", "0.2", "stray"}, "unexpected argument stray"},
+      {{"--D"}, "needs a value"},
+      {{"--D=", "1"}, "needs a value"},
+      {{"--jobs", "0"}, "--jobs"},
+      {{"--jobs", "2x"}, "--jobs"},
+      {{"--D", "0.1:0.2:0.0000001", "--R1", "1:2:0.001", "--R2", "1", "--L", "50", "--Lr", "60", "--G", "1"},
+       "--force"},
+      {{"--D", "0.2", "--R1", "1,2", "--R2", "1,2", "--L", "50,60", "--Lr", "60", "--G", "1", "--plot", "x.svg"},
+       "one or two inputs"},
+      {{"--D", "0.2", "--R1", "1", "--R2", "1", "--L", "50", "--Lr", "60", "--G", "1", "--plot", "x.svg"},
+       "one or two inputs"},
+      {{"--D", "0.2,0.3", "--R1", "1", "--R2", "1", "--L", "50", "--Lr", "60", "--G", "1", "--plot", "x.pdf"},
+       ".svg or .png"},
+      {{"--designs", "/nonexistent/designs.csv"}, "cannot read"},
+      {{"--designs", "x.csv", "--D", "1"}, "--designs takes every input"},
+      {{"--D", "0.2", "--R1", "1", "--R2", "1", "--L", "50", "--Lr", "60", "--G", "1", "--out",
+        "/nonexistent/out.csv"},
+       "cannot write"},
+  };
+  for (const Case& c : cases) {
+    const SweepRun run = sweep(c.arguments);
+    EXPECT_EQ(run.status, sweep_status::badInput) << c.told;
+    EXPECT_EQ(run.out, "") << c.told;
+    EXPECT_EQ(run.err.rfind("hene sweep: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(SweepCommandTest, AnEmptyDesignsFileIsBadInput) {
+  std::ofstream(path("empty.csv")) << "D,R1,R2,L,Lr,G\n";
+  const SweepRun run = sweep({"--designs", path("empty.csv")});
+  EXPECT_EQ(run.status, sweep_status::badInput);
+  EXPECT_NE(run.err.find("no designs"), std::string::npos);
+}
+
+TEST_F(SweepCommandTest, TheTableGoesToOutAndHelpToStandardOutput) {
+  const SweepRun run = sweep({"--D=0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "160,170", "--G", "1",
+                         "--out", path("t.csv"), "--jobs", "2"});
+  EXPECT_EQ(run.status, sweep_status::done) << run.err;
+  EXPECT_EQ(run.out, "");
+  std::ifstream in(path("t.csv"));
+  std::stringstream contents;
+  contents << in.rdbuf();
+  const std::string text = contents.str();
+  EXPECT_EQ(text.rfind(csvHeader(), 0), 0u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+
+  const SweepRun help = sweep({"--help"});
+  EXPECT_EQ(help.status, sweep_status::done);
+  EXPECT_NE(help.out.find("--designs FILE"), std::string::npos);
+}
+
+TEST_F(SweepCommandTest, AnUnwritableTableIsStatusOne) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const SweepRun run = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "160", "--G", "1",
+                         "--out", "/dev/full"});
+  EXPECT_EQ(run.status, sweep_status::outputFailed);
+  EXPECT_NE(run.err.find("cannot write the table"), std::string::npos);
+}
+
+TEST_F(SweepCommandTest, WithoutGnuplotTheTableIsWrittenAndTheStatusIsThree) {
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  ::setenv("PATH", path("nothing-here").c_str(), 1);
+  const SweepRun run = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "150,160", "--G", "1",
+                         "--plot", path("p.svg")});
+  ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(run.status, sweep_status::plotFailed);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+  EXPECT_NE(run.err.find("gnuplot is not installed"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(path("p.svg")));
+}
+
+TEST_F(SweepCommandTest, GnuplotDrawsBothKindsOfPlot) {
+  if (std::system("command -v gnuplot > /dev/null 2>&1") != 0) GTEST_SKIP() << "gnuplot is not installed";
+  const SweepRun line = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "100", "--Lr", "20:300:20", "--G", "1",
+                          "--plot", path("line.svg")});
+  EXPECT_EQ(line.status, sweep_status::done) << line.err;
+  const SweepRun map = sweep({"--D", "0.2", "--R1", "0.2:3:0.4", "--R2", "0.2:3:0.4", "--L", "50", "--Lr", "60",
+                         "--G", "1", "--plot", path("map.png")});
+  EXPECT_EQ(map.status, sweep_status::done) << map.err;
+  std::ifstream svg(path("line.svg"));
+  std::stringstream text;
+  text << svg.rdbuf();
+  EXPECT_NE(text.str().find("<svg"), std::string::npos);
+  std::ifstream png(path("map.png"), std::ios::binary);
+  char magic[4] = {};
+  png.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace hene

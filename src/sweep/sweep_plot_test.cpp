@@ -1,0 +1,81 @@
+#include "sweep/sweep_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "resonator/loss_tables.h"
+#include "sweep/design_run.h"
+
+namespace hene {
+namespace {
+
+DesignResult run(float R1, float R2) {
+  LossTables tables;
+  loadLossTables(tables);
+  return runDesign({0.2f, R1, R2, 50, 60, 1}, tables);
+}
+
+TEST(SweepPlot, FormatFromTheExtension) {
+  EXPECT_EQ(plotFormatOf("a.svg"), PlotFormat::Svg);
+  EXPECT_EQ(plotFormatOf("dir.x/A.PNG"), PlotFormat::Png);
+  EXPECT_EQ(plotFormatOf("a.pdf"), std::nullopt);
+  EXPECT_EQ(plotFormatOf("svg"), std::nullopt);
+}
+
+TEST(SweepPlot, AMapGivesEachDesignItsCellAndCategory) {
+  SweepPlot plot({1, 2});
+  // R1 and R2 of 0.2 and 1 m with Lr = 60 cm: only both at 1 m is stable.
+  for (float R1 : {0.2f, 1.0f}) {
+    for (float R2 : {0.2f, 1.0f}) plot.add(run(R1, R2));
+  }
+  std::istringstream data(plot.dataText());
+  std::string header;
+  std::getline(data, header);
+  struct Line {
+    float x, y;
+    double xLow, xHigh, yLow, yHigh;
+    std::string P, N;
+    int multimode, category;
+  };
+  std::vector<Line> lines;
+  for (Line l; data >> l.x >> l.y >> l.xLow >> l.xHigh >> l.yLow >> l.yHigh >> l.P >> l.N >> l.multimode >>
+               l.category;) {
+    lines.push_back(l);
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lines[i].category, SweepPlot::Unstable);
+    EXPECT_EQ(lines[i].P, "NaN");
+  }
+  EXPECT_EQ(lines[3].category, SweepPlot::Lasing);
+  const DesignResult stable = run(1, 1);
+  EXPECT_EQ(std::stof(lines[3].P), stable.state.P);
+  EXPECT_EQ(std::stof(lines[3].N), stable.state.N);
+  EXPECT_EQ(lines[3].multimode, stable.state.modeFactor == 1.5f ? 1 : 0);
+  // The cells meet halfway between the values and have their value inside.
+  EXPECT_EQ(lines[0].xHigh, lines[3].xLow);
+  EXPECT_EQ(lines[0].yHigh, lines[3].yLow);
+  EXPECT_NEAR(lines[0].xHigh, 0.6, 1e-7);
+  EXPECT_LT(lines[0].xLow, 0.2);
+  EXPECT_GT(lines[3].yHigh, 1.0);
+  const std::string script = plot.scriptText("/tmp/it's.dat", "out.svg", PlotFormat::Svg);
+  EXPECT_NE(script.find("data = '/tmp/it''s.dat'"), std::string::npos);
+  EXPECT_NE(script.find("set terminal svg"), std::string::npos);
+  EXPECT_NE(script.find("with boxxyerror lc palette"), std::string::npos);
+  EXPECT_NE(script.find("'unstable resonator'"), std::string::npos);
+  EXPECT_EQ(script.find("logscale"), std::string::npos);
+}
+
+TEST(SweepPlot, ALineMarksTheRegimesAndTheModeCountOnTheRightAxis) {
+  SweepPlot plot({1});
+  for (float R1 : {0.5f, 1.0f, 5.0f, 100.0f}) plot.add(run(R1, 2));
+  const std::string script = plot.scriptText("d", "o.png", PlotFormat::Png);
+  EXPECT_NE(script.find("set terminal pngcairo"), std::string::npos);
+  EXPECT_NE(script.find("axes x1y2"), std::string::npos);
+  EXPECT_NE(script.find("set logscale x"), std::string::npos);  // 0.5 to 100
+  EXPECT_NE(script.find("'P, multimode'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hene

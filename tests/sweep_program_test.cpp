@@ -1,0 +1,75 @@
+// `hene sweep` as a program: the table is the same byte for byte whatever the
+// number of jobs, bad input ends with status 2 and no table, and nothing but
+// the table is written when standard error is no terminal.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome hene(const std::string& arguments) {
+  const fs::path dir = fs::temp_directory_path();
+  const std::string tag = std::to_string(getpid());
+  const fs::path out = dir / ("hene-sweep-out-" + tag), err = dir / ("hene-sweep-err-" + tag);
+  const std::string command = "timeout 120 '" + std::string(HENE_BINARY) + "' " + arguments + " > '" +
+                              out.string() + "' 2> '" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+  fs::remove(out);
+  fs::remove(err);
+  return outcome;
+}
+
+TEST(SweepProgram, TheTableIsTheSameByteForByteWhateverTheJobs) {
+  const std::string designs =
+      "sweep --D 0,0.1:0.3:0.1,-1 --R1 0,0.5,1,5 --R2 2,1000 --L 30:150:40 --Lr 40:160:40 --G -200,0.5,2,40";
+  const Outcome one = hene(designs + " --jobs 1");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.err, "");
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1 + 5 * 4 * 2 * 4 * 4 * 4);
+  for (const char* jobs : {"--jobs 3", "--jobs 16", ""}) {
+    const Outcome many = hene(designs + " " + jobs);
+    EXPECT_EQ(many.status, 0) << jobs;
+    EXPECT_TRUE(many.out == one.out) << "differs with " << jobs;
+  }
+}
+
+TEST(SweepProgram, BadInputIsStatusTwoWithoutATable) {
+  const Outcome run = hene("sweep --D 0.2 --R1 1 --R2 2 --L 50 --Lr 60:100:0 --G 1");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("step of 0"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("usage: hene sweep"), std::string::npos) << run.err;
+}
+
+TEST(SweepProgram, HelpTellsAboutTheSweep) {
+  const Outcome help = hene("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("hene sweep"), std::string::npos);
+  const Outcome sweepHelp = hene("sweep --help");
+  EXPECT_EQ(sweepHelp.status, 0);
+  EXPECT_NE(sweepHelp.out.find("--plot FILE"), std::string::npos);
+}
+
+}  // namespace
