@@ -164,6 +164,36 @@ DesignInputs inputsOf(const Design& design) {
   return inputs;
 }
 
+// Runs the dialogue on the design's typed answers and checks it against the
+// sweep's result; returns the dialogue's record.
+DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep) {
+  std::istringstream keys(keysFor(design, sweep.verdict));
+  std::ostringstream frames;
+  ScriptedTerminal terminal(keys, frames);
+  MemoryPrinterPort printer;
+  DesignState dialogue;
+  const RunOutcome outcome = runProgram(terminal, printer, dialogue);
+
+  const RunOutcome expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? RunOutcome::Finished
+                                     : sweep.verdict == DesignVerdict::Fault  ? RunOutcome::Fault
+                                                                              : RunOutcome::ScriptEnded;
+  EXPECT_EQ(int(outcome), int(expectedOutcome));
+  const std::string last = lastFrame(frames.str());
+  EXPECT_NE(last.find(expectedMessage(sweep.verdict)), std::string::npos) << last;
+  if (sweep.verdict == DesignVerdict::Fault) {
+    std::smatch number;
+    EXPECT_TRUE(std::regex_search(last, number, std::regex("Ошибка ([0-9]+)"))) << last;
+    if (!number.empty()) EXPECT_EQ(std::stoi(number[1]), sweep.fault);
+  }
+  if (sweep.verdict == DesignVerdict::Accepted) {
+    const std::string_view regime =
+        sweep.state.modeFactor == 1.5f ? powertext::resultsMultimode : powertext::resultsSingleMode;
+    EXPECT_NE(frames.str().find("    " + std::string(regime) + "\n"), std::string::npos);
+  }
+  EXPECT_EQ(bitsOf(dialogue), bitsOf(sweep.state));
+  return dialogue;
+}
+
 TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   namespace fs = std::filesystem;
   const fs::path file = fs::temp_directory_path() / ("hene-sweep-designs-" + std::to_string(getpid()) + ".csv");
@@ -192,30 +222,7 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     SCOPED_TRACE(std::string("design ") + design.D + "," + design.R1 + "," + design.R2 + "," + design.L +
                  "," + design.Lr + "," + design.G + ": " + std::string(verdictName(sweep.verdict)));
 
-    std::istringstream keys(keysFor(design, sweep.verdict));
-    std::ostringstream frames;
-    ScriptedTerminal terminal(keys, frames);
-    MemoryPrinterPort printer;
-    DesignState dialogue;
-    const RunOutcome outcome = runProgram(terminal, printer, dialogue);
-
-    const RunOutcome expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? RunOutcome::Finished
-                                       : sweep.verdict == DesignVerdict::Fault  ? RunOutcome::Fault
-                                                                                : RunOutcome::ScriptEnded;
-    EXPECT_EQ(int(outcome), int(expectedOutcome));
-    const std::string last = lastFrame(frames.str());
-    EXPECT_NE(last.find(expectedMessage(sweep.verdict)), std::string::npos) << last;
-    if (sweep.verdict == DesignVerdict::Fault) {
-      std::smatch number;
-      ASSERT_TRUE(std::regex_search(last, number, std::regex("Ошибка ([0-9]+)"))) << last;
-      EXPECT_EQ(std::stoi(number[1]), sweep.fault);
-    }
-    if (sweep.verdict == DesignVerdict::Accepted) {
-      const std::string_view regime =
-          sweep.state.modeFactor == 1.5f ? powertext::resultsMultimode : powertext::resultsSingleMode;
-      EXPECT_NE(frames.str().find("    " + std::string(regime) + "\n"), std::string::npos);
-    }
-    EXPECT_EQ(bitsOf(dialogue), bitsOf(sweep.state));
+    const DesignState dialogue = checkAgainstDialogue(design, sweep);
 
     // The line of the table is the one the dialogue's record gives.
     DesignResult fromDialogue = sweep;
@@ -228,6 +235,40 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   for (int verdict = 0; verdict <= int(DesignVerdict::Fault); ++verdict) {
     EXPECT_TRUE(seen[std::size_t(verdict)]) << "no design for " << verdictName(DesignVerdict(verdict));
   }
+}
+
+// A grid over every input, typed as the sweep's own decimal texts of its values.
+TEST(SweepAgainstDialogue, AGridOfThousandsOfDesignsDesignByDesign) {
+  const char* texts[kInputCount] = {"0.1,0.2:0.35:0.15", "0,0.5,2,1000", "0.3,1:5:2",
+                                    "20:140:30",         "30:150:30",    "-200,1,20"};
+  std::vector<SweepValues> axes;
+  for (int input = 0; input < kInputCount; ++input) axes.push_back(SweepValues::parse(texts[input], "test"));
+  LossTables tables;
+  loadLossTables(tables);
+  std::vector<int> verdicts(int(DesignVerdict::Fault) + 1);
+  std::uint64_t index[kInputCount] = {};
+  for (;;) {
+    std::string typed[kInputCount];
+    DesignInputs inputs;
+    for (int input = 0; input < kInputCount; ++input) {
+      typed[input] = axes[std::size_t(input)].textAt(index[input]);
+      inputs[input] = axes[std::size_t(input)].at(index[input]);
+    }
+    const Design design{typed[0].c_str(), typed[1].c_str(), typed[2].c_str(),
+                        typed[3].c_str(), typed[4].c_str(), typed[5].c_str()};
+    const DesignResult sweep = runDesign(inputs, tables);
+    ++verdicts[int(sweep.verdict)];
+    SCOPED_TRACE(typed[0] + "," + typed[1] + "," + typed[2] + "," + typed[3] + "," + typed[4] + "," +
+                 typed[5] + ": " + std::string(verdictName(sweep.verdict)));
+    checkAgainstDialogue(design, sweep);
+    if (HasFailure()) return;  // one design's report is enough
+    int input = kInputCount - 1;
+    while (input >= 0 && ++index[input] == axes[std::size_t(input)].size()) index[input--] = 0;
+    if (input < 0) break;
+  }
+  EXPECT_GT(verdicts[int(DesignVerdict::Accepted)], 100);
+  EXPECT_GT(verdicts[int(DesignVerdict::Unstable)], 100);
+  EXPECT_GT(verdicts[int(DesignVerdict::Fault)], 50);
 }
 
 }  // namespace
