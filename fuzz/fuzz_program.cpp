@@ -6,9 +6,18 @@
 // A script that starts with the byte FF (which the scripted keyboard ignores)
 // carries a printer failure in its next three bytes: the status bits, then the
 // number of bytes after which the printer starts failing (little-endian).
+//
+// Work between two waits for a line is limited: the normal dialogues change the
+// screen some tens of thousands of times in one computation; a script that
+// drives one past the limit is stopped there and kept in HENE_FUZZ_SLOW_DIR
+// (when set) as a slow input. HENE_FUZZ_SLOW_FAILS=1 makes it a failure.
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -19,25 +28,60 @@
 
 namespace {
 
+constexpr long screenChangesPerComputation = 4'000'000;  // about a million grid points
+
+struct WorkLimitReached {};
+
+class LimitedTerminal : public hene::ScriptedTerminal {
+ public:
+  using ScriptedTerminal::ScriptedTerminal;
+  void screenChanged(const hene::Screen& screen) override {
+    if (++changes_ > screenChangesPerComputation) throw WorkLimitReached{};
+    ScriptedTerminal::screenChanged(screen);
+  }
+  void awaitingLine(const hene::Screen& screen) override {
+    changes_ = 0;
+    ScriptedTerminal::awaitingLine(screen);
+  }
+
+ private:
+  long changes_ = 0;
+};
+
 struct Run {
   hene::RunOutcome outcome;
   std::string frames;
   std::string printed;
 };
 
-Run runScript(const std::string& keys, unsigned failStatus, std::size_t failAfter,
-              bool keepFrames) {
+Run runScript(const std::string& keys, unsigned failStatus, std::size_t failAfter) {
   hene::MemoryPrinterPort printer;
   printer.failStatus = failStatus;
   printer.failAfter = failAfter;
   std::istringstream input(keys);
-  hene::fuzzing::DiscardingBuffer discard;
-  std::ostringstream kept;
-  std::ostream discarded(&discard);
-  std::ostream& frames = keepFrames ? static_cast<std::ostream&>(kept) : discarded;
-  hene::ScriptedTerminal terminal(input, frames);
+  std::ostringstream frames;
+  LimitedTerminal terminal(input, frames);
   const hene::RunOutcome outcome = hene::runProgram(terminal, printer);
-  return {outcome, kept.str(), printer.bytes};
+  return {outcome, frames.str(), printer.bytes};
+}
+
+void keepSlowInput(const std::uint8_t* data, std::size_t size) {
+  if (const char* fails = std::getenv("HENE_FUZZ_SLOW_FAILS"); fails && *fails == '1') {
+    std::fprintf(stderr, "a script drove one computation past the work limit\n");
+    std::abort();
+  }
+  const char* dir = std::getenv("HENE_FUZZ_SLOW_DIR");
+  if (!dir) return;
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a names the file
+  for (std::size_t k = 0; k < size; ++k) hash = (hash ^ data[k]) * 1099511628211ull;
+  char name[32];
+  std::snprintf(name, sizeof name, "slow-%016llx.keys", static_cast<unsigned long long>(hash));
+  const std::filesystem::path path = std::filesystem::path(dir) / name;
+  if (std::filesystem::exists(path)) return;
+  std::filesystem::create_directories(dir);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data),
+                                              static_cast<std::streamsize>(size));
+  std::fprintf(stderr, "slow input kept as %s\n", path.c_str());
 }
 
 }  // namespace
@@ -51,27 +95,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     failAfter = data[2] | (std::size_t(data[3]) << 8);
     keys.erase(0, 4);
   }
-  // Comparing two runs doubles the cost; short scripts, where most paths are
-  // found first, get the check.
-  const bool twice = keys.size() <= 512;
-  const Run first = runScript(keys, failStatus, failAfter, twice);
-  switch (first.outcome) {
-    case hene::RunOutcome::Finished:
-    case hene::RunOutcome::Fault:
-    case hene::RunOutcome::ScriptEnded:
-      break;
-    default:
-      std::fprintf(stderr, "runProgram returned an unknown outcome %d\n",
-                   static_cast<int>(first.outcome));
-      std::abort();
-  }
-  if (twice) {
-    const Run second = runScript(keys, failStatus, failAfter, true);
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    const Run first = runScript(keys, failStatus, failAfter);
+    switch (first.outcome) {
+      case hene::RunOutcome::Finished:
+      case hene::RunOutcome::Fault:
+      case hene::RunOutcome::ScriptEnded:
+        break;
+      default:
+        std::fprintf(stderr, "runProgram returned an unknown outcome %d\n",
+                     static_cast<int>(first.outcome));
+        std::abort();
+    }
+    // A second run doubles the cost; the long dialogues are left out of it.
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) return 0;
+    const Run second = runScript(keys, failStatus, failAfter);
     if (second.outcome != first.outcome || second.frames != first.frames ||
         second.printed != first.printed) {
       std::fprintf(stderr, "the same script gave a different run the second time\n");
       std::abort();
     }
+  } catch (const WorkLimitReached&) {
+    keepSlowInput(data, size);
   }
   return 0;
 }

@@ -1,12 +1,11 @@
 #pragma once
-// Helpers shared by the fuzz targets: reading a value out of the fuzzer's bytes,
-// describing values in a failure report, and a stream that discards what it gets.
+// Helpers shared by the fuzz targets: reading a value out of the fuzzer's bytes
+// and describing values in a failure report.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -42,11 +41,5 @@ inline std::string quoted(std::string_view text) { return "\"" + std::string(tex
                what.c_str(), input.c_str(), expected.c_str(), actual.c_str());
   std::abort();
 }
-
-class DiscardingBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
 
 }  // namespace hene::fuzzing

@@ -3,6 +3,10 @@
 # its corpus for HENE_FUZZ_SECONDS seconds (default 60). A crash, a sanitizer
 # report, an input running over 10 s or a disagreement with a reference fails
 # the script; the failing input is left in build-fuzz/artifacts/.
+#
+# fuzz_program stops a script that drives one computation past its work limit
+# and keeps it in build-fuzz/slow/. Such inputs fail the script too, unless
+# HENE_FUZZ_ALLOW_SLOW=1, which only lists them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,7 +20,9 @@ for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 cmake --build "$dir" --target "${targets[@]}"
 
 declare -A maxLength=([fuzz_program]=4096 [fuzz_parse_number]=300)
+rm -rf "$dir/slow"
 mkdir -p "$dir/artifacts"
+export HENE_FUZZ_SLOW_DIR=$PWD/$dir/slow
 status=0
 for target in "${targets[@]}"; do
   name=${target#fuzz_}
@@ -29,11 +35,18 @@ for target in "${targets[@]}"; do
   log=$dir/$target.log
   echo "fuzz: $target for ${seconds}s" >&2
   if "$dir/$target" "${options[@]}" "$found" "$seeds" >"$log" 2>&1; then
-    grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log" >&2 || true
+    grep -E '^stat::(number_of_executed_units|new_units_added)' "$log" >&2 || true
   else
     echo "fuzz: $target FAILED; the end of its log ($log):" >&2
     tail -n 60 "$log" >&2
     status=1
   fi
 done
+
+if compgen -G "$dir/slow/*" >/dev/null; then
+  echo "fuzz: scripts that ran one computation past the work limit (in $dir/slow):" >&2
+  ls "$dir/slow" >&2
+  [ "${HENE_FUZZ_ALLOW_SLOW:-0}" = 1 ] || status=1
+fi
+[ $status = 0 ] && echo "fuzz: every target ran ${seconds}s without a failure" >&2
 exit $status
