@@ -58,10 +58,11 @@ void ProgressBar::draw(std::uint64_t done) {
   const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
   out_ << '\r' << progressLine(done, total_, elapsed) << "\033[K" << std::flush;
   drawn_ = true;
+  drawnDone_ = done;
 }
 
 void ProgressBar::finish() {
-  draw(lastDone_);
+  if (!drawn_ || drawnDone_ != lastDone_) draw(lastDone_);
   out_ << '\n' << std::flush;
 }
 

@@ -28,7 +28,7 @@ TEST(ProgressBar, RedrawsInPlaceAndEndsTheLine) {
   bar.update(10);
   bar.finish();
   const std::string text = out.str();
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 3);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 2);  // the last is not drawn twice
   EXPECT_EQ(text.find(" 2/10"), std::string::npos);
   EXPECT_NE(text.find(" 10/10 100%"), std::string::npos);
   EXPECT_EQ(text.back(), '\n');
