@@ -183,7 +183,9 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
   if (sweep.verdict == DesignVerdict::Fault) {
     std::smatch number;
     EXPECT_TRUE(std::regex_search(last, number, std::regex("Ошибка ([0-9]+)"))) << last;
-    if (!number.empty()) EXPECT_EQ(std::stoi(number[1]), sweep.fault);
+    if (!number.empty()) {
+      EXPECT_EQ(std::stoi(number[1]), sweep.fault);
+    }
   }
   if (sweep.verdict == DesignVerdict::Accepted) {
     const std::string_view regime =
