@@ -44,8 +44,9 @@ for target in "${targets[@]}"; do
 done
 
 if compgen -G "$dir/slow/*" >/dev/null; then
-  echo "fuzz: scripts that ran one computation past the work limit (in $dir/slow):" >&2
-  ls "$dir/slow" >&2
+  echo "fuzz: $(ls "$dir/slow" | wc -l) scripts ran one computation past the work limit;" \
+       "they are in $dir/slow, for example:" >&2
+  ls "$dir/slow" | head -n 5 >&2
   [ "${HENE_FUZZ_ALLOW_SLOW:-0}" = 1 ] || status=1
 fi
 [ $status = 0 ] && echo "fuzz: every target ran ${seconds}s without a failure" >&2

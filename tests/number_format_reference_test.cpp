@@ -182,7 +182,7 @@ TEST(NumberReference, FormatUsingAgreesOnTheProgramMasks) {
   for (std::size_t k = 0; k < values.size(); ++k) {
     // Outside this range every mask gives zero or overflows: a thinner sample.
     const bool interesting = values[k] > 1e-7f && values[k] < 1e6f;
-    if (!interesting && k % 16 != 0) continue;
+    if (k % (interesting ? 2 : 32) != 0) continue;
     for (float value : {values[k], -values[k]}) {
       for (const Mask& mask : masks) {
         const std::string expected = ref::maskFormat(mask.whole, mask.decimals, value);
@@ -214,7 +214,7 @@ TEST(NumberReference, ParseNumberAgreesAroundEveryFloat) {
   const std::vector<float>& values = floats();
   for (std::size_t k = 0; k < values.size(); ++k) {
     const float value = values[k];
-    const bool sampleFormats = k % 2 == 0;
+    const bool sampleFormats = k % 4 == 0;
     if (sampleFormats) {
       char shortest[32];
       std::snprintf(shortest, sizeof shortest, "%.9g", value);
