@@ -10,7 +10,8 @@
 // Work between two waits for a line is limited: the normal dialogues change the
 // screen some tens of thousands of times in one computation; a script that
 // drives one past the limit is stopped there and kept in HENE_FUZZ_SLOW_DIR
-// (when set) as a slow input. HENE_FUZZ_SLOW_FAILS=1 makes it a failure.
+// (when set) as a slow input, with the screen at the stop beside it.
+// HENE_FUZZ_SLOW_FAILS=1 makes it a failure.
 
 #include <chrono>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "console/screen.h"
 #include "frame/program.h"
 #include "fuzz_support.h"
 #include "platform/memory_printer_port.h"
@@ -28,15 +30,21 @@
 
 namespace {
 
-constexpr long screenChangesPerComputation = 4'000'000;  // about a million grid points
+constexpr long screenChangesPerComputation = 400'000;  // some 100 000 grid points
 
-struct WorkLimitReached {};
+struct WorkLimitReached {
+  std::string screen;  // where the computation was when it was stopped
+};
 
 class LimitedTerminal : public hene::ScriptedTerminal {
  public:
   using ScriptedTerminal::ScriptedTerminal;
   void screenChanged(const hene::Screen& screen) override {
-    if (++changes_ > screenChangesPerComputation) throw WorkLimitReached{};
+    if (++changes_ > screenChangesPerComputation) {
+      WorkLimitReached stop;
+      for (int row = 1; row <= hene::Screen::height; ++row) stop.screen += screen.rowText(row) + "\n";
+      throw stop;
+    }
     ScriptedTerminal::screenChanged(screen);
   }
   void awaitingLine(const hene::Screen& screen) override {
@@ -65,7 +73,7 @@ Run runScript(const std::string& keys, unsigned failStatus, std::size_t failAfte
   return {outcome, frames.str(), printer.bytes};
 }
 
-void keepSlowInput(const std::uint8_t* data, std::size_t size) {
+void keepSlowInput(const std::uint8_t* data, std::size_t size, const std::string& screen) {
   if (const char* fails = std::getenv("HENE_FUZZ_SLOW_FAILS"); fails && *fails == '1') {
     std::fprintf(stderr, "a script drove one computation past the work limit\n");
     std::abort();
@@ -81,6 +89,7 @@ void keepSlowInput(const std::uint8_t* data, std::size_t size) {
   std::filesystem::create_directories(dir);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data),
                                               static_cast<std::streamsize>(size));
+  std::ofstream(path.string() + ".screen") << screen;
   std::fprintf(stderr, "slow input kept as %s\n", path.c_str());
 }
 
@@ -116,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::fprintf(stderr, "the same script gave a different run the second time\n");
       std::abort();
     }
-  } catch (const WorkLimitReached&) {
-    keepSlowInput(data, size);
+  } catch (const WorkLimitReached& stop) {
+    keepSlowInput(data, size, stop.screen);
   }
   return 0;
 }
