@@ -43,10 +43,10 @@ for target in "${targets[@]}"; do
   fi
 done
 
-if compgen -G "$dir/slow/*" >/dev/null; then
-  echo "fuzz: $(ls "$dir/slow" | wc -l) scripts ran one computation past the work limit;" \
-       "they are in $dir/slow, for example:" >&2
-  ls "$dir/slow" | head -n 5 >&2
+if compgen -G "$dir/slow/*.keys" >/dev/null; then
+  echo "fuzz: $(ls "$dir/slow" | grep -c '\.keys$') scripts ran one computation past the" \
+       "work limit; they are in $dir/slow (with the screen at the stop), for example:" >&2
+  ls "$dir/slow" | grep '\.keys$' | head -n 5 >&2
   [ "${HENE_FUZZ_ALLOW_SLOW:-0}" = 1 ] || status=1
 fi
 [ $status = 0 ] && echo "fuzz: every target ran ${seconds}s without a failure" >&2
