@@ -36,12 +36,27 @@ void Console::writeCharacters(std::u32string_view text) {
   for (char32_t character : text) screen_.put(character);
 }
 
+const std::u32string& Console::decoded(std::string_view text) {
+  // The progress line writes the same text at every grid point: its decoded
+  // form is kept. Plain ASCII (numbers) is copied straight.
+  if (text == cachedSource_) return cachedText_;
+  bool ascii = true;
+  for (char byte : text) ascii = ascii && static_cast<unsigned char>(byte) < 0x80;
+  if (ascii) {
+    asciiText_.assign(text.begin(), text.end());
+    return asciiText_;
+  }
+  decodeUtf8(text, cachedText_);
+  cachedSource_.assign(text);
+  return cachedText_;
+}
+
 void Console::printText(std::string_view text) {
-  decodeUtf8(text, scratch_);
-  if ((screen_.column() - 1) + static_cast<int>(scratch_.size()) > Screen::width) {
+  const std::u32string& characters = decoded(text);
+  if ((screen_.column() - 1) + static_cast<int>(characters.size()) > Screen::width) {
     screen_.newline();
   }
-  writeCharacters(scratch_);
+  writeCharacters(characters);
   terminal_.screenChanged(screen_);
 }
 

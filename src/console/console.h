@@ -53,6 +53,7 @@ class Console {
 
  private:
   void writeCharacters(std::u32string_view text);  // no fit check before
+  const std::u32string& decoded(std::string_view text);
   float readNumber(Where where);
   void sendToPrinter(std::u32string_view text, Where where);
   void sendByte(unsigned char byte, Where where);
@@ -63,7 +64,9 @@ class Console {
   Screen screen_;
   int printerColumn_ = 0;
   bool ended_ = false;
-  std::u32string scratch_;  // decoded text, reused: the progress line is written very often
+  std::u32string cachedText_;  // the last non-ASCII text written, decoded
+  std::string cachedSource_;   // ... and as it was handed in
+  std::u32string asciiText_;
 };
 
 }  // namespace hene

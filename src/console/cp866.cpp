@@ -60,6 +60,11 @@ std::u32string decodeUtf8(std::string_view text) {
 void decodeUtf8(std::string_view text, std::u32string& out) {
   out.clear();
   out.reserve(text.size());
+  // Numbers and most texts are plain ASCII: copy them straight.
+  std::size_t ascii = 0;
+  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+  out.assign(text.begin(), text.begin() + ascii);
+  text.remove_prefix(ascii);
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);

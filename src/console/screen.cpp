@@ -10,11 +10,6 @@ void Screen::clear() {
   column_ = 1;
 }
 
-void Screen::put(char32_t character) {
-  cells_[row_ - 1][column_ - 1] = character;
-  if (++column_ > width) newline();
-}
-
 void Screen::newline() {
   column_ = 1;
   if (row_ < textRows) {

@@ -24,7 +24,10 @@ class Screen {
   }
   // Writes one character at the cursor and moves right; after column 80 the
   // cursor goes to column 1 of the next row exactly as by newline().
-  void put(char32_t character);
+  void put(char32_t character) {
+    cells_[row_ - 1][column_ - 1] = character;
+    if (++column_ > width) newline();
+  }
   // Column 1 of the next row; on row 24 (or 25) the text area scrolls up.
   void newline();
   // Steps back one place; from column 1 to column 80 of the row above.
