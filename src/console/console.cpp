@@ -20,11 +20,13 @@ constexpr int printerLineWidth = 80;
 }  // namespace
 
 void Console::clearScreen() {
+  ++writes_;
   screen_.clear();
   terminal_.screenChanged(screen_);
 }
 
 void Console::moveCursor(double row, double column, Where where) {
+  ++writes_;
   const int r = wholeNumber(row, where);
   const int c = wholeNumber(column, where);
   if (r < 1 || r > Screen::height) raiseFault(fault::invalidOperation, where);
@@ -33,6 +35,7 @@ void Console::moveCursor(double row, double column, Where where) {
 }
 
 void Console::writeCharacters(std::u32string_view text) {
+  ++writes_;
   for (char32_t character : text) screen_.put(character);
 }
 
@@ -52,6 +55,7 @@ const std::u32string& Console::decoded(std::string_view text) {
 }
 
 void Console::printText(std::string_view text) {
+  ++writes_;
   const std::u32string& characters = decoded(text);
   if ((screen_.column() - 1) + static_cast<int>(characters.size()) > Screen::width) {
     screen_.newline();
@@ -61,13 +65,24 @@ void Console::printText(std::string_view text) {
 }
 
 void Console::printNewline() {
+  ++writes_;
   screen_.newline();
   terminal_.screenChanged(screen_);
 }
 
 void Console::printNumber(double value) { printText(formatPlain(value)); }
 
+void Console::overwrite(int row, int column, std::string_view text, int cursorRow,
+                        int cursorColumn) {
+  ++writes_;
+  screen_.setCursor(row, column);
+  for (char character : text) screen_.put(static_cast<unsigned char>(character));
+  screen_.setCursor(cursorRow, cursorColumn);
+  terminal_.screenChanged(screen_);
+}
+
 void Console::printZone() {
+  ++writes_;
   const int column = screen_.column();
   const int target = ((column - 1) / printZoneWidth + 1) * printZoneWidth + 1;
   if (target > lastUsableZone) {
@@ -103,6 +118,7 @@ float Console::ask(Where where) {
 }
 
 float Console::readNumber(Where where) {
+  ++writes_;
   terminal_.screenChanged(screen_);
   terminal_.awaitingLine(screen_);
   std::string line;
@@ -113,6 +129,7 @@ float Console::readNumber(Where where) {
   };
   for (;;) {
     const Key key = terminal_.readKey(screen_);
+    ++writes_;
     switch (key.kind) {
       case KeyKind::Character:
         if (key.character >= 32 && key.character <= 126 && line.size() < longestLine) {
@@ -174,6 +191,7 @@ void Console::endProgram() {
 }
 
 void Console::reportFault(int number, int place) {
+  ++writes_;
   screen_.newline();
   writeCharacters(U"Ошибка");
   writeCharacters(decodeUtf8(formatPlain(number)));

@@ -3,6 +3,7 @@
 // user. Rows and columns count from 1. Texts are UTF-8 strings whose characters
 // all lie in code page 866; each character takes one cell.
 
+#include <cstdint>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -49,6 +50,14 @@ class Console {
   void reportFault(int number, int place);
 
   const Screen& screen() const { return screen_; }
+
+  // Counts the operations that changed the screen or the cursor, so that a
+  // line rewritten in place can tell that nothing else was written since.
+  std::uint64_t screenWrites() const { return writes_; }
+  // Writes ASCII `text` from (row, column) on, within the row, then puts the
+  // cursor at (cursorRow, cursorColumn): the changing part of a line rewritten
+  // in place. The caller guarantees the positions lie on the screen.
+  void overwrite(int row, int column, std::string_view text, int cursorRow, int cursorColumn);
   bool ended() const { return ended_; }
 
  private:
@@ -64,6 +73,7 @@ class Console {
   Screen screen_;
   int printerColumn_ = 0;
   bool ended_ = false;
+  std::uint64_t writes_ = 0;
   std::u32string cachedText_;  // the last non-ASCII text written, decoded
   std::string cachedSource_;   // ... and as it was handed in
   std::u32string asciiText_;

@@ -1,5 +1,6 @@
 #include "power/line_shape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "console/checked.h"
@@ -50,20 +51,39 @@ float lineShapeSum(const IntegrationGrid& grid, float x) {
   return S;
 }
 
-float saturatedGain(const IntegrationGrid& grid, float gainNorm, int modeCount,
+const double* HoleShapes::forTable(const IntegrationGrid& grid, int modeCount,
+                                   const float* modeOffset) {
+  const bool same = aSquared_ == grid.aSquared && t_ == grid.t &&
+                    offsets_.size() == std::size_t(modeCount) &&
+                    std::equal(offsets_.begin(), offsets_.end(), modeOffset);
+  if (!same) {
+    aSquared_ = grid.aSquared;
+    t_ = grid.t;
+    offsets_.assign(modeOffset, modeOffset + modeCount);
+    values_.resize(grid.t.size() * std::size_t(modeCount));
+    const double a2 = grid.aSquared;
+    for (std::size_t j = 0; j < grid.t.size(); ++j) {
+      const double t = grid.t[j];
+      for (int m = 0; m < modeCount; ++m) {
+        const double f = modeOffset[m];
+        // Lorentzian denominators are at least a^2 > 0: no division check needed.
+        values_[j * modeCount + m] = 1.0 / (a2 + squared(f - t)) + 1.0 / (a2 + squared(t + f));
+      }
+    }
+  }
+  return values_.data();
+}
+
+float saturatedGain(const IntegrationGrid& grid, HoleShapes& holes, float gainNorm, int modeCount,
                     const float* modeOffset, const float* modeIntensity, float x,
                     float& progressCount, PowerObserver& observer) {
+  const double* shape = holes.forTable(grid, modeCount, modeOffset);
   const double a2 = grid.aSquared;  // > 0 whenever the grid has a point
   float S = 0;
-  for (std::size_t j = 0; j < grid.t.size(); ++j) {
+  for (std::size_t j = 0; j < grid.t.size(); ++j, shape += modeCount) {
     const double t = grid.t[j];
     float H = 0;
-    for (int m = 0; m < modeCount; ++m) {
-      const double f = modeOffset[m];
-      // Lorentzian denominators are at least a^2 > 0: no division check needed.
-      H = storeHot(H + double(modeIntensity[m]) *
-                           (1.0 / (a2 + squared(f - t)) + 1.0 / (a2 + squared(t + f))));
-    }
+    for (int m = 0; m < modeCount; ++m) H = storeHot(H + double(modeIntensity[m]) * shape[m]);
     H = storeHot(a2 * H);
     const float d = storeHot(a2 + squared(double(x) - t));
     const double denominator = (double(H) + 1.0) * d;
@@ -74,6 +94,14 @@ float saturatedGain(const IntegrationGrid& grid, float gainNorm, int modeCount,
     observer.gridPointDone(progressCount);
   }
   return store(double(S) * gainNorm);
+}
+
+float saturatedGain(const IntegrationGrid& grid, float gainNorm, int modeCount,
+                    const float* modeOffset, const float* modeIntensity, float x,
+                    float& progressCount, PowerObserver& observer) {
+  HoleShapes holes;
+  return saturatedGain(grid, holes, gainNorm, modeCount, modeOffset, modeIntensity, x,
+                       progressCount, observer);
 }
 
 }  // namespace hene

@@ -34,4 +34,26 @@ float saturatedGain(const IntegrationGrid& grid, float gainNorm, int modeCount,
                     const float* modeOffset, const float* modeIntensity, float x,
                     float& progressCount, PowerObserver& observer);
 
+// The shape of the two holes of every mode at every grid point,
+// 1/(a^2 + (f_m - t_j)^2) + 1/(a^2 + (t_j + f_m)^2). It depends on the grid and
+// the offsets only, not on the intensities, so the relaxation computes it once
+// per mode table instead of at every call.
+class HoleShapes {
+ public:
+  // Recomputed only when the grid or the offsets differ from the last call.
+  const double* forTable(const IntegrationGrid& grid, int modeCount, const float* modeOffset);
+
+ private:
+  std::vector<float> offsets_;
+  std::vector<float> t_;
+  double aSquared_ = 0;
+  std::vector<double> values_;  // [j * modeCount + m]
+};
+
+// The same sum with the hole shapes taken from `holes` (the same values, so
+// the same result bit for bit).
+float saturatedGain(const IntegrationGrid& grid, HoleShapes& holes, float gainNorm, int modeCount,
+                    const float* modeOffset, const float* modeIntensity, float x,
+                    float& progressCount, PowerObserver& observer);
+
 }  // namespace hene

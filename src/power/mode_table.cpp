@@ -79,7 +79,8 @@ void setStartingIntensities(PowerWork& work, float Lr) {
 }
 
 float saturatedGainAt(PowerWork& work, float x, PowerObserver& observer) {
-  return saturatedGain(work.grid, work.gainNorm, work.modeCount, work.modeOffset.data(),
+  return saturatedGain(work.grid, work.holeShapes, work.gainNorm, work.modeCount,
+                       work.modeOffset.data(),
                        work.modeIntensity.data(), x, work.progressCount, observer);
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
 // The power stage on the screen: its prompts, the intermediate table with the
 // progress line, the regime question and the results.
 
@@ -26,8 +29,16 @@ class ConsolePowerDialogue final : public PowerDialogue {
   float unsettled() override;
 
  private:
+  // The progress line: "Идут вычисления" at row 20, column 20; the print zone
+  // after it puts the counter at column 43.
+  static constexpr int progressRow = 20;
+  static constexpr int progressColumn = 20;
+  static constexpr int progressNumberColumn = 43;
+
   Console& console_;
   bool lossWasNegative_ = false;
+  std::uint64_t writesAfterProgress_ = ~std::uint64_t{0};
+  std::size_t progressLength_ = 0;
 };
 
 }  // namespace hene

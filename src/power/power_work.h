@@ -21,6 +21,7 @@ struct PowerWork {
   float roundTripGain = 0;        // 2 Kmax L
   float cavityLoss = 0;           // round-trip loss without the output coupling
   IntegrationGrid grid;           // the abscissae and Gaussian weights for voigtA
+  HoleShapes holeShapes;          // the hole shapes of the current mode table on that grid
 
   // Transmission scan.
   float t2Step = 0;
@@ -43,9 +44,10 @@ struct PowerWork {
   // When a relaxation gives up: after sweepLimit sweeps and relaxationCallBudget
   // saturated sums, whichever comes later. Designs with almost no loss need
   // thousands of sweeps, some over ten thousand, of a few modes each; the budget
-  // lets those cheap ones finish while a costly one ends within seconds.
+  // lets those cheap ones go on a while, yet keeps a relaxation of a few modes
+  // to a few seconds.
   int sweepLimit = 10000;
-  long relaxationCallBudget = 260000;
+  long relaxationCallBudget = 60000;
   float progressCount = 0;  // grid points of saturated sums since the last results screen
 
   std::array<float, sideCapacity> sideOffset{};
