@@ -160,6 +160,31 @@ TEST(TerminalPty, CtrlCWhileWaitingRestoresTheTerminal) {
   EXPECT_TRUE(sameModes(run.modesNow(), run.modesBefore()));
 }
 
+// A long computation (the power stage of a design without parasitic loss runs
+// for seconds) interrupted from the keyboard, and one ended by SIGTERM.
+TEST(TerminalPty, SignalsDuringThePowerStageRestoreTheTerminal) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    PtyRun run(25, 80);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.waitFor("Нажмите ENTER")) << run.output();
+    run.type("\r1\r");
+    ASSERT_TRUE(run.waitFor("Для расчета резонатора нажмите ENTER", 10s)) << run.output();
+    run.type("\r1.5\r20\r0.5\r34.4\r");
+    ASSERT_TRUE(run.waitFor("Для расчета мощности нажмите ENTER", 10s)) << run.output();
+    run.mark();
+    run.type("\r\r");  // ENTER, then G = 0
+    ASSERT_TRUE(run.waitFor("Идут вычисления", 10s)) << run.output();
+    if (signal == SIGINT) {
+      run.type("\x03");
+    } else {
+      run.signal(signal);
+    }
+    ASSERT_TRUE(run.waitForEnd()) << "still running after signal " << signal;
+    EXPECT_TRUE(endedBy(signal, run.status())) << signal << " " << run.status();
+    EXPECT_TRUE(sameModes(run.modesNow(), run.modesBefore())) << signal;
+  }
+}
+
 TEST(TerminalPty, TerminationSignalsRestoreTheTerminal) {
   for (const int signal : {SIGTERM, SIGHUP}) {
     PtyRun run(30, 100);
