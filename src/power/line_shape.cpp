@@ -74,24 +74,75 @@ const double* HoleShapes::forTable(const IntegrationGrid& grid, int modeCount,
   return values_.data();
 }
 
+namespace {
+
+// The saturation sum H of one grid point, every addition rounded to single in
+// the order of the modes, each step checked: it raises the fault where it arises.
+float checkedHoleSum(const double* shape, const float* modeIntensity, int modeCount) {
+  float H = 0;
+  for (int m = 0; m < modeCount; ++m) H = storeHot(H + double(modeIntensity[m]) * shape[m]);
+  return H;
+}
+
+// The same rounded sums for `count` consecutive grid points at once. Each sum
+// is its own chain of roundings, so computing four side by side gives the same
+// values while the processor overlaps the chains. Not checked: a value that is
+// not finite is redone by checkedHoleSum, which raises the fault in its turn.
+constexpr int holeBlock = 4;
+void holeSums(const double* shape, const float* modeIntensity, int modeCount, int count,
+              float* H) {
+  if (count == holeBlock) {
+    const double* s0 = shape;
+    const double* s1 = s0 + modeCount;
+    const double* s2 = s1 + modeCount;
+    const double* s3 = s2 + modeCount;
+    float h0 = 0, h1 = 0, h2 = 0, h3 = 0;
+    for (int m = 0; m < modeCount; ++m) {
+      const double intensity = modeIntensity[m];
+      h0 = static_cast<float>(h0 + intensity * s0[m]);
+      h1 = static_cast<float>(h1 + intensity * s1[m]);
+      h2 = static_cast<float>(h2 + intensity * s2[m]);
+      h3 = static_cast<float>(h3 + intensity * s3[m]);
+    }
+    H[0] = h0, H[1] = h1, H[2] = h2, H[3] = h3;
+    return;
+  }
+  for (int k = 0; k < count; ++k) {
+    float h = 0;
+    const double* row = shape + k * modeCount;
+    for (int m = 0; m < modeCount; ++m) h = static_cast<float>(h + double(modeIntensity[m]) * row[m]);
+    H[k] = h;
+  }
+}
+
+}  // namespace
+
 float saturatedGain(const IntegrationGrid& grid, HoleShapes& holes, float gainNorm, int modeCount,
                     const float* modeOffset, const float* modeIntensity, float x,
                     float& progressCount, PowerObserver& observer) {
   const double* shape = holes.forTable(grid, modeCount, modeOffset);
   const double a2 = grid.aSquared;  // > 0 whenever the grid has a point
+  const int points = static_cast<int>(grid.t.size());
   float S = 0;
-  for (std::size_t j = 0; j < grid.t.size(); ++j, shape += modeCount) {
-    const double t = grid.t[j];
-    float H = 0;
-    for (int m = 0; m < modeCount; ++m) H = storeHot(H + double(modeIntensity[m]) * shape[m]);
-    H = storeHot(a2 * H);
-    const float d = storeHot(a2 + squared(double(x) - t));
-    const double denominator = (double(H) + 1.0) * d;
-    if (denominator == 0.0) [[unlikely]]
-      divide(grid.weight[j], denominator);  // strongly negative intensities: fault 11
-    S = storeHot(S + double(grid.weight[j]) / denominator);
-    progressCount = storeHot(double(progressCount) + 1.0);
-    observer.gridPointDone(progressCount);
+  for (int first = 0; first < points; first += holeBlock) {
+    const int count = std::min(holeBlock, points - first);
+    float block[holeBlock];
+    holeSums(shape + std::size_t(first) * modeCount, modeIntensity, modeCount, count, block);
+    for (int k = 0; k < count; ++k) {
+      const int j = first + k;
+      const double t = grid.t[j];
+      float H = block[k];
+      if (!std::isfinite(H)) [[unlikely]]
+        H = checkedHoleSum(shape + std::size_t(j) * modeCount, modeIntensity, modeCount);
+      H = storeHot(a2 * H);
+      const float d = storeHot(a2 + squared(double(x) - t));
+      const double denominator = (double(H) + 1.0) * d;
+      if (denominator == 0.0) [[unlikely]]
+        divide(grid.weight[j], denominator);  // strongly negative intensities: fault 11
+      S = storeHot(S + double(grid.weight[j]) / denominator);
+      progressCount = storeHot(double(progressCount) + 1.0);
+      observer.gridPointDone(progressCount);
+    }
   }
   return store(double(S) * gainNorm);
 }

@@ -103,5 +103,33 @@ TEST(SaturatedGain, StrongOverflowingIntensityIsAFault) {
   EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, observer); }), 6);
 }
 
+// The sums of several grid points are formed side by side; an overflow at a
+// point inside such a group must still fault at that point, after the points
+// before it have been counted and shown.
+TEST(SaturatedGain, OverflowFaultsAtTheGridPointWhereItArises) {
+  const IntegrationGrid grid = makeIntegrationGrid(0.2f);
+  const float offset = 1.4f;  // holes at -1.4 and +1.4: the first overflow lies inside the grid
+  const double a2 = grid.aSquared;
+  for (float intensity : {2e37f, 4e37f, 8e37f}) {
+    std::size_t firstOverflow = grid.t.size();
+    for (std::size_t j = 0; j < grid.t.size(); ++j) {
+      const double t = grid.t[j];
+      const double shape = 1.0 / (a2 + (offset - t) * (offset - t)) + 1.0 / (a2 + (t + offset) * (t + offset));
+      if (std::isinf(static_cast<float>(0.0f + double(intensity) * shape))) {
+        firstOverflow = j;
+        break;
+      }
+    }
+    ASSERT_GT(firstOverflow, 0u);
+    ASSERT_LT(firstOverflow, grid.t.size());
+    RecordingObserver observer;
+    float count = 0;
+    EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, observer); }), 6)
+        << intensity;
+    EXPECT_EQ(count, float(firstOverflow)) << intensity;
+    EXPECT_EQ(observer.counts.size(), firstOverflow) << intensity;
+  }
+}
+
 }  // namespace
 }  // namespace hene
