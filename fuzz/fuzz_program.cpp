@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr long screenChangesPerComputation = 400'000;  // some 100 000 grid points
+constexpr long screenChangesPerComputation = 150'000;  // about one change per grid point
 
 struct WorkLimitReached {
   std::string screen;  // where the computation was when it was stopped
