@@ -15,24 +15,8 @@ namespace {
 using testing::faultOf;
 using testing::RecordingObserver;
 
-// The worked design: p = 1.83 mm Hg, Kmax = 0.0029/cm, a 40 cm tube in a 45 cm
-// resonator, 1 % harmful loss, loss00 = 0.01.
-DesignState exampleDesign() {
-  DesignState state;
-  state.D = 0.2f;
-  state.p = 1.83f;
-  state.Kmax = 0.0029f;
-  state.L = 40;
-  state.Lr = 45;
-  state.G = 1;
-  state.loss00 = 0.01f;
-  state.loss01 = 0.05f;  // well above: single-mode
-  state.modeArea = 0.002f;
-  return state;
-}
-
 TEST(PowerConstants, WorkedExample) {
-  DesignState state = exampleDesign();
+  DesignState state = testing::workedDesign();
   PowerWork work;
   setLosses(work, state);
   setLineConstants(work, state);
@@ -55,7 +39,7 @@ struct Scan : ::testing::Test {
     work.tableColumn = 0;
     ASSERT_TRUE(startScan(work, state));
   }
-  DesignState state = exampleDesign();
+  DesignState state = testing::workedDesign();
   PowerWork work;
   RecordingObserver observer;
 };
@@ -100,7 +84,7 @@ TEST_F(Scan, AreaCappedAtTheBoreCrossSection) {
 
 TEST(PowerFlow, EstimateOfExactlyZero) {
   // Round-trip gain equal to the cavity loss: 2 * 0.0025f * 4 == 0.02f.
-  DesignState state = exampleDesign();
+  DesignState state = testing::workedDesign();
   state.Kmax = 0.0025f;
   state.L = 4;
   state.G = 0;
@@ -120,7 +104,7 @@ TEST(PowerFlow, EstimateOfExactlyZero) {
 }
 
 TEST(PowerFlow, ZeroAndNegativeCavityLoss) {
-  DesignState state = exampleDesign();
+  DesignState state = testing::workedDesign();
   state.loss00 = 0.5f;
   PowerWork work;
   EXPECT_EQ(faultOf([&] { runPowerHeadless(state, work, -50); }), 11);
@@ -128,7 +112,7 @@ TEST(PowerFlow, ZeroAndNegativeCavityLoss) {
 }
 
 TEST(PowerFlow, NoGenerationGoesToTheTitle) {
-  DesignState state = exampleDesign();
+  DesignState state = testing::workedDesign();
   PowerWork work;
   const PowerEnd end = runPowerHeadless(state, work, 30);  // loss far above the gain
   EXPECT_EQ(end.stop, PowerStop::NoGeneration);
@@ -136,7 +120,7 @@ TEST(PowerFlow, NoGenerationGoesToTheTitle) {
 }
 
 TEST(PowerFlow, MultimodeRescanReusesTheTableWithTheEnlargedArea) {
-  DesignState state = exampleDesign();
+  DesignState state = testing::workedDesign();
   state.loss01 = 0.02f;
   PowerWork work;
   // First the TEM00 scan alone, to see what the re-scan starts from.
@@ -161,7 +145,7 @@ TEST(PowerFlow, MultimodeRescanReusesTheTableWithTheEnlargedArea) {
 }
 
 TEST(Regime, VerdictFollowsTheRatioOfTem01) {
-  DesignState state = exampleDesign();
+  DesignState state = testing::workedDesign();
   EXPECT_FALSE(multimodeOscillates(state, 0.048f));
   state.loss01 = 0.02f;
   EXPECT_TRUE(multimodeOscillates(state, 0.048f));

@@ -14,24 +14,11 @@
 #include "power/power_headless.h"
 #include "power/power_screens.h"
 #include "power/power_stage.h"
+#include "power/power_test_support.h"
 #include "power/power_work.h"
 
 namespace hene {
 namespace {
-
-// 1.83 mm Hg, 40 cm tube in a 45 cm resonator: single-mode, three transmissions.
-DesignState ordinaryDesign() {
-  DesignState state;
-  state.D = 0.2f;
-  state.p = 1.83f;
-  state.Kmax = 0.0029f;
-  state.L = 40;
-  state.Lr = 45;
-  state.loss00 = 0.01f;
-  state.loss01 = 0.05f;
-  state.modeArea = 0.002f;
-  return state;
-}
 
 // A 2.5 m resonator: 49 modes above threshold, multimode with its re-scan.
 DesignState heavyDesign() {
@@ -106,8 +93,8 @@ void stageHeadless(benchmark::State& run, const DesignState& design) {
   }
 }
 
-void BM_PowerStageOrdinary(benchmark::State& run) { stageOnScreen(run, ordinaryDesign()); }
-void BM_PowerStageOrdinaryHeadless(benchmark::State& run) { stageHeadless(run, ordinaryDesign()); }
+void BM_PowerStageOrdinary(benchmark::State& run) { stageOnScreen(run, testing::workedDesign()); }
+void BM_PowerStageOrdinaryHeadless(benchmark::State& run) { stageHeadless(run, testing::workedDesign()); }
 void BM_PowerStageHeavy(benchmark::State& run) { stageOnScreen(run, heavyDesign()); }
 void BM_PowerStageHeavyHeadless(benchmark::State& run) { stageHeadless(run, heavyDesign()); }
 BENCHMARK(BM_PowerStageOrdinary)->Unit(benchmark::kMicrosecond);

@@ -25,19 +25,6 @@
 namespace hene {
 namespace {
 
-DesignState exampleDesign() {
-  DesignState state;
-  state.D = 0.2f;
-  state.p = 1.83f;
-  state.Kmax = 0.0029f;
-  state.L = 40;
-  state.Lr = 45;
-  state.loss00 = 0.01f;
-  state.loss01 = 0.05f;
-  state.modeArea = 0.002f;
-  return state;
-}
-
 // The power stage on a scripted terminal; frames are the screens at every wait.
 struct PowerDialogueTest : ::testing::Test {
   NavigationState run(const std::string& typed) {
@@ -66,7 +53,7 @@ struct PowerDialogueTest : ::testing::Test {
   }
   static std::string rowText(const Frame& frame, int row) { return encodeUtf8(frame.at(row - 1)); }
 
-  DesignState state = exampleDesign();
+  DesignState state = testing::workedDesign();
   PowerWork work;
   std::istringstream keys;
   std::ostringstream frames;
@@ -83,7 +70,7 @@ std::string trimmed(std::string text) {
 
 TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
   // The counter the stage will show: the same pass without a screen.
-  DesignState headlessState = exampleDesign();
+  DesignState headlessState = testing::workedDesign();
   PowerWork headlessWork;
   runPowerHeadless(headlessState, headlessWork, 1, 2);
 
@@ -97,7 +84,7 @@ TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
   const Frame& table = list[1];
   EXPECT_EQ(cells(table, 2, 22, 29), std::string(powertext::singleModeCheck));
   EXPECT_EQ(cells(table, 8, 1, 4), "T2,%");
-  DesignState estimated = exampleDesign();
+  DesignState estimated = testing::workedDesign();
   estimated.G = 1;
   PowerWork estimateWork;
   setLosses(estimateWork, estimated);

@@ -5,9 +5,27 @@
 #include <vector>
 
 #include "console/fault.h"
+#include "frame/design_state.h"
 #include "power/power_observer.h"
 
 namespace hene::testing {
+
+// The worked design: p = 1.83 mm Hg, Kmax = 0.0029/cm, a 40 cm tube in a 45 cm
+// resonator, 1 % harmful loss, loss00 = 0.01, loss01 well above (single-mode;
+// three transmissions).
+inline DesignState workedDesign() {
+  DesignState state;
+  state.D = 0.2f;
+  state.p = 1.83f;
+  state.Kmax = 0.0029f;
+  state.L = 40;
+  state.Lr = 45;
+  state.G = 1;
+  state.loss00 = 0.01f;
+  state.loss01 = 0.05f;
+  state.modeArea = 0.002f;
+  return state;
+}
 
 // The fault number a piece of code ends with, or 0 when it ends normally.
 inline int faultOf(const std::function<void()>& code) {
