@@ -46,7 +46,7 @@ done
 if compgen -G "$dir/slow/*.keys" >/dev/null; then
   echo "fuzz: $(ls "$dir/slow" | grep -c '\.keys$') scripts ran one computation past the" \
        "work limit; they are in $dir/slow (with the screen at the stop), for example:" >&2
-  ls "$dir/slow" | grep '\.keys$' | head -n 5 >&2
+  ls "$dir/slow" | grep '\.keys$' | sed -n '1,5p' >&2  # sed reads to the end: no broken pipe under pipefail
   [ "${HENE_FUZZ_ALLOW_SLOW:-0}" = 1 ] || status=1
 fi
 [ $status = 0 ] && echo "fuzz: every target ran ${seconds}s without a failure" >&2
