@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   // The sign of a zero answer cannot be seen anywhere, so it is not compared.
-  const bool same = expected.has_value() == actual.has_value() &&
-                    (!expected || *expected == *actual ||
-                     (std::isnan(*expected) && std::isnan(*actual)));
+  const bool same =
+      expected.has_value() == actual.has_value() &&
+      (!expected || *expected == *actual || (std::isnan(*expected) && std::isnan(*actual)));
   if (!same) {
     hene::fuzzing::disagreement("parseNumber", hene::fuzzing::quoted(line),
                                 describeAnswer(expected), describeAnswer(actual));

@@ -42,7 +42,8 @@ class LimitedTerminal : public hene::ScriptedTerminal {
   void screenChanged(const hene::Screen& screen) override {
     if (++changes_ > screenChangesPerComputation) {
       WorkLimitReached stop;
-      for (int row = 1; row <= hene::Screen::height; ++row) stop.screen += screen.rowText(row) + "\n";
+      for (int row = 1; row <= hene::Screen::height; ++row)
+        stop.screen += screen.rowText(row) + "\n";
       throw stop;
     }
     ScriptedTerminal::screenChanged(screen);
@@ -87,8 +88,8 @@ void keepSlowInput(const std::uint8_t* data, std::size_t size, const std::string
   const std::filesystem::path path = std::filesystem::path(dir) / name;
   if (std::filesystem::exists(path)) return;
   std::filesystem::create_directories(dir);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                              static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   std::ofstream(path.string() + ".screen") << screen;
   std::fprintf(stderr, "slow input kept as %s\n", path.c_str());
 }

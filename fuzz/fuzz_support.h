@@ -36,8 +36,9 @@ inline std::string quoted(std::string_view text) { return "\"" + std::string(tex
 
 [[noreturn]] inline void disagreement(const std::string& what, const std::string& input,
                                       const std::string& expected, const std::string& actual) {
-  std::fprintf(stderr, "\n*** %s disagrees with the reference\n  input:    %s\n"
-                       "  expected: %s\n  actual:   %s\n",
+  std::fprintf(stderr,
+               "\n*** %s disagrees with the reference\n  input:    %s\n"
+               "  expected: %s\n  actual:   %s\n",
                what.c_str(), input.c_str(), expected.c_str(), actual.c_str());
   std::abort();
 }

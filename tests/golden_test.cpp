@@ -45,15 +45,16 @@ class GoldenDialogue : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenDialogue, MatchesFramesStatusAndPrinterBytes) {
   const fs::path dir = HENE_GOLDEN_DIR;
   const std::string name = GetParam();
-  const fs::path work = fs::temp_directory_path() / ("hene-golden-" + name + "-" + std::to_string(getpid()));
+  const fs::path work =
+      fs::temp_directory_path() / ("hene-golden-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
   const fs::path printed = work / "report.prn";
   const fs::path frames = work / "frames.txt";
-  const std::string command = "cd '" + work.string() + "' && timeout 60 '" + std::string(HENE_BINARY) +
-                              "' --script '" + (dir / (name + ".keys")).string() + "' --printer '" +
-                              printed.string() + "' --printer-encoding cp866 > '" + frames.string() +
-                              "' 2>/dev/null";
+  const std::string command =
+      "cd '" + work.string() + "' && timeout 60 '" + std::string(HENE_BINARY) + "' --script '" +
+      (dir / (name + ".keys")).string() + "' --printer '" + printed.string() +
+      "' --printer-encoding cp866 > '" + frames.string() + "' 2>/dev/null";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   const int expectedCode = std::stoi(readFile(dir / (name + ".code")));

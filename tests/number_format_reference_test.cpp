@@ -107,13 +107,13 @@ TEST(NumberReference, AgreesWithTheDocumentedExamples) {
     const char* text;
   };
   const MaskCase masks[] = {
-      {2, 2, 0.125, " 0.13"}, {2, 2, 0.16f, " 0.16"},   {2, 2, -1.5, "-1.50"},
-      {2, 2, 0.001, " 0.00"}, {2, 2, -0.001, "-0.00"},  {2, 2, -12.5, "%-12.5 "},
+      {2, 2, 0.125, " 0.13"}, {2, 2, 0.16f, " 0.16"},     {2, 2, -1.5, "-1.50"},
+      {2, 2, 0.001, " 0.00"}, {2, 2, -0.001, "-0.00"},    {2, 2, -12.5, "%-12.5 "},
       {2, 2, 123, "%123 "},   {2, 2, 99.999, "%99.999 "}, {4, 0, 12.5, "  13"},
-      {4, 0, 0.4, "   0"},    {4, 0, 0.6, "   1"},      {3, 1, 4.25, "  4.3"},
-      {2, 1, 7.25, " 7.3"},   {1, 4, 1.5, "1.5000"},    {2, 3, 2.5, " 2.500"},
-      {3, 2, 15.5, " 15.50"}, {1, 3, 0.0123, "0.012"},  {1, 5, 0.00123, "0.00123"},
-      {1, 2, 0.5, "0.50"},    {1, 2, -0.5, "%-.5 "},    {2, 2, -1e-37, " 0.00"},
+      {4, 0, 0.4, "   0"},    {4, 0, 0.6, "   1"},        {3, 1, 4.25, "  4.3"},
+      {2, 1, 7.25, " 7.3"},   {1, 4, 1.5, "1.5000"},      {2, 3, 2.5, " 2.500"},
+      {3, 2, 15.5, " 15.50"}, {1, 3, 0.0123, "0.012"},    {1, 5, 0.00123, "0.00123"},
+      {1, 2, 0.5, "0.50"},    {1, 2, -0.5, "%-.5 "},      {2, 2, -1e-37, " 0.00"},
       {2, 2, -0.0, " 0.00"},
   };
   for (const MaskCase& c : masks) {
@@ -125,13 +125,31 @@ TEST(NumberReference, AgreesWithTheDocumentedExamples) {
     std::optional<float> value;
   };
   const TypedCase lines[] = {
-      {"", 0.0f},        {" -2.5e1", -25.0f}, {"1,5", 1.0f},     {"1.5.3", 1.5f},
-      {"1E", 0.0f},      {"1E+", 0.0f},       {"1Dog", 0.0f},    {"abc", 0.0f},
-      {".5", 0.5f},      {"&H1F", 31.0f},     {"&h1f", 31.0f},   {"&HFFFF", -1.0f},
-      {"&H10000", 0.0f}, {"&17", 15.0f},      {"&8", 0.0f},      {"-&H1", 0.0f},
-      {"&B101", 5.0f},   {"&Q17", 15.0f},     {"12abc", 12.0f},  {"1E39", std::nullopt},
-      {"1E306", std::nullopt}, {"1E307", 0.0f}, {"1E-400", 0.0f},
-      {"1234567890123456789", 0.0f}, {"123456789012345678", 123456789012345678.0f},
+      {"", 0.0f},
+      {" -2.5e1", -25.0f},
+      {"1,5", 1.0f},
+      {"1.5.3", 1.5f},
+      {"1E", 0.0f},
+      {"1E+", 0.0f},
+      {"1Dog", 0.0f},
+      {"abc", 0.0f},
+      {".5", 0.5f},
+      {"&H1F", 31.0f},
+      {"&h1f", 31.0f},
+      {"&HFFFF", -1.0f},
+      {"&H10000", 0.0f},
+      {"&17", 15.0f},
+      {"&8", 0.0f},
+      {"-&H1", 0.0f},
+      {"&B101", 5.0f},
+      {"&Q17", 15.0f},
+      {"12abc", 12.0f},
+      {"1E39", std::nullopt},
+      {"1E306", std::nullopt},
+      {"1E307", 0.0f},
+      {"1E-400", 0.0f},
+      {"1234567890123456789", 0.0f},
+      {"123456789012345678", 123456789012345678.0f},
   };
   for (const TypedCase& c : lines) {
     EXPECT_EQ(show(ref::typedNumber(c.line)), show(c.value)) << '"' << c.line << '"';
@@ -224,8 +242,7 @@ TEST(NumberReference, ParseNumberAgreesAroundEveryFloat) {
     }
 
     const float next = std::nextafter(value, std::numeric_limits<float>::infinity());
-    const std::optional<float> above =
-        std::isinf(next) ? std::nullopt : std::optional<float>(next);
+    const std::optional<float> above = std::isinf(next) ? std::nullopt : std::optional<float>(next);
     const double halfway = (double(value) + (std::isinf(next) ? 0x1p128 : double(next))) / 2;
     const ref::ExactDecimal exact = ref::exactDecimal(halfway);  // exact: 25 bits
     std::string digits = exact.digits;

@@ -31,14 +31,16 @@ std::string readFile(const fs::path& path) {
 
 std::string toUtf8(const std::string& cp866) {
   std::string out;
-  for (const char byte : cp866) hene::appendUtf8(out, hene::fromCp866(static_cast<std::uint8_t>(byte)));
+  for (const char byte : cp866)
+    hene::appendUtf8(out, hene::fromCp866(static_cast<std::uint8_t>(byte)));
   return out;
 }
 
 class ReportDestination : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(golden / (reportCase + ".prn"))) GTEST_SKIP() << "no golden dialogue with a report";
+    if (!fs::exists(golden / (reportCase + ".prn")))
+      GTEST_SKIP() << "no golden dialogue with a report";
     std::string pattern = (fs::temp_directory_path() / "hene-report-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     work_ = pattern;
@@ -74,8 +76,8 @@ TEST_F(ReportDestination, DefaultFileNeverReplacesAnEarlierReport) {
 }
 
 TEST_F(ReportDestination, RunWithoutReportCreatesNothing) {
-  const std::string command = "cd '" + work_.string() + "' && printf '\\n' | '" HENE_BINARY
-                              "' > /dev/null 2> errors.txt";
+  const std::string command =
+      "cd '" + work_.string() + "' && printf '\\n' | '" HENE_BINARY "' > /dev/null 2> errors.txt";
   std::system(command.c_str());
   EXPECT_FALSE(fs::exists(work_ / "hene-report.txt"));
   EXPECT_EQ(errors(), "hene: the keystroke script ended while the program was waiting for input\n");
@@ -84,7 +86,8 @@ TEST_F(ReportDestination, RunWithoutReportCreatesNothing) {
 TEST_F(ReportDestination, FullDeviceIsOutOfPaper) {
   EXPECT_EQ(run("--printer /dev/full"), 1);
   EXPECT_NE(frames().find("Ошибка 27 в pgm-ctr:"), std::string::npos);
-  EXPECT_NE(errors().find("hene: printing the report to /dev/full failed after 0 bytes"), std::string::npos)
+  EXPECT_NE(errors().find("hene: printing the report to /dev/full failed after 0 bytes"),
+            std::string::npos)
       << errors();
 }
 

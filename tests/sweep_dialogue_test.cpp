@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -102,20 +102,34 @@ std::string lastFrame(const std::string& frames) {
 std::string_view expectedMessage(DesignVerdict verdict) {
   switch (verdict) {
     case DesignVerdict::DiameterRefused:
-    case DesignVerdict::NoDischargeOptimum: return discharge_text::noOptimumText;
-    case DesignVerdict::Unstable: return resonator_text::kUnstable;
-    case DesignVerdict::ModeTooLarge: return resonator_text::kModeTooLarge;
-    case DesignVerdict::RearBeamTooLarge: return resonator_text::kRearBeamTooLarge;
-    case DesignVerdict::OutputBeamTooLarge: return resonator_text::kOutputBeamTooLarge;
-    case DesignVerdict::ConvexMirror: return resonator_text::kConvexMirror;
-    case DesignVerdict::LossOutOfRange: return resonator_text::kLossOutOfRange;
-    case DesignVerdict::NoGeneration: return resonator_text::kNoGeneration;
-    case DesignVerdict::NoGenerationAtAnyT2: return powertext::noGeneration;
-    case DesignVerdict::NegativeLoss: return powertext::negativeLoss1;
-    case DesignVerdict::TooManyModes: return powertext::tooManyModes1;
-    case DesignVerdict::Unsettled: return powertext::unsettled1;
-    case DesignVerdict::Accepted: return "";
-    case DesignVerdict::Fault: return "Ошибка";
+    case DesignVerdict::NoDischargeOptimum:
+      return discharge_text::noOptimumText;
+    case DesignVerdict::Unstable:
+      return resonator_text::kUnstable;
+    case DesignVerdict::ModeTooLarge:
+      return resonator_text::kModeTooLarge;
+    case DesignVerdict::RearBeamTooLarge:
+      return resonator_text::kRearBeamTooLarge;
+    case DesignVerdict::OutputBeamTooLarge:
+      return resonator_text::kOutputBeamTooLarge;
+    case DesignVerdict::ConvexMirror:
+      return resonator_text::kConvexMirror;
+    case DesignVerdict::LossOutOfRange:
+      return resonator_text::kLossOutOfRange;
+    case DesignVerdict::NoGeneration:
+      return resonator_text::kNoGeneration;
+    case DesignVerdict::NoGenerationAtAnyT2:
+      return powertext::noGeneration;
+    case DesignVerdict::NegativeLoss:
+      return powertext::negativeLoss1;
+    case DesignVerdict::TooManyModes:
+      return powertext::tooManyModes1;
+    case DesignVerdict::Unsettled:
+      return powertext::unsettled1;
+    case DesignVerdict::Accepted:
+      return "";
+    case DesignVerdict::Fault:
+      return "Ошибка";
   }
   return "";
 }
@@ -126,7 +140,8 @@ std::string_view expectedMessage(DesignVerdict verdict) {
 std::string keysFor(const Design& design, DesignVerdict verdict) {
   auto line = [](const char* text) { return std::string(text) + "\n"; };
   std::string keys = "\n" + line(design.D);
-  if (verdict == DesignVerdict::DiameterRefused || verdict == DesignVerdict::NoDischargeOptimum) return keys;
+  if (verdict == DesignVerdict::DiameterRefused || verdict == DesignVerdict::NoDischargeOptimum)
+    return keys;
   keys += "\n" + line(design.R1) + line(design.R2) + line(design.L) + line(design.Lr);
   switch (verdict) {
     case DesignVerdict::Unstable:
@@ -135,8 +150,10 @@ std::string keysFor(const Design& design, DesignVerdict verdict) {
     case DesignVerdict::OutputBeamTooLarge:
     case DesignVerdict::ConvexMirror:
     case DesignVerdict::LossOutOfRange:
-    case DesignVerdict::NoGeneration: return keys;
-    default: break;
+    case DesignVerdict::NoGeneration:
+      return keys;
+    default:
+      break;
   }
   keys += "\n" + line(design.G);
   if (verdict != DesignVerdict::Accepted && verdict != DesignVerdict::Fault) return keys;
@@ -160,7 +177,8 @@ std::vector<std::string> lines(const std::string& text) {
 DesignInputs inputsOf(const Design& design) {
   DesignInputs inputs;
   const char* texts[] = {design.D, design.R1, design.R2, design.L, design.Lr, design.G};
-  for (int input = 0; input < kInputCount; ++input) inputs[input] = typedValue(texts[input], "test");
+  for (int input = 0; input < kInputCount; ++input)
+    inputs[input] = typedValue(texts[input], "test");
   return inputs;
 }
 
@@ -175,8 +193,9 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
   const RunOutcome outcome = runProgram(terminal, printer, dialogue);
 
   const RunOutcome expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? RunOutcome::Finished
-                                     : sweep.verdict == DesignVerdict::Fault  ? RunOutcome::Fault
-                                                                              : RunOutcome::ScriptEnded;
+                                     : sweep.verdict == DesignVerdict::Fault
+                                         ? RunOutcome::Fault
+                                         : RunOutcome::ScriptEnded;
   EXPECT_EQ(int(outcome), int(expectedOutcome));
   const std::string last = lastFrame(frames.str());
   EXPECT_NE(last.find(expectedMessage(sweep.verdict)), std::string::npos) << last;
@@ -198,16 +217,19 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
 
 TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   namespace fs = std::filesystem;
-  const fs::path file = fs::temp_directory_path() / ("hene-sweep-designs-" + std::to_string(getpid()) + ".csv");
+  const fs::path file =
+      fs::temp_directory_path() / ("hene-sweep-designs-" + std::to_string(getpid()) + ".csv");
   {
     std::ofstream designs(file);
     designs << "D,R1,R2,L,Lr,G\n";
     for (const Design& d : kDesigns) {
-      designs << d.D << ',' << d.R1 << ',' << d.R2 << ',' << d.L << ',' << d.Lr << ',' << d.G << '\n';
+      designs << d.D << ',' << d.R1 << ',' << d.R2 << ',' << d.L << ',' << d.Lr << ',' << d.G
+              << '\n';
     }
   }
   std::ostringstream table, messages;
-  const int status = runSweepCommand({"--designs", file.string(), "--jobs", "3"}, table, messages, false);
+  const int status =
+      runSweepCommand({"--designs", file.string(), "--jobs", "3"}, table, messages, false);
   fs::remove(file);
   ASSERT_EQ(status, sweep_status::done) << messages.str();
   const std::vector<std::string> rows = lines(table.str());
@@ -221,8 +243,9 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     const Design& design = kDesigns[i];
     const DesignResult sweep = runDesign(inputsOf(design), tables);
     seen[int(sweep.verdict)] = true;
-    SCOPED_TRACE(std::string("design ") + design.D + "," + design.R1 + "," + design.R2 + "," + design.L +
-                 "," + design.Lr + "," + design.G + ": " + std::string(verdictName(sweep.verdict)));
+    SCOPED_TRACE(std::string("design ") + design.D + "," + design.R1 + "," + design.R2 + "," +
+                 design.L + "," + design.Lr + "," + design.G + ": " +
+                 std::string(verdictName(sweep.verdict)));
 
     const DesignState dialogue = checkAgainstDialogue(design, sweep);
 
@@ -235,7 +258,8 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     EXPECT_EQ(rows[i + 1], expectedRow);
   }
   for (int verdict = 0; verdict <= int(DesignVerdict::Fault); ++verdict) {
-    EXPECT_TRUE(seen[std::size_t(verdict)]) << "no design for " << verdictName(DesignVerdict(verdict));
+    EXPECT_TRUE(seen[std::size_t(verdict)])
+        << "no design for " << verdictName(DesignVerdict(verdict));
   }
 }
 
@@ -244,7 +268,8 @@ TEST(SweepAgainstDialogue, AGridOfThousandsOfDesignsDesignByDesign) {
   const char* texts[kInputCount] = {"0.1,0.2:0.35:0.15", "0,0.5,2,1000", "0.3,1:5:2",
                                     "20:140:30",         "30:150:30",    "-200,1,20"};
   std::vector<SweepValues> axes;
-  for (int input = 0; input < kInputCount; ++input) axes.push_back(SweepValues::parse(texts[input], "test"));
+  for (int input = 0; input < kInputCount; ++input)
+    axes.push_back(SweepValues::parse(texts[input], "test"));
   LossTables tables;
   loadLossTables(tables);
   std::vector<int> verdicts(int(DesignVerdict::Fault) + 1);
@@ -260,8 +285,8 @@ TEST(SweepAgainstDialogue, AGridOfThousandsOfDesignsDesignByDesign) {
                         typed[3].c_str(), typed[4].c_str(), typed[5].c_str()};
     const DesignResult sweep = runDesign(inputs, tables);
     ++verdicts[int(sweep.verdict)];
-    SCOPED_TRACE(typed[0] + "," + typed[1] + "," + typed[2] + "," + typed[3] + "," + typed[4] + "," +
-                 typed[5] + ": " + std::string(verdictName(sweep.verdict)));
+    SCOPED_TRACE(typed[0] + "," + typed[1] + "," + typed[2] + "," + typed[3] + "," + typed[4] +
+                 "," + typed[5] + ": " + std::string(verdictName(sweep.verdict)));
     checkAgainstDialogue(design, sweep);
     if (HasFailure()) return;  // one design's report is enough
     int input = kInputCount - 1;

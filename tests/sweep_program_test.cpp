@@ -32,8 +32,8 @@ Outcome hene(const std::string& arguments) {
   const fs::path dir = fs::temp_directory_path();
   const std::string tag = std::to_string(getpid());
   const fs::path out = dir / ("hene-sweep-out-" + tag), err = dir / ("hene-sweep-err-" + tag);
-  const std::string command = "timeout 120 '" + std::string(HENE_BINARY) + "' " + arguments + " > '" +
-                              out.string() + "' 2> '" + err.string() + "'";
+  const std::string command = "timeout 120 '" + std::string(HENE_BINARY) + "' " + arguments +
+                              " > '" + out.string() + "' 2> '" + err.string() + "'";
   const int status = std::system(command.c_str());
   Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
   fs::remove(out);
@@ -43,7 +43,8 @@ Outcome hene(const std::string& arguments) {
 
 TEST(SweepProgram, TheTableIsTheSameByteForByteWhateverTheJobs) {
   const std::string designs =
-      "sweep --D 0,0.1:0.3:0.1,-1 --R1 0,0.5,1,5 --R2 2,1000 --L 30:150:40 --Lr 40:160:40 --G -200,0.5,2,40";
+      "sweep --D 0,0.1:0.3:0.1,-1 --R1 0,0.5,1,5 --R2 2,1000 --L 30:150:40 --Lr 40:160:40 --G "
+      "-200,0.5,2,40";
   const Outcome one = hene(designs + " --jobs 1");
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_EQ(one.err, "");

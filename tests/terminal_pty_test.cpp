@@ -72,7 +72,8 @@ class PtyRun {
   bool waitFor(const std::string& text, std::chrono::milliseconds limit = 5s) {
     const auto deadline = Clock::now() + limit;
     while (output_.find(text, searchFrom_) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) return false;
       readSome(static_cast<int>(left.count()));
     }
@@ -82,7 +83,9 @@ class PtyRun {
   // Later waits only look at what comes after this point.
   void mark() { searchFrom_ = output_.size(); }
 
-  void type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  void type(const std::string& keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
 
   void resize(int rows, int columns) {
     winsize size{};
@@ -153,7 +156,9 @@ TEST(TerminalPty, CtrlCWhileWaitingRestoresTheTerminal) {
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitFor("Нажмите ENTER")) << run.output();
   EXPECT_FALSE(sameModes(run.modesNow(), run.modesBefore()));  // curses mode is on
-  run.type("12\x7f" "x\x1b");
+  run.type(
+      "12\x7f"
+      "x\x1b");
   run.type("\x03");  // Ctrl-C
   ASSERT_TRUE(run.waitForEnd()) << "still running after Ctrl-C";
   EXPECT_TRUE(endedByInterrupt(run.status())) << run.status();

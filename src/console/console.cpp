@@ -155,7 +155,9 @@ float Console::readNumber(Where where) {
   }
 }
 
-void Console::sendByte(unsigned char byte, Where where) { checkPrinterStatus(printer_.send(byte), where); }
+void Console::sendByte(unsigned char byte, Where where) {
+  checkPrinterStatus(printer_.send(byte), where);
+}
 
 void Console::printerFinish(Where where) { checkPrinterStatus(printer_.finish(), where); }
 

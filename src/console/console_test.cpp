@@ -14,7 +14,10 @@ namespace {
 class ConsoleTest : public ::testing::Test {
  protected:
   explicit ConsoleTest(std::string keys = "") : keys_(std::move(keys)), terminal_(keys_, frames_) {}
-  void type(const std::string& keys) { keys_.str(keys); keys_.clear(); }
+  void type(const std::string& keys) {
+    keys_.str(keys);
+    keys_.clear();
+  }
   std::string row(int r) const { return console_.screen().rowText(r); }
   int faultOf(auto&& action) {
     try {
@@ -95,7 +98,9 @@ TEST_F(ConsoleTest, PrintZoneUsesZonesUpTo57) {
 
 TEST_F(ConsoleTest, LineInputEchoesAndEdits) {
   // x, Backspace, "12", left arrow, "5", Esc, "7,5", Enter
-  type("x\b12\x1b[D5\x1b" "7,5\n");
+  type(
+      "x\b12\x1b[D5\x1b"
+      "7,5\n");
   EXPECT_EQ(console_.askAt(3, 5, "A ="), 7.0f);
   EXPECT_EQ(row(3), "    A =7,5");
   EXPECT_EQ(console_.screen().row(), 4);
@@ -113,7 +118,7 @@ TEST_F(ConsoleTest, EditingStepsBackAcrossAWrappedEcho) {
 TEST_F(ConsoleTest, LineHoldsAtMost255Characters) {
   type(std::string(300, '1') + "\n");
   console_.moveCursor(1, 1);
-  console_.ask();  // 300 ones: only 255 kept, more than 18 digits gives 0
+  console_.ask();                         // 300 ones: only 255 kept, more than 18 digits gives 0
   EXPECT_EQ(console_.screen().row(), 5);  // "? " + 255 characters end on row 4
 }
 

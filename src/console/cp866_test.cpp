@@ -51,12 +51,16 @@ TEST(Utf8, InvalidInputGivesReplacementCharacters) {
     std::string bytes;
     std::u32string expected;
   } cases[] = {
-      {"a\x80" "b", U"a\uFFFDb"},        // lone continuation byte
-      {"\xD0", U"\uFFFD"},               // sequence cut at the end
-      {"\xD0" "A", U"\uFFFDA"},          // sequence cut by an ASCII byte
-      {"\xC0\xAF", U"\uFFFD"},           // overlong form
-      {"\xED\xA0\x80", U"\uFFFD"},       // surrogate
-      {"\xF4\x90\x80\x80", U"\uFFFD"},   // beyond U+10FFFF
+      {"a\x80"
+       "b",
+       U"a\uFFFDb"},        // lone continuation byte
+      {"\xD0", U"\uFFFD"},  // sequence cut at the end
+      {"\xD0"
+       "A",
+       U"\uFFFDA"},                     // sequence cut by an ASCII byte
+      {"\xC0\xAF", U"\uFFFD"},          // overlong form
+      {"\xED\xA0\x80", U"\uFFFD"},      // surrogate
+      {"\xF4\x90\x80\x80", U"\uFFFD"},  // beyond U+10FFFF
       {"\xFF\xFE", U"\uFFFD\uFFFD"},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.bytes;

@@ -66,8 +66,8 @@ std::string formatPlain(double value) {
   double magnitude = std::fabs(value);
   if (magnitude < kFixedLimit && magnitude == std::floor(magnitude)) {
     char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer,
-                                static_cast<std::int64_t>(magnitude));
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(magnitude));
     out.append(buffer, result.ptr);
     out.push_back(' ');
     return out;

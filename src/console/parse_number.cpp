@@ -32,10 +32,19 @@ float parseBased(std::string_view s) {
   int base = 8;  // '&' directly followed by a digit
   std::size_t pos = 0;
   switch (lower(s[0])) {
-    case 'h': base = 16; pos = 1; break;
+    case 'h':
+      base = 16;
+      pos = 1;
+      break;
     case 'o':
-    case 'q': base = 8; pos = 1; break;
-    case 'b': base = 2; pos = 1; break;
+    case 'q':
+      base = 8;
+      pos = 1;
+      break;
+    case 'b':
+      base = 2;
+      pos = 1;
+      break;
     default:
       if (!isDigit(s[0])) return 0.0f;
   }
@@ -49,7 +58,8 @@ float parseBased(std::string_view s) {
     if (value > 0xFFFF) return 0.0f;
   }
   if (!anyDigit) return 0.0f;
-  const int signedValue = value >= 0x8000 ? static_cast<int>(value) - 0x10000 : static_cast<int>(value);
+  const int signedValue =
+      value >= 0x8000 ? static_cast<int>(value) - 0x10000 : static_cast<int>(value);
   return static_cast<float>(signedValue);
 }
 

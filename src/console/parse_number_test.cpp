@@ -40,7 +40,12 @@ TEST(ParseNumber, DecimalAnswers) {
       {"12abc", 12},
       {"   12", 12},
       {"1 2", 1},
-      {"1", 1}, {"1.0", 1}, {"+1", 1}, {"01", 1}, {"1E0", 1}, {"1abc", 1},
+      {"1", 1},
+      {"1.0", 1},
+      {"+1", 1},
+      {"01", 1},
+      {"1E0", 1},
+      {"1abc", 1},
       {"5.", 5},
       {"1.e2", 100},
       {"1d2", 100},
@@ -58,14 +63,30 @@ TEST(ParseNumber, DecimalAnswers) {
 
 TEST(ParseNumber, NoNumberGivesZero) {
   const char* lines[] = {
-      "abc", "-", "+", ".", "+.", ".e2", "E5", "- 5",
-      "1E", "1E+", "1e-", "1Ex", "1Dog", "1.5e",
+      "abc",
+      "-",
+      "+",
+      ".",
+      "+.",
+      ".e2",
+      "E5",
+      "- 5",
+      "1E",
+      "1E+",
+      "1e-",
+      "1Ex",
+      "1Dog",
+      "1.5e",
       "1234567890123456789",   // 19 digits
       "0000000000000000001",   // leading zeros count
       "1.000000000000000000",  // so do trailing ones
-      "1E325", "1E-325", "1E999999999999",  // exponent digits beyond 324
-      "1E307", "1E-307", "0E324",           // last digit beyond 10^306
-      "1.5E-300",                           // underflows
+      "1E325",
+      "1E-325",
+      "1E999999999999",  // exponent digits beyond 324
+      "1E307",
+      "1E-307",
+      "0E324",     // last digit beyond 10^306
+      "1.5E-300",  // underflows
   };
   for (const char* line : lines) {
     const float got = parseNumber(line);
@@ -75,13 +96,32 @@ TEST(ParseNumber, NoNumberGivesZero) {
 
 TEST(ParseNumber, BasedWholeNumbersAreSigned16Bit) {
   const ParseCase cases[] = {
-      {"&H1F", 31}, {"&h1f", 31}, {"  &H1Fxyz", 31},
-      {"&HFFFF", -1}, {"&H0000FFFF", -1}, {"&H7FFF", 32767}, {"&H8000", -32768},
-      {"&H10000", 0}, {"&H", 0}, {"&", 0}, {"&X1", 0},
-      {"&O17", 15}, {"&o17", 15}, {"&Q17", 15}, {"&q17", 15}, {"&17", 15}, {"&178", 15},
-      {"&O177777", -1}, {"&O200000", 0}, {"&8", 0}, {"&9", 0},
-      {"&B101", 5}, {"&b1111111111111111", -1}, {"&B11111111111111111", 0},
-      {"-&H1", 0}, {"+&H1", 0},
+      {"&H1F", 31},
+      {"&h1f", 31},
+      {"  &H1Fxyz", 31},
+      {"&HFFFF", -1},
+      {"&H0000FFFF", -1},
+      {"&H7FFF", 32767},
+      {"&H8000", -32768},
+      {"&H10000", 0},
+      {"&H", 0},
+      {"&", 0},
+      {"&X1", 0},
+      {"&O17", 15},
+      {"&o17", 15},
+      {"&Q17", 15},
+      {"&q17", 15},
+      {"&17", 15},
+      {"&178", 15},
+      {"&O177777", -1},
+      {"&O200000", 0},
+      {"&8", 0},
+      {"&9", 0},
+      {"&B101", 5},
+      {"&b1111111111111111", -1},
+      {"&B11111111111111111", 0},
+      {"-&H1", 0},
+      {"+&H1", 0},
   };
   for (const auto& c : cases) expectParses(c);
 }
@@ -108,8 +148,8 @@ TEST(ParseNumber, RoundsStraightToSinglePrecision) {
 }
 
 TEST(ParseNumber, BeyondSinglePrecisionIsFault6AtTheGivenPlace) {
-  const char* lines[] = {"1E39", "-1E39", "1E306", "10E305", "1.5E307", "3.4028236E38",
-                         "340282356779733662E21"};
+  const char* lines[] = {
+      "1E39", "-1E39", "1E306", "10E305", "1.5E307", "3.4028236E38", "340282356779733662E21"};
   for (const char* line : lines) {
     const auto here = std::source_location::current();
     try {

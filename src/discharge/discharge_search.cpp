@@ -10,7 +10,10 @@ class Search {
  public:
   Search(float D, DischargePoint start, SearchSteps steps, long maxEvaluations,
          GainFunction gainFunction)
-      : D_(D), point_(start), steps_(steps), maxEvaluations_(maxEvaluations),
+      : D_(D),
+        point_(start),
+        steps_(steps),
+        maxEvaluations_(maxEvaluations),
         gainFunction_(gainFunction) {}
 
   SearchResult run(SweepObserver& observer) {

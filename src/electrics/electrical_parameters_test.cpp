@@ -51,7 +51,7 @@ int faultOf(float D, float p, float Ir, float L) {
 
 TEST(ElectricalParameters, ArithmeticFaults) {
   EXPECT_EQ(faultOf(0.2f, -1.5f, 15.4f, 30.0f), fault::invalidOperation);  // negative X
-  EXPECT_EQ(faultOf(0.0f, 1.5f, 15.4f, 30.0f), fault::divisionByZero);    // X of 0
+  EXPECT_EQ(faultOf(0.0f, 1.5f, 15.4f, 30.0f), fault::divisionByZero);     // X of 0
   EXPECT_EQ(faultOf(0.2f, 1.5f, 0.0f, 30.0f), fault::divisionByZero);
   EXPECT_EQ(faultOf(0.2f, 1.5f, 15.4f, 30.0f), 0);
 }

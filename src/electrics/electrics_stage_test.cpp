@@ -54,8 +54,8 @@ TEST(ElectricsStage, FinalMenu) {
     const char* typed;
     NavigationState next;
   } answers[] = {
-      {"1\n", NavigationState::Report},  {"1.0\n", NavigationState::Report},
-      {"2\n", NavigationState::Title},   {"3\n", NavigationState::Finish},
+      {"1\n", NavigationState::Report},   {"1.0\n", NavigationState::Report},
+      {"2\n", NavigationState::Title},    {"3\n", NavigationState::Finish},
       {"abc\n", NavigationState::Finish}, {"\n", NavigationState::Finish},
       {"1.5\n", NavigationState::Finish},
   };

@@ -51,7 +51,8 @@ void printReport(Console& console, const DesignState& s) {
   if (s.modeFactor == 1.5f) {
     // The multimode beam spreads half as much again; its divergence leads.
     line(console, "                         Режим многомодовый");
-    line(console, "      Угол расходимости пучка,           мрад  Q =", truncateDecimals(1.5 * s.theta, 2));
+    line(console,
+         "      Угол расходимости пучка,           мрад  Q =", truncateDecimals(1.5 * s.theta, 2));
     line(console, "      Диаметр пучка ,                см  Dп =", truncateDecimals(s.Dp, 2));
   } else {
     line(console, "                         Режим одномодовый");
@@ -66,8 +67,10 @@ void printReport(Console& console, const DesignState& s) {
   line(console, "      Напряжение на трубке,        В   Uтр =", truncateDecimals(s.Utr, 1));
   line(console, "      Мощность накачки,           Вт   Pн  =", truncateDecimals(s.Pn, 2));
   // The efficiency goes out in percent.
-  line(console, "      К П Д,                       %       =", truncateDecimals(100.0 * s.efficiency, 3));
-  line(console, "      Площадь катода,             см2  Fk  =", truncateDecimals(cathodeArea(s.Ir), 1));
+  line(console,
+       "      К П Д,                       %       =", truncateDecimals(100.0 * s.efficiency, 3));
+  line(console,
+       "      Площадь катода,             см2  Fk  =", truncateDecimals(cathodeArea(s.Ir), 1));
 }
 
 }  // namespace hene

@@ -15,9 +15,9 @@ struct Cut {
 
 TEST(Truncation, CutsTheStoredValueAndPrintsTheUnroundedQuotient) {
   const Cut cases[] = {
-      {0.16f, 2, " .15 "},     // stored just below 0.16
-      {0.2f, 2, " .2 "},       // stored just above 0.2
-      {25.3f, 1, " 25.2 "},    // stored just below 25.3
+      {0.16f, 2, " .15 "},   // stored just below 0.16
+      {0.2f, 2, " .2 "},     // stored just above 0.2
+      {25.3f, 1, " 25.2 "},  // stored just below 25.3
       {30.0f, 1, " 30 "},
       {15.4f, 1, " 15.3 "},
       {0.00186f, 4, " 1.8E-003 "},

@@ -3,6 +3,15 @@
 namespace hene {
 
 // The next stage to run.
-enum class NavigationState { Title, Discharge, ResonatorInput, ChangeInputs, Power, Electrics, Report, Finish };
+enum class NavigationState {
+  Title,
+  Discharge,
+  ResonatorInput,
+  ChangeInputs,
+  Power,
+  Electrics,
+  Report,
+  Finish
+};
 
 }  // namespace hene

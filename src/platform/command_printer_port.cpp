@@ -23,7 +23,8 @@ constexpr std::size_t keptOutput = 4096;
 
 int temporaryFile() {
   const char* directory = std::getenv("TMPDIR");
-  std::string pattern = std::string(directory && *directory ? directory : "/tmp") + "/hene-print-XXXXXX";
+  std::string pattern =
+      std::string(directory && *directory ? directory : "/tmp") + "/hene-print-XXXXXX";
   const int fd = ::mkstemp(pattern.data());
   if (fd >= 0) ::unlink(pattern.c_str());
   return fd;
@@ -64,7 +65,8 @@ int CommandPrinterPort::openDestination() {
   // The command gets the ordinary signal behaviour, whatever we ignore or block.
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH}) sigaddset(&defaults, signal);
+  for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH})
+    sigaddset(&defaults, signal);
   sigset_t noneBlocked;
   sigemptyset(&noneBlocked);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -98,7 +100,8 @@ unsigned CommandPrinterPort::afterClose() {
     if (done == child_) break;
     if (done < 0 && errno != EINTR) {
       child_ = -1;
-      return fail(printer_status::ioError, std::string("cannot wait for it: ") + std::strerror(errno));
+      return fail(printer_status::ioError,
+                  std::string("cannot wait for it: ") + std::strerror(errno));
     }
     if (Clock::now() >= deadline) {
       child_ = -1;  // left running; it is no longer ours to wait for
@@ -112,11 +115,13 @@ unsigned CommandPrinterPort::afterClose() {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return printer_status::ok;
   if (WIFEXITED(status)) {
     const int code = WEXITSTATUS(status);
-    return fail(printer_status::ioError, code == 127 ? "the command was not found (exit status 127)"
-                                                     : "it exited with status " + std::to_string(code));
+    return fail(printer_status::ioError, code == 127
+                                             ? "the command was not found (exit status 127)"
+                                             : "it exited with status " + std::to_string(code));
   }
-  return fail(printer_status::ioError,
-              "it was ended by signal " + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0));
+  return fail(
+      printer_status::ioError,
+      "it was ended by signal " + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0));
 }
 
 void CommandPrinterPort::collectOutput() {

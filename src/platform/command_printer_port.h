@@ -16,8 +16,8 @@ namespace hene {
 
 class CommandPrinterPort : public ReportPrinter {
  public:
-  CommandPrinterPort(std::string command, PrinterEncoding encoding, std::chrono::milliseconds timeOut,
-                     std::chrono::milliseconds exitTimeOut);
+  CommandPrinterPort(std::string command, PrinterEncoding encoding,
+                     std::chrono::milliseconds timeOut, std::chrono::milliseconds exitTimeOut);
   ~CommandPrinterPort() override;
 
   std::string commandOutput() const override { return output_; }

@@ -100,7 +100,8 @@ void onResize(int) { resizePending = 1; }
 std::chrono::milliseconds coarseNow() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return std::chrono::milliseconds(static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000);
+  return std::chrono::milliseconds(static_cast<long long>(now.tv_sec) * 1000 +
+                                   now.tv_nsec / 1'000'000);
 }
 
 // Marks a stretch of curses calls; a stop signal that came meanwhile is acted
@@ -257,7 +258,8 @@ CursesTerminal::CursesTerminal() {
     removeHandlers();
     if (ownOutput_) std::fclose(output_);
     const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (type ? type : "") + ")");
+    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (type ? type : "") +
+                             ")");
   }
   set_term(screen);
   activeTerminal = this;
@@ -339,11 +341,12 @@ void CursesTerminal::followResize() {
 }
 
 void CursesTerminal::drawTooSmall() {
-  const std::wstring text =
-      L"Окно терминала слишком мало: нужно не меньше 80 x 25, сейчас " + std::to_wstring(COLS) +
-      L" x " + std::to_wstring(LINES) + L". Увеличьте окно или нажмите Ctrl-C для выхода.\n"
-      L"The terminal is too small: hene needs 80 x 25, it is " + std::to_wstring(COLS) + L" x " +
-      std::to_wstring(LINES) + L". Enlarge the window, or press Ctrl-C to leave.";
+  const std::wstring text = L"Окно терминала слишком мало: нужно не меньше 80 x 25, сейчас " +
+                            std::to_wstring(COLS) + L" x " + std::to_wstring(LINES) +
+                            L". Увеличьте окно или нажмите Ctrl-C для выхода.\n"
+                            L"The terminal is too small: hene needs 80 x 25, it is " +
+                            std::to_wstring(COLS) + L" x " + std::to_wstring(LINES) +
+                            L". Enlarge the window, or press Ctrl-C to leave.";
   werase(stdscr);
   // Word-wrapped to the width there is.
   const int width = std::max(COLS, 1);
@@ -359,7 +362,8 @@ void CursesTerminal::drawTooSmall() {
     }
     std::wstring line = text.substr(start, lineEnd - start);
     for (wchar_t& character : line) character = shownAs(static_cast<char32_t>(character));
-    mvwaddnwstr(stdscr, row++, 0, line.c_str(), std::min<int>(static_cast<int>(line.size()), width));
+    mvwaddnwstr(stdscr, row++, 0, line.c_str(),
+                std::min<int>(static_cast<int>(line.size()), width));
     start = lineEnd;
     if (start < text.size() && text[start] == L'\n') {
       ++start;
@@ -439,7 +443,8 @@ Key CursesTerminal::readKey(const Screen& screen) {
           return Key{KeyKind::Other};
       }
     }
-    if (character >= 32 && character <= 126) return Key{KeyKind::Character, static_cast<char>(character)};
+    if (character >= 32 && character <= 126)
+      return Key{KeyKind::Character, static_cast<char>(character)};
     if (character == 127 || character == 8) return Key{KeyKind::Backspace};
     if (character == '\n' || character == '\r') return Key{KeyKind::Enter};
     if (character == 27) return Key{KeyKind::Escape};

@@ -13,9 +13,9 @@ std::optional<PrinterEncoding> parsePrinterEncoding(std::string_view name) {
 
 std::unique_ptr<ReportPrinter> makeReportPrinter(const PrinterOptions& options) {
   if (!options.destination) {
-    return std::make_unique<NewFilePrinterPort>(options.reportDirectory, std::string(defaultReportBase),
-                                                options.encoding.value_or(PrinterEncoding::Utf8),
-                                                options.timeOut);
+    return std::make_unique<NewFilePrinterPort>(
+        options.reportDirectory, std::string(defaultReportBase),
+        options.encoding.value_or(PrinterEncoding::Utf8), options.timeOut);
   }
   const std::string& destination = *options.destination;
   if (!destination.empty() && destination.front() == '|') {
@@ -23,8 +23,9 @@ std::unique_ptr<ReportPrinter> makeReportPrinter(const PrinterOptions& options) 
                                                 options.encoding.value_or(PrinterEncoding::Utf8),
                                                 options.timeOut, options.commandExit);
   }
-  const PrinterEncoding fallback =
-      PathPrinterPort::isCharacterDevice(destination) ? PrinterEncoding::Cp866 : PrinterEncoding::Utf8;
+  const PrinterEncoding fallback = PathPrinterPort::isCharacterDevice(destination)
+                                       ? PrinterEncoding::Cp866
+                                       : PrinterEncoding::Utf8;
   return std::make_unique<PathPrinterPort>(destination, options.encoding.value_or(fallback),
                                            options.timeOut);
 }

@@ -16,8 +16,8 @@ struct PrinterOptions {
   std::optional<std::string> destination;
   // None: code page 866 for a character device, UTF-8 for a file or a command.
   std::optional<PrinterEncoding> encoding;
-  std::chrono::milliseconds timeOut{10'000};       // a destination that accepts nothing
-  std::chrono::milliseconds commandExit{60'000};   // a print command that does not finish
+  std::chrono::milliseconds timeOut{10'000};      // a destination that accepts nothing
+  std::chrono::milliseconds commandExit{60'000};  // a print command that does not finish
   std::string reportDirectory = ".";
 };
 

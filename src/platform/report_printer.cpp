@@ -54,7 +54,8 @@ unsigned ReportPrinter::send(std::uint8_t cp866Byte) {
   if (!started_) {
     started_ = true;
     fd_ = openDestination();
-    if (fd_ < 0) return status_ != printer_status::ok ? status_ : fail(printer_status::ioError, "cannot open");
+    if (fd_ < 0)
+      return status_ != printer_status::ok ? status_ : fail(printer_status::ioError, "cannot open");
   }
   char bytes[4];
   std::size_t length = 1;
@@ -68,7 +69,8 @@ unsigned ReportPrinter::send(std::uint8_t cp866Byte) {
   }
   if (const unsigned status = writeWithTimeOut(bytes, length)) return status;
   ++bytesSent_;  // accepted: it counts as sent even if the device now reports a problem
-  if (const unsigned status = deviceStatus(fd_)) return fail(status, "the printer reports a problem");
+  if (const unsigned status = deviceStatus(fd_))
+    return fail(status, "the printer reports a problem");
   return printer_status::ok;
 }
 
@@ -83,9 +85,11 @@ unsigned ReportPrinter::writeWithTimeOut(const char* data, std::size_t length) {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return failWithErrno(errno);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
-      return fail(printer_status::timeOut, "it accepted nothing for " + seconds(timeOut_) + " (time-out)");
+      return fail(printer_status::timeOut,
+                  "it accepted nothing for " + seconds(timeOut_) + " (time-out)");
     }
     pollfd wanted{fd_, POLLOUT, 0};
     const int ready = ::poll(&wanted, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
@@ -104,7 +108,8 @@ unsigned ReportPrinter::finish() {
     if (result != 0 && errno != EINTR) failWithErrno(errno);
   }
   if (started_) {
-    if (const unsigned status = afterClose()) fail(status, "failed");  // afterClose sets its own reason
+    if (const unsigned status = afterClose())
+      fail(status, "failed");  // afterClose sets its own reason
   }
   return status_;
 }

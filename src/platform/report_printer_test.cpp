@@ -147,8 +147,8 @@ TEST_F(ReportPrinterTest, CommandGetsTheBytesAndItsOutputIsKept) {
   EXPECT_EQ(printer->finish(), printer_status::ok);
   EXPECT_EQ(readFile(file), "Тест 1.5\r\n");
   EXPECT_EQ(printer->commandOutput(), "queued\n");
-  EXPECT_EQ(printer->summary(), "hene: report piped to the command `echo queued; cat > '" +
-                                    file.string() + "'`");
+  EXPECT_EQ(printer->summary(),
+            "hene: report piped to the command `echo queued; cat > '" + file.string() + "'`");
 }
 
 TEST_F(ReportPrinterTest, FailingCommandIsAnIoErrorAtFinish) {

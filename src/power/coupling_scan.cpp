@@ -44,8 +44,7 @@ void setLineConstants(PowerWork& work, DesignState& state) {
   const float dopplerWidthStored = store(dopplerWidth);
   work.voigtA = store(sqrtLn2() * divide(homogeneousWidth, dopplerWidthStored));
   work.grid = makeIntegrationGrid(work.voigtA);
-  work.modeSpacing =
-      store(divide(divide(speedOfLight, state.Lr), dopplerWidthStored) * sqrtLn2());
+  work.modeSpacing = store(divide(divide(speedOfLight, state.Lr), dopplerWidthStored) * sqrtLn2());
   work.gainNorm = store(divide(state.Kmax, lineShapeSum(work.grid, 0.0f)));
   work.roundTripGain = store((double(state.Kmax) * 2) * state.L);
   state.modeFactor = 1;
@@ -54,8 +53,7 @@ void setLineConstants(PowerWork& work, DesignState& state) {
 bool startScan(PowerWork& work, DesignState& state) {
   // Optimum coupling sqrt(g l) - l of a homogeneous line, lowered when gain
   // and loss are close.
-  const double lowering =
-      1 - exponential(-0.5 * divide(work.roundTripGain, work.cavityLoss));
+  const double lowering = 1 - exponential(-0.5 * divide(work.roundTripGain, work.cavityLoss));
   const double homogeneousOptimum =
       power(double(work.cavityLoss) * work.roundTripGain, 0.5) - work.cavityLoss;
   state.T2 = store(lowering * homogeneousOptimum);

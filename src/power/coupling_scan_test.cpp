@@ -55,7 +55,8 @@ TEST_F(Scan, OrdinaryDesignStopsAfterStepDownAtTheEstimate) {
   EXPECT_EQ(result.bestT2, store(double(state.T2) - double(work.t2Step) / 2));
   EXPECT_NEAR(result.bestT2, estimate, 1e-7);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(observer.columns[i].tableColumn, 7 * i);
-  EXPECT_FLOAT_EQ(state.P, store(double(work.saturationIntensity) * work.bestPower * state.modeArea * 1000));
+  EXPECT_FLOAT_EQ(state.P,
+                  store(double(work.saturationIntensity) * work.bestPower * state.modeArea * 1000));
   EXPECT_GT(state.P, 0);
   EXPECT_GE(state.N, 1);
   EXPECT_EQ(int(state.N) % 2, 1);

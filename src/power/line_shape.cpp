@@ -89,8 +89,7 @@ float checkedHoleSum(const double* shape, const float* modeIntensity, int modeCo
 // values while the processor overlaps the chains. Not checked: a value that is
 // not finite is redone by checkedHoleSum, which raises the fault in its turn.
 constexpr int holeBlock = 4;
-void holeSums(const double* shape, const float* modeIntensity, int modeCount, int count,
-              float* H) {
+void holeSums(const double* shape, const float* modeIntensity, int modeCount, int count, float* H) {
   if (count == holeBlock) {
     const double* s0 = shape;
     const double* s1 = s0 + modeCount;
@@ -110,7 +109,8 @@ void holeSums(const double* shape, const float* modeIntensity, int modeCount, in
   for (int k = 0; k < count; ++k) {
     float h = 0;
     const double* row = shape + k * modeCount;
-    for (int m = 0; m < modeCount; ++m) h = static_cast<float>(h + double(modeIntensity[m]) * row[m]);
+    for (int m = 0; m < modeCount; ++m)
+      h = static_cast<float>(h + double(modeIntensity[m]) * row[m]);
     H[k] = h;
   }
 }

@@ -15,8 +15,8 @@ class PowerObserver;
 // Gaussian weights exp(-t_j^2) depend on t_j only, so they are kept with it.
 struct IntegrationGrid {
   float voigtA = 0;
-  double aSquared = 0;     // voigtA^2, unstored inside every formula
-  std::vector<float> t;    // abscissae, stored single
+  double aSquared = 0;        // voigtA^2, unstored inside every formula
+  std::vector<float> t;       // abscissae, stored single
   std::vector<float> weight;  // exp(-(t^2)), stored single
 };
 

@@ -7,8 +7,8 @@
 #include "console/checked.h"
 #include "frame/design_state.h"
 #include "power/coupling_scan.h"
-#include "power/power_work.h"
 #include "power/power_test_support.h"
+#include "power/power_work.h"
 
 namespace hene {
 namespace {
@@ -100,7 +100,8 @@ TEST(SaturatedGain, StrongOverflowingIntensityIsAFault) {
   RecordingObserver observer;
   float count = 0;
   const float offset = 0, intensity = 3e38f;
-  EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, observer); }), 6);
+  EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, observer); }),
+            6);
 }
 
 // The sums of several grid points are formed side by side; an overflow at a
@@ -114,7 +115,8 @@ TEST(SaturatedGain, OverflowFaultsAtTheGridPointWhereItArises) {
     std::size_t firstOverflow = grid.t.size();
     for (std::size_t j = 0; j < grid.t.size(); ++j) {
       const double t = grid.t[j];
-      const double shape = 1.0 / (a2 + (offset - t) * (offset - t)) + 1.0 / (a2 + (t + offset) * (t + offset));
+      const double shape =
+          1.0 / (a2 + (offset - t) * (offset - t)) + 1.0 / (a2 + (t + offset) * (t + offset));
       if (std::isinf(static_cast<float>(0.0f + double(intensity) * shape))) {
         firstOverflow = j;
         break;
@@ -124,7 +126,8 @@ TEST(SaturatedGain, OverflowFaultsAtTheGridPointWhereItArises) {
     ASSERT_LT(firstOverflow, grid.t.size());
     RecordingObserver observer;
     float count = 0;
-    EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, observer); }), 6)
+    EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, observer); }),
+              6)
         << intensity;
     EXPECT_EQ(count, float(firstOverflow)) << intensity;
     EXPECT_EQ(observer.counts.size(), firstOverflow) << intensity;

@@ -80,8 +80,8 @@ void setStartingIntensities(PowerWork& work, float Lr) {
 
 float saturatedGainAt(PowerWork& work, float x, PowerObserver& observer) {
   return saturatedGain(work.grid, work.holeShapes, work.gainNorm, work.modeCount,
-                       work.modeOffset.data(),
-                       work.modeIntensity.data(), x, work.progressCount, observer);
+                       work.modeOffset.data(), work.modeIntensity.data(), x, work.progressCount,
+                       observer);
 }
 
 // One sweep over the lower half of the active range, mirrored to the upper
@@ -97,8 +97,7 @@ bool relaxOnce(PowerWork& work, PowerObserver& observer) {
     // quotient would otherwise be 0/0 at an entry that burns no hole.
     const double numerator = (double(r) - 1) * work.modeIntensity[k];
     const float s =
-        numerator == 0 ? 0.0f
-                       : store(2 * divide(numerator, double(work.unsaturatedRatio[k]) - r));
+        numerator == 0 ? 0.0f : store(2 * divide(numerator, double(work.unsaturatedRatio[k]) - r));
     work.modeIntensity[k] = store(double(s) + work.modeIntensity[k]);
     work.modeIntensity[mirror - k] = work.modeIntensity[k];
     if (!withinBand(r)) ++work.unsettledCount;
@@ -112,8 +111,8 @@ bool relaxOnce(PowerWork& work, PowerObserver& observer) {
 void showColumn(const PowerWork& work, const DesignState& state, float T2,
                 PowerObserver& observer) {
   const double factorSquared = double(state.modeFactor) * state.modeFactor;
-  const double power = double(T2) * work.intensitySum * work.saturationIntensity *
-                       state.modeArea * 1000 * factorSquared;
+  const double power = double(T2) * work.intensitySum * work.saturationIntensity * state.modeArea *
+                       1000 * factorSquared;
   observer.tableColumnReady(work.tableColumn, 100 * double(T2), power);
 }
 

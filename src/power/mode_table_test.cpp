@@ -42,7 +42,8 @@ class ModeTable : public ::testing::Test {
   }
   void expectMirroredIntensities() const {
     const int K = work.modeCount;
-    for (int k = 0; k < K; ++k) EXPECT_EQ(work.modeIntensity[k], work.modeIntensity[K - 1 - k]) << k;
+    for (int k = 0; k < K; ++k)
+      EXPECT_EQ(work.modeIntensity[k], work.modeIntensity[K - 1 - k]) << k;
   }
   void expectLowerHalfSettled() const {
     for (int k = work.firstActive; k <= work.middleIndex; ++k) {

@@ -94,7 +94,9 @@ void stageHeadless(benchmark::State& run, const DesignState& design) {
 }
 
 void BM_PowerStageOrdinary(benchmark::State& run) { stageOnScreen(run, testing::workedDesign()); }
-void BM_PowerStageOrdinaryHeadless(benchmark::State& run) { stageHeadless(run, testing::workedDesign()); }
+void BM_PowerStageOrdinaryHeadless(benchmark::State& run) {
+  stageHeadless(run, testing::workedDesign());
+}
 void BM_PowerStageHeavy(benchmark::State& run) { stageOnScreen(run, heavyDesign()); }
 void BM_PowerStageHeavyHeadless(benchmark::State& run) { stageHeadless(run, heavyDesign()); }
 BENCHMARK(BM_PowerStageOrdinary)->Unit(benchmark::kMicrosecond);

@@ -12,12 +12,12 @@ class PowerDialogue;
 
 // How the stage ended, for a headless run that wants to know why.
 enum class PowerStop {
-  Results,          // the results screen was answered
-  NoGeneration,     // the estimate was negative
-  RegimeRejected,   // answer 2 to the regime question
-  TooManyModes,     // more modes above threshold than the table holds
-  Unsettled,        // a relaxation did not settle
-  NegativeLoss,     // the dialogue declined to ask G again
+  Results,         // the results screen was answered
+  NoGeneration,    // the estimate was negative
+  RegimeRejected,  // answer 2 to the regime question
+  TooManyModes,    // more modes above threshold than the table holds
+  Unsettled,       // a relaxation did not settle
+  NegativeLoss,    // the dialogue declined to ask G again
 };
 
 struct PowerEnd {

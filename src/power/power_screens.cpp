@@ -87,7 +87,8 @@ void ConsolePowerDialogue::resultsScreen(const DesignState& state) {
   console_.printText(text::resultsRule);
   console_.printNewline();
   console_.showAt(4, 15, text::resultsHeading);
-  console_.showAt(6, 12, state.modeFactor == 1.0f ? text::resultsSingleMode : text::resultsMultimode);
+  console_.showAt(6, 12,
+                  state.modeFactor == 1.0f ? text::resultsSingleMode : text::resultsMultimode);
   console_.showAt(8, 10, text::powerLine);
   console_.showValueAt(8, 42, "##.###", state.P);
   console_.showAt(10, 10, text::transmissionLine);

@@ -54,7 +54,10 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
   both([](Console& c) { c.clearScreen(); });
   for (float count = 99; count <= 1001; ++count) progress(count);
   expectSameScreen(dialogueRig.console, plainRig.console);
-  both([](Console& c) { c.moveCursor(24, 1); c.printNewline(); });  // scrolls the line up
+  both([](Console& c) {
+    c.moveCursor(24, 1);
+    c.printNewline();
+  });  // scrolls the line up
   progress(1002);
   expectSameScreen(dialogueRig.console, plainRig.console);
   progress(16777216.0f);

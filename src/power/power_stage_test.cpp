@@ -9,18 +9,18 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/number_format.h"
+#include "discharge/discharge_stage.h"
 #include "frame/design_state.h"
 #include "platform/memory_printer_port.h"
 #include "platform/scripted_terminal.h"
-#include "discharge/discharge_stage.h"
 #include "power/coupling_scan.h"
-#include "resonator/loss_tables.h"
-#include "resonator/resonator_stage.h"
 #include "power/power_headless.h"
-#include "power/power_test_support.h"
 #include "power/power_screens.h"
+#include "power/power_test_support.h"
 #include "power/power_texts.h"
 #include "power/power_work.h"
+#include "resonator/loss_tables.h"
+#include "resonator/resonator_stage.h"
 
 namespace hene {
 namespace {
@@ -95,8 +95,11 @@ TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
   EXPECT_EQ(cells(table, 12, 20, 23), std::string(powertext::singleModeVerdict));
   EXPECT_EQ(cells(table, 14, 5, 50), std::string(powertext::regimeQuestion));
   EXPECT_EQ(cells(table, 15, 1, 3), "?  ");  // the frame is taken before the answer is typed
-  EXPECT_EQ(cells(table, 20, 1, 42), std::string(19, ' ') + "Идут вычисления" + std::string(8, ' '));
-  EXPECT_EQ(cells(table, 20, 43, 20), formatPlain(headlessWork.progressCount) + std::string(20 - formatPlain(headlessWork.progressCount).size(), ' '));
+  EXPECT_EQ(cells(table, 20, 1, 42),
+            std::string(19, ' ') + "Идут вычисления" + std::string(8, ' '));
+  EXPECT_EQ(cells(table, 20, 43, 20),
+            formatPlain(headlessWork.progressCount) +
+                std::string(20 - formatPlain(headlessWork.progressCount).size(), ' '));
 
   const Frame& results = list[2];
   EXPECT_EQ(rowText(results, 1), std::string(65, '-'));
@@ -106,7 +109,8 @@ TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
   EXPECT_EQ(cells(results, 10, 42, 6), formatUsing("#.####", 100 * double(state.T2)));
   EXPECT_EQ(rowText(results, 12), std::string(9, ' ') + std::string(powertext::modeCountLine) +
                                       trimmed(formatPlain(state.N)).insert(0, " "));
-  EXPECT_EQ(rowText(results, 20), std::string(4, ' ') + trimmed(std::string(powertext::repeatChoice)));
+  EXPECT_EQ(rowText(results, 20),
+            std::string(4, ' ') + trimmed(std::string(powertext::repeatChoice)));
   EXPECT_EQ(cells(results, 23, 1, 2), "? ");
   EXPECT_EQ(work.progressCount, 0);  // reset before the results were answered
   EXPECT_EQ(state.P, headlessState.P);
@@ -160,8 +164,10 @@ TEST_F(PowerDialogueTest, UnsettledRelaxationOffersGAgainOrTheResonator) {
 TEST_F(PowerDialogueTest, MultimodeHeadingAndTheLastColumns) {
   ConsolePowerDialogue dialogue(console);
   dialogue.intermediateScreen(true);
-  EXPECT_EQ(console.screen().rowText(4), std::string(13, ' ') + std::string(powertext::multimodeHeading1));
-  EXPECT_EQ(console.screen().rowText(6), std::string(22, ' ') + std::string(powertext::multimodeHeading3));
+  EXPECT_EQ(console.screen().rowText(4),
+            std::string(13, ' ') + std::string(powertext::multimodeHeading1));
+  EXPECT_EQ(console.screen().rowText(6),
+            std::string(22, ' ') + std::string(powertext::multimodeHeading3));
   EXPECT_EQ(console.screen().rowText(2), "");
   dialogue.tableColumnReady(70, 4.5, 1.25);  // the eleventh column wraps at the edge
   EXPECT_EQ(console.screen().rowText(9), "4.500");

@@ -29,11 +29,11 @@ struct PowerWork {
   float bestPower = 0;
   float newPower = 0;
 
-  int maxSide = 25;         // search limit per side
-  bool tableBuilt = false;  // the mode table of this pass exists
+  int maxSide = 25;             // search limit per side
+  bool tableBuilt = false;      // the mode table of this pass exists
   bool tableTruncated = false;  // a side had more modes above threshold than the table holds
-  int tableColumn = 0;      // offset of the next column of the intermediate table
-  float thresholdGain = 0;  // 1/cm needed at the current T2
+  int tableColumn = 0;          // offset of the next column of the intermediate table
+  float thresholdGain = 0;      // 1/cm needed at the current T2
 
   int modeCount = 0;       // K, entries in the mode table
   int firstActive = 0;     // lowest index of the active range

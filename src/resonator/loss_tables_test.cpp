@@ -35,14 +35,14 @@ TEST_F(LossTablesTest, ReferenceListFillsGridThenModeBranchLevelColumn) {
   const std::array<float, 8> grid = {0.0f, 0.5f, 0.8f, 0.9f, 0.95f, 0.98f, 0.99f, 1.0f};
   EXPECT_EQ(tables_.gGrid, grid);
   const auto& t = tables_.lossThresholds;
-  EXPECT_EQ(t[0][0][0][0], -0.3f);    // first threshold of the list
+  EXPECT_EQ(t[0][0][0][0], -0.3f);  // first threshold of the list
   EXPECT_EQ(t[0][0][2][6], 1.1f);
   EXPECT_EQ(t[0][1][0][5], 0.157f);
-  EXPECT_EQ(t[0][1][2][0], 1.63f);    // branch 1 repeats the g = 1 column at g = 0
+  EXPECT_EQ(t[0][1][2][0], 1.63f);  // branch 1 repeats the g = 1 column at g = 0
   EXPECT_EQ(t[1][0][1][0], 0.0f);
   EXPECT_EQ(t[1][0][2][7], 1.9f);
   EXPECT_EQ(t[1][1][0][1], 0.12f);
-  EXPECT_EQ(t[1][1][2][7], 1.92f);    // last value of the list
+  EXPECT_EQ(t[1][1][2][7], 1.92f);  // last value of the list
   for (const auto& mode : t)
     for (const auto& branch : mode)
       for (int i = 0; i < 8; ++i) {
@@ -80,7 +80,7 @@ TEST_F(LossTablesTest, CurveMeetsTheThreeLevelsAtTheThresholds) {
   const struct {
     float gArg, threshold;
     double level;
-  } points[] = {{0.9f, -0.02f, 0.1}, {0.9f, 0.3f, 0.01}, {0.9f, 0.46f, 0.001},
+  } points[] = {{0.9f, -0.02f, 0.1},  {0.9f, 0.3f, 0.01},   {0.9f, 0.46f, 0.001},
                 {0.85f, -0.05f, 0.1}, {0.85f, 0.23f, 0.01}, {0.85f, 0.38f, 0.001}};
   for (const auto& p : points) {
     const float f = static_cast<float>(std::pow(10.0, double(p.threshold)));

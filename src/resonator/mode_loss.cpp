@@ -30,9 +30,9 @@ bool diffractionLossesInRange(const DesignState& state, const LossTables& tables
 
 float misalignmentLoss(const DesignState& s) {
   const double R1 = s.R1, R2 = s.R2, Lr = s.Lr;
-  const double zW = double(s.z1) / 100;            // waist from the rear mirror, m
-  const double gap = ((Lr - s.L) / 100) / 2;       // mirror to the near tube end, m
-  const double ell = Lr / 100;                     // resonator length, m
+  const double zW = double(s.z1) / 100;       // waist from the rear mirror, m
+  const double gap = ((Lr - s.L) / 100) / 2;  // mirror to the near tube end, m
+  const double ell = Lr / 100;                // resonator length, m
 
   // The larger distance from the waist to a tube end (the second on a tie).
   const double toRearEnd = zW - gap;
@@ -45,14 +45,14 @@ float misalignmentLoss(const DesignState& s) {
     confocalSq = store(ell * ((R2 + R1) - ell));
   } else {
     const double denominator = (R2 + R1) - (Lr * 2) / 100;
-    confocalSq = store(divide(ell * 4 * (R1 - ell) * (R2 - ell) * ((R2 + R1) - ell),
-                              denominator * denominator));
+    confocalSq = store(
+        divide(ell * 4 * (R1 - ell) * (R2 - ell) * ((R2 + R1) - ell), denominator * denominator));
     if (confocalSq == 0) return s.diffLoss;
   }
 
-  const float scaledAperture =
-      store(divide(double(s.D) * 0.01 * 1.4142,
-                   squareRoot(divide(double(farEndDistance) * farEndDistance * 4, confocalSq) + 1)));
+  const float scaledAperture = store(
+      divide(double(s.D) * 0.01 * 1.4142,
+             squareRoot(divide(double(farEndDistance) * farEndDistance * 4, confocalSq) + 1)));
   const double exponent =
       ((double(scaledAperture) - squareRoot(confocalSq) * 2.4e-5) * 9.015e-5) / 6.3e-7;
   return store((power(10, exponent) - 1) * s.diffLoss);

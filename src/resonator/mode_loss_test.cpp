@@ -14,7 +14,8 @@ namespace {
 
 // Within half a unit of the third significant figure, as the values are quoted.
 ::testing::AssertionResult about(double actual, double expected, double relative = 5e-3) {
-  if (std::abs(actual - expected) <= std::abs(expected) * relative) return ::testing::AssertionSuccess();
+  if (std::abs(actual - expected) <= std::abs(expected) * relative)
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << actual << " is not about " << expected;
 }
 

@@ -22,7 +22,8 @@ DesignState entered(float D, float R1, float R2, float L, float Lr) {
 
 // Relative closeness, for values given to three significant figures.
 ::testing::AssertionResult about(double actual, double expected, double relative = 5e-3) {
-  if (std::abs(actual - expected) <= std::abs(expected) * relative) return ::testing::AssertionSuccess();
+  if (std::abs(actual - expected) <= std::abs(expected) * relative)
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << actual << " is not about " << expected;
 }
 
@@ -88,15 +89,18 @@ TEST(ResonatorGeometryTest, RejectionsInTheirOrder) {
     DesignState state;
     ResonatorVerdict verdict;
   } cases[] = {
-      {"g1 = 0: no waist, rear mirror", entered(0.2f, 0.5f, 1, 40, 50), ResonatorVerdict::RearBeamTooLarge},
-      {"g2 = 0: still the rear mirror", entered(0.2f, 1, 0.5f, 40, 50), ResonatorVerdict::RearBeamTooLarge},
+      {"g1 = 0: no waist, rear mirror", entered(0.2f, 0.5f, 1, 40, 50),
+       ResonatorVerdict::RearBeamTooLarge},
+      {"g2 = 0: still the rear mirror", entered(0.2f, 1, 0.5f, 40, 50),
+       ResonatorVerdict::RearBeamTooLarge},
       {"g1 g2 > 1", entered(0.2f, 0.2f, 0.2f, 40, 45), ResonatorVerdict::Unstable},
       {"g1 g2 < 0", entered(0.2f, 1, 0.3f, 40, 50), ResonatorVerdict::Unstable},
       {"Lr = 0: g1 g2 = 1", entered(0.2f, 2, 2, 40, 0), ResonatorVerdict::Unstable},
       {"Lr = 200 R: g1 g2 = 1", entered(0.2f, 2, 2, 40, 400), ResonatorVerdict::Unstable},
       {"near-concentric: the spots grow past the bore", entered(0.2f, 2, 2, 40, 399.9f),
        ResonatorVerdict::RearBeamTooLarge},
-      {"mean mode wider than the bore", entered(0.07f, 2, 2, 40, 45), ResonatorVerdict::ModeTooLarge},
+      {"mean mode wider than the bore", entered(0.07f, 2, 2, 40, 45),
+       ResonatorVerdict::ModeTooLarge},
       {"symmetric: the spots are checked at the rear first", entered(0.074f, 2, 2, 40, 45),
        ResonatorVerdict::RearBeamTooLarge},
       {"bore too narrow for the output spot only", entered(0.07f, 1000, 1, 30, 35),
@@ -105,7 +109,8 @@ TEST(ResonatorGeometryTest, RejectionsInTheirOrder) {
        ResonatorVerdict::RearBeamTooLarge},
       {"convex rear mirror", entered(0.2f, -2, 1, 40, 50), ResonatorVerdict::ConvexMirror},
       {"convex output mirror", entered(0.2f, 1, -10, 40, 40), ResonatorVerdict::ConvexMirror},
-      {"both convex, negative length", entered(0.2f, -2, -2, -40, -45), ResonatorVerdict::ConvexMirror},
+      {"both convex, negative length", entered(0.2f, -2, -2, -40, -45),
+       ResonatorVerdict::ConvexMirror},
       {"both convex: unstable", entered(0.2f, -2, -2, 40, 45), ResonatorVerdict::Unstable},
   };
   for (const auto& c : cases) {
@@ -126,7 +131,7 @@ TEST(ResonatorGeometryTest, BeamExactlyAsWideAsTheBoreFits) {
 TEST(ResonatorGeometryTest, ZeroRadiusOrTubeLengthIsAnArithmeticFault) {
   EXPECT_EQ(faultOf(entered(0.2f, 0, 1, 30, 35)), 11);
   EXPECT_EQ(faultOf(entered(0.2f, 1, 0, 30, 35)), 11);
-  EXPECT_EQ(faultOf(entered(0.2f, 2, 2, 0, 45)), 11);   // 0/0, symmetric
+  EXPECT_EQ(faultOf(entered(0.2f, 2, 2, 0, 45)), 11);     // 0/0, symmetric
   EXPECT_EQ(faultOf(entered(0.2f, 1, 1000, 0, 35)), 11);  // 0/0, unequal
 }
 

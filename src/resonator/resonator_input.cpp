@@ -36,11 +36,21 @@ void showRejection(Console& console, ResonatorVerdict verdict) {
   std::string_view reason = kModeTooLarge;
   std::string_view remedy = kChangeMirrorsOrLength;
   switch (verdict) {
-    case ResonatorVerdict::RearBeamTooLarge: reason = kRearBeamTooLarge; break;
-    case ResonatorVerdict::OutputBeamTooLarge: reason = kOutputBeamTooLarge; break;
-    case ResonatorVerdict::ConvexMirror: reason = kConvexMirror; remedy = kUsePositiveRadii; break;
-    case ResonatorVerdict::LossOutOfRange: reason = kLossOutOfRange; break;
-    default: break;
+    case ResonatorVerdict::RearBeamTooLarge:
+      reason = kRearBeamTooLarge;
+      break;
+    case ResonatorVerdict::OutputBeamTooLarge:
+      reason = kOutputBeamTooLarge;
+      break;
+    case ResonatorVerdict::ConvexMirror:
+      reason = kConvexMirror;
+      remedy = kUsePositiveRadii;
+      break;
+    case ResonatorVerdict::LossOutOfRange:
+      reason = kLossOutOfRange;
+      break;
+    default:
+      break;
   }
   console.showAt(17, 5, reason);
   console.showAt(18, 5, remedy);

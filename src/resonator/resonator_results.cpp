@@ -10,7 +10,8 @@ namespace hene {
 
 using namespace resonator_text;
 
-NavigationState showResonatorResults(Console& console, DesignState& state, const LossTables& tables) {
+NavigationState showResonatorResults(Console& console, DesignState& state,
+                                     const LossTables& tables) {
   console.clearScreen();
   console.showAt(2, 15, kResultsTitle);
 

@@ -102,30 +102,30 @@ TEST_F(ResonatorStageTest, ResultScreenShowsBothModes) {
   state_.theta = 99;  // whatever an earlier pass left
   EXPECT_EQ(run(kFirstExample + "1\n"), NavigationState::ResonatorInput);
   const Frame result = frames().back();
-  const Frame expected = {
-      "",
-      at(15, kResultsTitle),
-      "",
-      at(20, kTem00Heading),
-      "",
-      at(5, kBeamDiameter).at(51, "0.062"),
-      at(5, kDivergence).at(51, "0.65"),
-      at(5, kFillRatio).at(51, "19.86"),
-      at(5, kDiffractionLoss).at(51, " 0.02"),
-      at(5, kMisalignmentLoss).at(51, " 0.02"),
-      "",
-      at(20, kTem01Heading),
-      "",
-      at(5, kBeamDiameter).at(51, "0.093"),  // 1.5 Dp, narrower than the bore
-      at(5, kDivergence).at(51, "0.97"),
-      at(5, kDiffractionLoss).at(51, "  0.18"),
-      at(5, kMisalignmentLoss).at(51, " 0.14"),
-      "",
-      "",
-      at(5, kChangeResonator),
-      "",
-      at(5, kGoToPower),
-      "", ""};
+  const Frame expected = {"",
+                          at(15, kResultsTitle),
+                          "",
+                          at(20, kTem00Heading),
+                          "",
+                          at(5, kBeamDiameter).at(51, "0.062"),
+                          at(5, kDivergence).at(51, "0.65"),
+                          at(5, kFillRatio).at(51, "19.86"),
+                          at(5, kDiffractionLoss).at(51, " 0.02"),
+                          at(5, kMisalignmentLoss).at(51, " 0.02"),
+                          "",
+                          at(20, kTem01Heading),
+                          "",
+                          at(5, kBeamDiameter).at(51, "0.093"),  // 1.5 Dp, narrower than the bore
+                          at(5, kDivergence).at(51, "0.97"),
+                          at(5, kDiffractionLoss).at(51, "  0.18"),
+                          at(5, kMisalignmentLoss).at(51, " 0.14"),
+                          "",
+                          "",
+                          at(5, kChangeResonator),
+                          "",
+                          at(5, kGoToPower),
+                          "",
+                          ""};
   EXPECT_EQ(result, expected);
   // loss01 is computed between the halves: diffLoss and misLoss end as TEM01's.
   EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
@@ -136,7 +136,7 @@ TEST_F(ResonatorStageTest, ResultScreenShowsBothModes) {
 }
 
 TEST_F(ResonatorStageTest, Tem01DiameterIsCappedByTheBore) {
-  state_.D = 0.08f;  // Dp = 0.0756, 1.5 Dp wider than the bore
+  state_.D = 0.08f;    // Dp = 0.0756, 1.5 Dp wider than the bore
   state_.Kmax = 0.1f;  // the narrow bore loses much
   EXPECT_EQ(run("2\n2\n40\n45\n7\n"), NavigationState::Power);
   EXPECT_EQ(frames().back()[13], std::string(at(5, kBeamDiameter).at(51, "0.080")));

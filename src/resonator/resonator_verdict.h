@@ -8,10 +8,10 @@ enum class ResonatorVerdict {
   Accepted,
   Unstable,
   ModeTooLarge,
-  RearBeamTooLarge,    // also a zero waist
+  RearBeamTooLarge,  // also a zero waist
   OutputBeamTooLarge,
-  ConvexMirror,        // a negative radius: a beam formula would need the root of a negative number
-  LossOutOfRange,      // a blended diffraction loss outside 0..1
+  ConvexMirror,    // a negative radius: a beam formula would need the root of a negative number
+  LossOutOfRange,  // a blended diffraction loss outside 0..1
 };
 
 }  // namespace hene

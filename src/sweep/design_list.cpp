@@ -6,23 +6,35 @@ namespace hene {
 
 float DesignInputs::operator[](int input) const {
   switch (input) {
-    case 0: return D;
-    case 1: return R1;
-    case 2: return R2;
-    case 3: return L;
-    case 4: return Lr;
-    default: return G;
+    case 0:
+      return D;
+    case 1:
+      return R1;
+    case 2:
+      return R2;
+    case 3:
+      return L;
+    case 4:
+      return Lr;
+    default:
+      return G;
   }
 }
 
 float& DesignInputs::operator[](int input) {
   switch (input) {
-    case 0: return D;
-    case 1: return R1;
-    case 2: return R2;
-    case 3: return L;
-    case 4: return Lr;
-    default: return G;
+    case 0:
+      return D;
+    case 1:
+      return R1;
+    case 2:
+      return R2;
+    case 3:
+      return L;
+    case 4:
+      return Lr;
+    default:
+      return G;
   }
 }
 

@@ -18,8 +18,9 @@ TEST(DesignGrid, EveryCombinationDSlowestGFastest) {
   const DesignGrid designs = grid("1,2", "3", "4", "5", "6,7", "8,9,10");
   ASSERT_EQ(designs.size(), 12u);
   EXPECT_EQ(designs.sweptInputs(), (std::vector<int>{0, 4, 5}));
-  const float expected[12][3] = {{1, 6, 8}, {1, 6, 9}, {1, 6, 10}, {1, 7, 8}, {1, 7, 9}, {1, 7, 10},
-                                 {2, 6, 8}, {2, 6, 9}, {2, 6, 10}, {2, 7, 8}, {2, 7, 9}, {2, 7, 10}};
+  const float expected[12][3] = {{1, 6, 8},  {1, 6, 9},  {1, 6, 10}, {1, 7, 8},
+                                 {1, 7, 9},  {1, 7, 10}, {2, 6, 8},  {2, 6, 9},
+                                 {2, 6, 10}, {2, 7, 8},  {2, 7, 9},  {2, 7, 10}};
   for (std::uint64_t i = 0; i < 12; ++i) {
     const DesignInputs d = designs.at(i);
     EXPECT_EQ(d.D, expected[i][0]);

@@ -16,13 +16,20 @@ namespace {
 
 DesignVerdict rejection(ResonatorVerdict verdict) {
   switch (verdict) {
-    case ResonatorVerdict::Unstable: return DesignVerdict::Unstable;
-    case ResonatorVerdict::ModeTooLarge: return DesignVerdict::ModeTooLarge;
-    case ResonatorVerdict::RearBeamTooLarge: return DesignVerdict::RearBeamTooLarge;
-    case ResonatorVerdict::OutputBeamTooLarge: return DesignVerdict::OutputBeamTooLarge;
-    case ResonatorVerdict::ConvexMirror: return DesignVerdict::ConvexMirror;
-    case ResonatorVerdict::LossOutOfRange: return DesignVerdict::LossOutOfRange;
-    case ResonatorVerdict::Accepted: break;
+    case ResonatorVerdict::Unstable:
+      return DesignVerdict::Unstable;
+    case ResonatorVerdict::ModeTooLarge:
+      return DesignVerdict::ModeTooLarge;
+    case ResonatorVerdict::RearBeamTooLarge:
+      return DesignVerdict::RearBeamTooLarge;
+    case ResonatorVerdict::OutputBeamTooLarge:
+      return DesignVerdict::OutputBeamTooLarge;
+    case ResonatorVerdict::ConvexMirror:
+      return DesignVerdict::ConvexMirror;
+    case ResonatorVerdict::LossOutOfRange:
+      return DesignVerdict::LossOutOfRange;
+    case ResonatorVerdict::Accepted:
+      break;
   }
   return DesignVerdict::Accepted;
 }
@@ -51,12 +58,17 @@ void noteGeometry(DesignResult& result, ResonatorVerdict verdict) {
 
 DesignVerdict powerRefusal(PowerStop stop) {
   switch (stop) {
-    case PowerStop::NoGeneration: return DesignVerdict::NoGenerationAtAnyT2;
-    case PowerStop::TooManyModes: return DesignVerdict::TooManyModes;
-    case PowerStop::Unsettled: return DesignVerdict::Unsettled;
-    case PowerStop::NegativeLoss: return DesignVerdict::NegativeLoss;
+    case PowerStop::NoGeneration:
+      return DesignVerdict::NoGenerationAtAnyT2;
+    case PowerStop::TooManyModes:
+      return DesignVerdict::TooManyModes;
+    case PowerStop::Unsettled:
+      return DesignVerdict::Unsettled;
+    case PowerStop::NegativeLoss:
+      return DesignVerdict::NegativeLoss;
     case PowerStop::RegimeRejected:  // not with the answer 1
-    case PowerStop::Results: break;
+    case PowerStop::Results:
+      break;
   }
   return DesignVerdict::Accepted;
 }
@@ -122,21 +134,36 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables) {
 
 std::string_view verdictName(DesignVerdict verdict) {
   switch (verdict) {
-    case DesignVerdict::Accepted: return "accepted";
-    case DesignVerdict::DiameterRefused: return "diameter refused";
-    case DesignVerdict::NoDischargeOptimum: return "no discharge optimum";
-    case DesignVerdict::Unstable: return "unstable";
-    case DesignVerdict::ModeTooLarge: return "mode too large";
-    case DesignVerdict::RearBeamTooLarge: return "rear beam too large";
-    case DesignVerdict::OutputBeamTooLarge: return "output beam too large";
-    case DesignVerdict::ConvexMirror: return "convex mirror";
-    case DesignVerdict::LossOutOfRange: return "loss out of range";
-    case DesignVerdict::NoGeneration: return "no generation";
-    case DesignVerdict::NoGenerationAtAnyT2: return "no generation at any T2";
-    case DesignVerdict::NegativeLoss: return "negative cavity loss";
-    case DesignVerdict::TooManyModes: return "too many modes";
-    case DesignVerdict::Unsettled: return "modes unsettled";
-    case DesignVerdict::Fault: return "fault";
+    case DesignVerdict::Accepted:
+      return "accepted";
+    case DesignVerdict::DiameterRefused:
+      return "diameter refused";
+    case DesignVerdict::NoDischargeOptimum:
+      return "no discharge optimum";
+    case DesignVerdict::Unstable:
+      return "unstable";
+    case DesignVerdict::ModeTooLarge:
+      return "mode too large";
+    case DesignVerdict::RearBeamTooLarge:
+      return "rear beam too large";
+    case DesignVerdict::OutputBeamTooLarge:
+      return "output beam too large";
+    case DesignVerdict::ConvexMirror:
+      return "convex mirror";
+    case DesignVerdict::LossOutOfRange:
+      return "loss out of range";
+    case DesignVerdict::NoGeneration:
+      return "no generation";
+    case DesignVerdict::NoGenerationAtAnyT2:
+      return "no generation at any T2";
+    case DesignVerdict::NegativeLoss:
+      return "negative cavity loss";
+    case DesignVerdict::TooManyModes:
+      return "too many modes";
+    case DesignVerdict::Unsettled:
+      return "modes unsettled";
+    case DesignVerdict::Fault:
+      return "fault";
   }
   return "fault";
 }

@@ -24,13 +24,13 @@ enum class DesignVerdict {
   RearBeamTooLarge,
   OutputBeamTooLarge,
   ConvexMirror,
-  LossOutOfRange,      // a diffraction loss outside 0..100 %
-  NoGeneration,        // the generation condition of the resonator fails
-  NoGenerationAtAnyT2, // the power stage finds no transmission that lases
-  NegativeLoss,        // G makes the cavity loss negative
-  TooManyModes,        // more modes above threshold than the mode table holds
-  Unsettled,           // the mode intensities did not settle
-  Fault,               // an arithmetic fault ended the calculation
+  LossOutOfRange,       // a diffraction loss outside 0..100 %
+  NoGeneration,         // the generation condition of the resonator fails
+  NoGenerationAtAnyT2,  // the power stage finds no transmission that lases
+  NegativeLoss,         // G makes the cavity loss negative
+  TooManyModes,         // more modes above threshold than the mode table holds
+  Unsettled,            // the mode intensities did not settle
+  Fault,                // an arithmetic fault ended the calculation
 };
 
 std::string_view verdictName(DesignVerdict verdict);
@@ -38,14 +38,14 @@ std::string_view verdictName(DesignVerdict verdict);
 // The stages a design's run got through; the values of a stage not reached
 // are not meaningful (the record keeps its 0 or a partial computation).
 struct DesignReach {
-  bool discharge = false;   // p, delta, Ir, Kmax
-  bool gParameters = false; // g1, g2
-  bool fresnel = false;     // fresnelNumber
-  bool beam = false;        // Dp
+  bool discharge = false;    // p, delta, Ir, Kmax
+  bool gParameters = false;  // g1, g2
+  bool fresnel = false;      // fresnelNumber
+  bool beam = false;         // Dp
   bool loss00 = false;
-  bool results = false;     // theta, loss01
-  bool power = false;       // modeFactor, P, T2, N
-  bool electrics = false;   // Utr, Pn, efficiency, Fk
+  bool results = false;    // theta, loss01
+  bool power = false;      // modeFactor, P, T2, N
+  bool electrics = false;  // Utr, Pn, efficiency, Fk
 };
 
 struct DesignResult {
@@ -53,8 +53,8 @@ struct DesignResult {
   DesignState state;  // as the dialogue would have stored it
   DesignVerdict verdict = DesignVerdict::Accepted;
   DesignReach reach;
-  int fault = 0;       // the fault number when verdict is Fault
-  double Fk = 0;       // cm^2, cathode area as the electrics screen works it out
+  int fault = 0;  // the fault number when verdict is Fault
+  double Fk = 0;  // cm^2, cathode area as the electrics screen works it out
 };
 
 DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables);

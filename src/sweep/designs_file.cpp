@@ -16,7 +16,8 @@ std::string_view trimmed(std::string_view cell) {
   while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t' || cell.back() == '\r')) {
     cell.remove_suffix(1);
   }
-  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
+  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"')
+    cell = cell.substr(1, cell.size() - 2);
   return cell;
 }
 
@@ -75,8 +76,8 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName) {
     if (isBlank(line)) continue;
     const std::vector<std::string_view> cells = splitCells(line);
     if (cells.size() != columnInput.size()) {
-      throw SweepInputError(where() + ": " + std::to_string(cells.size()) + " cells, the header has " +
-                            std::to_string(columnInput.size()));
+      throw SweepInputError(where() + ": " + std::to_string(cells.size()) +
+                            " cells, the header has " + std::to_string(columnInput.size()));
     }
     DesignInputs design;
     for (std::size_t column = 0; column < cells.size(); ++column) {

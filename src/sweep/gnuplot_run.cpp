@@ -24,7 +24,8 @@ class TemporaryDirectory {
  public:
   TemporaryDirectory() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = (base && *base ? std::string(base) : std::string("/tmp")) + "/hene-plot-XXXXXX";
+    std::string pattern =
+        (base && *base ? std::string(base) : std::string("/tmp")) + "/hene-plot-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (::mkdtemp(name.data())) path_ = name.data();
@@ -63,14 +64,15 @@ GnuplotOutcome runGnuplot(const std::function<std::string(const std::string& dat
     return outcome;
   }
 
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(scriptPath.c_str()),
-                             nullptr};
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                             const_cast<char*>(scriptPath.c_str()), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // gnuplot has nothing to read from us; it must not wait on a terminal.
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t child = 0;
-  const int spawned = ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     outcome.missing = spawned == ENOENT;
@@ -89,8 +91,10 @@ GnuplotOutcome runGnuplot(const std::function<std::string(const std::string& dat
     outcome.ok = true;
     return outcome;
   }
-  outcome.message = program + (WIFEXITED(status) ? " failed with exit status " + std::to_string(WEXITSTATUS(status))
-                                                 : " was ended by signal " + std::to_string(WTERMSIG(status)));
+  outcome.message =
+      program + (WIFEXITED(status)
+                     ? " failed with exit status " + std::to_string(WEXITSTATUS(status))
+                     : " was ended by signal " + std::to_string(WTERMSIG(status)));
   return outcome;
 }
 

@@ -21,7 +21,8 @@ std::string duration(double seconds) {
 
 }  // namespace
 
-std::string progressLine(std::uint64_t done, std::uint64_t total, double elapsedSeconds, int width) {
+std::string progressLine(std::uint64_t done, std::uint64_t total, double elapsedSeconds,
+                         int width) {
   const double fraction = total == 0 ? 1.0 : double(done) / double(total);
   char counts[96];
   std::snprintf(counts, sizeof counts, " %llu/%llu %3d%%", (unsigned long long)done,
@@ -30,7 +31,8 @@ std::string progressLine(std::uint64_t done, std::uint64_t total, double elapsed
   if (elapsedSeconds > 0 && done > 0) {
     const double rate = double(done) / elapsedSeconds;
     char rateText[48];
-    std::snprintf(rateText, sizeof rateText, rate >= 100 ? " %.0f designs/s" : " %.1f designs/s", rate);
+    std::snprintf(rateText, sizeof rateText, rate >= 100 ? " %.0f designs/s" : " %.1f designs/s",
+                  rate);
     tail += rateText;
     tail += done < total ? " left " + duration(double(total - done) / rate)
                          : " took " + duration(elapsedSeconds);

@@ -17,7 +17,8 @@ class ProgressBar {
  public:
   using Clock = std::chrono::steady_clock;
 
-  ProgressBar(std::ostream& out, std::uint64_t total) : out_(out), total_(total), start_(Clock::now()) {}
+  ProgressBar(std::ostream& out, std::uint64_t total)
+      : out_(out), total_(total), start_(Clock::now()) {}
 
   // Redraws at most ten times a second, and always for the last design.
   void update(std::uint64_t done);

@@ -36,12 +36,14 @@ TEST(ResultCsv, EveryStoredValueReadsBackAsTheSameFloat) {
   ASSERT_EQ(row.size(), names.size());
   const DesignState& s = result.state;
   const std::vector<std::pair<std::string, float>> stored = {
-      {"D", s.D},       {"p", s.p},           {"delta", s.delta},   {"Ir", s.Ir},
-      {"Kmax", s.Kmax}, {"g2", s.g2},         {"Dp", s.Dp},         {"theta", s.theta},
-      {"loss00", s.loss00}, {"loss01", s.loss01}, {"P", s.P},       {"T2", s.T2},
-      {"N", s.N},       {"Utr", s.Utr},       {"efficiency", s.efficiency}};
+      {"D", s.D},           {"p", s.p},         {"delta", s.delta},
+      {"Ir", s.Ir},         {"Kmax", s.Kmax},   {"g2", s.g2},
+      {"Dp", s.Dp},         {"theta", s.theta}, {"loss00", s.loss00},
+      {"loss01", s.loss01}, {"P", s.P},         {"T2", s.T2},
+      {"N", s.N},           {"Utr", s.Utr},     {"efficiency", s.efficiency}};
   for (const auto& [name, value] : stored) {
-    const std::size_t column = std::size_t(std::find(names.begin(), names.end(), name) - names.begin());
+    const std::size_t column =
+        std::size_t(std::find(names.begin(), names.end(), name) - names.begin());
     ASSERT_LT(column, row.size()) << name;
     float back = 0;
     std::from_chars(row[column].data(), row[column].data() + row[column].size(), back);
@@ -57,7 +59,8 @@ TEST(ResultCsv, TheCellsOfStagesNotReachedAreEmpty) {
     const char* expected;
   };
   const Case cases[] = {
-      {run(0.2f, 1, 2, 50, 160, 1), "0.2,1,2,50,160,1,1.5000002,0.16,15.4,0.0018626562,unstable,-0.6,0.2,,,,,,,,,,,,,,\n"},
+      {run(0.2f, 1, 2, 50, 160, 1),
+       "0.2,1,2,50,160,1,1.5000002,0.16,15.4,0.0018626562,unstable,-0.6,0.2,,,,,,,,,,,,,,\n"},
       {run(0, 1, 2, 50, 60, 1), "0,1,2,50,60,1,,,,,fault,,,,,,,,,,,,,,,,11\n"},
       {run(-1, 1, 2, 50, 60, 1), "-1,1,2,50,60,1,,,,,diameter refused,,,,,,,,,,,,,,,,\n"},
   };

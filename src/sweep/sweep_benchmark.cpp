@@ -31,7 +31,8 @@ const DesignGrid& ordinaryDesigns() {
 
 // 162 designs, long tubes, most with many modes above threshold.
 const DesignGrid& heavyDesigns() {
-  static const DesignGrid designs = grid("0.3", "5,10,20", "5,10,20", "200,250,280", "210,260,290", "0.3,1");
+  static const DesignGrid designs =
+      grid("0.3", "5,10,20", "5,10,20", "200,250,280", "210,260,290", "0.3,1");
   return designs;
 }
 

@@ -30,7 +30,9 @@ std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options) {
   bool anyInput = false;
   for (const auto& input : options.inputs) anyInput = anyInput || input.has_value();
   if (options.designsFile) {
-    if (anyInput) throw SweepInputError("--designs takes every input from the file: give no --D ... --G with it");
+    if (anyInput)
+      throw SweepInputError(
+          "--designs takes every input from the file: give no --D ... --G with it");
     if (*options.designsFile == "-") {
       return std::make_unique<DesignTable>(readDesignsFile(std::cin, "standard input"));
     }
@@ -43,8 +45,9 @@ std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options) {
     const std::string option = "--" + std::string(kInputNames[std::size_t(input)]);
     const auto& text = options.inputs[std::size_t(input)];
     if (!text) {
-      throw SweepInputError("no " + option +
-                            ": every input needs a value, a list or a range (or give --designs FILE)");
+      throw SweepInputError(
+          "no " + option +
+          ": every input needs a value, a list or a range (or give --designs FILE)");
     }
     axes[std::size_t(input)] = SweepValues::parse(*text, option);
   }
@@ -71,7 +74,8 @@ Plan makePlan(const SweepOptions& options) {
   plan.swept = plan.designs->sweptInputs();
   if (options.plotFile) {
     plan.plotFormat = plotFormatOf(*options.plotFile);
-    if (!plan.plotFormat) throw SweepInputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
+    if (!plan.plotFormat)
+      throw SweepInputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
     if (plan.swept.empty() || plan.swept.size() > 2) {
       throw SweepInputError("--plot draws a sweep over one or two inputs; this one varies " +
                             std::to_string(plan.swept.size()));
@@ -149,7 +153,8 @@ int runSweepCommand(const std::vector<std::string_view>& arguments, std::ostream
   }
   if (bar) bar->finish();
   if (writeFailed) {
-    err << "hene sweep: cannot write the table" << (options.outFile ? " to " + *options.outFile : "") << '\n';
+    err << "hene sweep: cannot write the table"
+        << (options.outFile ? " to " + *options.outFile : "") << '\n';
     return sweep_status::outputFailed;
   }
 

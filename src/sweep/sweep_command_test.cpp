@@ -46,22 +46,29 @@ TEST_F(SweepCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
   };
   const Case cases[] = {
       {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60"}, "no --G"},
-      {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60:70:0", "--G", "1"}, "step of 0"},
-      {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60:70", "--G", "1"}, "start:end:step"},
-      {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60", "--G", "1", "--G", "2"}, "given twice"},
+      {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60:70:0", "--G", "1"},
+       "step of 0"},
+      {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60:70", "--G", "1"},
+       "start:end:step"},
+      {{"--D", "0.2", "--R1", "1", "--R2", "2", "--L", "50", "--Lr", "60", "--G", "1", "--G", "2"},
+       "given twice"},
       {{"--D", "0.2", "--X", "1"}, "unknown option --X"},
       {{"--D", "0.2", "stray"}, "unexpected argument stray"},
       {{"--D"}, "needs a value"},
       {{"--D=", "1"}, "needs a value"},
       {{"--jobs", "0"}, "--jobs"},
       {{"--jobs", "2x"}, "--jobs"},
-      {{"--D", "0.1:0.2:0.0000001", "--R1", "1:2:0.001", "--R2", "1", "--L", "50", "--Lr", "60", "--G", "1"},
+      {{"--D", "0.1:0.2:0.0000001", "--R1", "1:2:0.001", "--R2", "1", "--L", "50", "--Lr", "60",
+        "--G", "1"},
        "--force"},
-      {{"--D", "0.2", "--R1", "1,2", "--R2", "1,2", "--L", "50,60", "--Lr", "60", "--G", "1", "--plot", "x.svg"},
+      {{"--D", "0.2", "--R1", "1,2", "--R2", "1,2", "--L", "50,60", "--Lr", "60", "--G", "1",
+        "--plot", "x.svg"},
        "one or two inputs"},
-      {{"--D", "0.2", "--R1", "1", "--R2", "1", "--L", "50", "--Lr", "60", "--G", "1", "--plot", "x.svg"},
+      {{"--D", "0.2", "--R1", "1", "--R2", "1", "--L", "50", "--Lr", "60", "--G", "1", "--plot",
+        "x.svg"},
        "one or two inputs"},
-      {{"--D", "0.2,0.3", "--R1", "1", "--R2", "1", "--L", "50", "--Lr", "60", "--G", "1", "--plot", "x.pdf"},
+      {{"--D", "0.2,0.3", "--R1", "1", "--R2", "1", "--L", "50", "--Lr", "60", "--G", "1", "--plot",
+        "x.pdf"},
        ".svg or .png"},
       {{"--designs", "/nonexistent/designs.csv"}, "cannot read"},
       {{"--designs", "x.csv", "--D", "1"}, "--designs takes every input"},
@@ -86,8 +93,8 @@ TEST_F(SweepCommandTest, AnEmptyDesignsFileIsBadInput) {
 }
 
 TEST_F(SweepCommandTest, TheTableGoesToOutAndHelpToStandardOutput) {
-  const SweepRun run = sweep({"--D=0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "160,170", "--G", "1",
-                         "--out", path("t.csv"), "--jobs", "2"});
+  const SweepRun run = sweep({"--D=0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "160,170",
+                              "--G", "1", "--out", path("t.csv"), "--jobs", "2"});
   EXPECT_EQ(run.status, sweep_status::done) << run.err;
   EXPECT_EQ(run.out, "");
   std::ifstream in(path("t.csv"));
@@ -104,8 +111,8 @@ TEST_F(SweepCommandTest, TheTableGoesToOutAndHelpToStandardOutput) {
 
 TEST_F(SweepCommandTest, AnUnwritableTableIsStatusOne) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const SweepRun run = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "160", "--G", "1",
-                         "--out", "/dev/full"});
+  const SweepRun run = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "160",
+                              "--G", "1", "--out", "/dev/full"});
   EXPECT_EQ(run.status, sweep_status::outputFailed);
   EXPECT_NE(run.err.find("cannot write the table"), std::string::npos);
 }
@@ -114,8 +121,8 @@ TEST_F(SweepCommandTest, WithoutGnuplotTheTableIsWrittenAndTheStatusIsThree) {
   const char* oldPath = std::getenv("PATH");
   const std::string saved = oldPath ? oldPath : "";
   ::setenv("PATH", path("nothing-here").c_str(), 1);
-  const SweepRun run = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "150,160", "--G", "1",
-                         "--plot", path("p.svg")});
+  const SweepRun run = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr",
+                              "150,160", "--G", "1", "--plot", path("p.svg")});
   ::setenv("PATH", saved.c_str(), 1);
   EXPECT_EQ(run.status, sweep_status::plotFailed);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
@@ -124,12 +131,13 @@ TEST_F(SweepCommandTest, WithoutGnuplotTheTableIsWrittenAndTheStatusIsThree) {
 }
 
 TEST_F(SweepCommandTest, GnuplotDrawsBothKindsOfPlot) {
-  if (std::system("command -v gnuplot > /dev/null 2>&1") != 0) GTEST_SKIP() << "gnuplot is not installed";
-  const SweepRun line = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "100", "--Lr", "20:300:20", "--G", "1",
-                          "--plot", path("line.svg")});
+  if (std::system("command -v gnuplot > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "gnuplot is not installed";
+  const SweepRun line = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "100", "--Lr",
+                               "20:300:20", "--G", "1", "--plot", path("line.svg")});
   EXPECT_EQ(line.status, sweep_status::done) << line.err;
-  const SweepRun map = sweep({"--D", "0.2", "--R1", "0.2:3:0.4", "--R2", "0.2:3:0.4", "--L", "50", "--Lr", "60",
-                         "--G", "1", "--plot", path("map.png")});
+  const SweepRun map = sweep({"--D", "0.2", "--R1", "0.2:3:0.4", "--R2", "0.2:3:0.4", "--L", "50",
+                              "--Lr", "60", "--G", "1", "--plot", path("map.png")});
   EXPECT_EQ(map.status, sweep_status::done) << map.err;
   std::ifstream svg(path("line.svg"));
   std::stringstream text;

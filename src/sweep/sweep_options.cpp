@@ -30,13 +30,15 @@ SweepOptions parseSweepOptions(const std::vector<std::string_view>& arguments) {
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
     if (name == "--help" || name == "-h" || name == "--force") {
-      if (equals != argument.npos) throw SweepInputError("option " + std::string(name) + " takes no value");
+      if (equals != argument.npos)
+        throw SweepInputError("option " + std::string(name) + " takes no value");
       (name == "--force" ? options.force : options.help) = true;
       continue;
     }
     std::optional<std::string>* target = stringOption(options, name);
     if (!target && name != "--jobs") {
-      if (argument.starts_with("-")) throw SweepInputError("unknown option " + std::string(argument));
+      if (argument.starts_with("-"))
+        throw SweepInputError("unknown option " + std::string(argument));
       throw SweepInputError("unexpected argument " + std::string(argument));
     }
     std::string_view value;
@@ -67,7 +69,8 @@ SweepOptions parseSweepOptions(const std::vector<std::string_view>& arguments) {
 }
 
 std::string sweepSynopsis() {
-  return "usage: hene sweep --D V --R1 V --R2 V --L V --Lr V --G V [--out FILE] [--plot FILE.svg|.png]\n"
+  return "usage: hene sweep --D V --R1 V --R2 V --L V --Lr V --G V [--out FILE] [--plot "
+         "FILE.svg|.png]\n"
          "                  [--jobs N] [--force]\n"
          "       hene sweep --designs FILE [--out FILE] [--plot FILE] [--jobs N] [--force]\n";
 }

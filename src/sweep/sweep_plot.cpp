@@ -19,16 +19,20 @@ constexpr std::string_view kAxisLabels[kInputCount] = {
 SweepPlot::Category categoryOf(const DesignResult& result) {
   if (result.reach.power) return SweepPlot::Lasing;
   switch (result.verdict) {
-    case DesignVerdict::Unstable: return SweepPlot::Unstable;
+    case DesignVerdict::Unstable:
+      return SweepPlot::Unstable;
     case DesignVerdict::ModeTooLarge:
     case DesignVerdict::RearBeamTooLarge:
     case DesignVerdict::OutputBeamTooLarge:
     case DesignVerdict::ConvexMirror:
-    case DesignVerdict::LossOutOfRange: return SweepPlot::Rejected;
+    case DesignVerdict::LossOutOfRange:
+      return SweepPlot::Rejected;
     case DesignVerdict::NoGeneration:
     case DesignVerdict::NoGenerationAtAnyT2:
-    case DesignVerdict::NegativeLoss: return SweepPlot::NotLasing;
-    default: return SweepPlot::NotComputed;
+    case DesignVerdict::NegativeLoss:
+      return SweepPlot::NotLasing;
+    default:
+      return SweepPlot::NotComputed;
   }
 }
 
@@ -66,7 +70,8 @@ std::map<double, std::pair<double, double>> cellEdges(const std::vector<double>&
       lo = v - half;
       hi = v + half;
     } else {
-      lo = i > 0 ? middle(sorted[i - 1], v) : (log ? v * v / middle(v, sorted[1]) : 2 * v - middle(v, sorted[1]));
+      lo = i > 0 ? middle(sorted[i - 1], v)
+                 : (log ? v * v / middle(v, sorted[1]) : 2 * v - middle(v, sorted[1]));
       hi = i + 1 < n ? middle(v, sorted[i + 1])
                      : (log ? v * v / middle(sorted[i - 1], v) : 2 * v - middle(sorted[i - 1], v));
     }
@@ -97,8 +102,8 @@ std::string header(const std::string& outputPath, PlotFormat format) {
 // The columns of the data file.
 //   1 x, 2 y, 3 x low, 4 x high, 5 y low, 6 y high, 7 P, 8 N, 9 multimode, 10 category
 constexpr const char* kCategoryTitles[SweepPlot::kCategories] = {
-    "lasing", "unstable resonator", "resonator rejected (beam, mirror, loss)",
-    "no generation", "not computed (discharge, mode table, fault)"};
+    "lasing", "unstable resonator", "resonator rejected (beam, mirror, loss)", "no generation",
+    "not computed (discharge, mode table, fault)"};
 constexpr const char* kCategoryColours[SweepPlot::kCategories] = {"", "#b8b8b8", "#e8a0a0",
                                                                   "#7fa7d6", "#404040"};
 
@@ -181,7 +186,8 @@ std::string SweepPlot::lineScript() const {
   }
   const int input = swept_[0];
   std::string s;
-  s += "set title 'hene sweep: output power against " + std::string(kInputNames[std::size_t(input)]) + "'\n";
+  s += "set title 'hene sweep: output power against " +
+       std::string(kInputNames[std::size_t(input)]) + "'\n";
   s += "set xlabel '" + std::string(kAxisLabels[input]) + "'\n";
   s += "set ylabel 'P, output power, mW'\n";
   s += "set y2label 'N, longitudinal modes'\n";
@@ -190,23 +196,28 @@ std::string SweepPlot::lineScript() const {
   if (wantsLogScale(distinctSorted(xs))) s += "set logscale x\n";
   std::vector<std::string> series;
   if (single) {
-    series.push_back("data using 1:($10==0 && $9==0 ? $7 : NaN) with linespoints pt 7 ps 0.8 "
-                     "lc rgb '#1f5fa8' title 'P, single-mode (TEM00)'");
+    series.push_back(
+        "data using 1:($10==0 && $9==0 ? $7 : NaN) with linespoints pt 7 ps 0.8 "
+        "lc rgb '#1f5fa8' title 'P, single-mode (TEM00)'");
   }
   if (multi) {
-    series.push_back("data using 1:($10==0 && $9==1 ? $7 : NaN) with linespoints pt 9 ps 0.9 "
-                     "lc rgb '#c0392b' title 'P, multimode'");
+    series.push_back(
+        "data using 1:($10==0 && $9==1 ? $7 : NaN) with linespoints pt 9 ps 0.9 "
+        "lc rgb '#c0392b' title 'P, multimode'");
   }
   if (present[Lasing]) {
-    series.push_back("data using 1:($10==0 ? $8 : NaN) axes x1y2 with steps lc rgb '#2e8b57' "
-                     "dt 2 title 'N (right axis)'");
-    series.push_back("data using 1:($10==0 ? $8 : NaN) axes x1y2 with points pt 1 ps 0.6 "
-                     "lc rgb '#2e8b57' notitle");
+    series.push_back(
+        "data using 1:($10==0 ? $8 : NaN) axes x1y2 with steps lc rgb '#2e8b57' "
+        "dt 2 title 'N (right axis)'");
+    series.push_back(
+        "data using 1:($10==0 ? $8 : NaN) axes x1y2 with points pt 1 ps 0.6 "
+        "lc rgb '#2e8b57' notitle");
   }
   for (int c = Unstable; c < kCategories; ++c) {
     if (!present[c]) continue;
-    series.push_back("data using 1:($10==" + std::to_string(c) + " ? 0 : NaN) with points pt 2 ps 1 lc rgb '" +
-                     kCategoryColours[c] + "' title '" + kCategoryTitles[c] + " (P = 0)'");
+    series.push_back("data using 1:($10==" + std::to_string(c) +
+                     " ? 0 : NaN) with points pt 2 ps 1 lc rgb '" + kCategoryColours[c] +
+                     "' title '" + kCategoryTitles[c] + " (P = 0)'");
   }
   s += "plot ";
   for (std::size_t i = 0; i < series.size(); ++i) s += (i ? ", \\\n     " : "") + series[i];
@@ -226,8 +237,9 @@ std::string SweepPlot::mapScript() const {
   }
   const int xInput = swept_[0], yInput = swept_[1];
   std::string s;
-  s += "set title 'hene sweep: output power P, mW, over " + std::string(kInputNames[std::size_t(xInput)]) +
-       " and " + std::string(kInputNames[std::size_t(yInput)]) + "'\n";
+  s += "set title 'hene sweep: output power P, mW, over " +
+       std::string(kInputNames[std::size_t(xInput)]) + " and " +
+       std::string(kInputNames[std::size_t(yInput)]) + "'\n";
   s += "set xlabel '" + std::string(kAxisLabels[xInput]) + "'\n";
   s += "set ylabel '" + std::string(kAxisLabels[yInput]) + "'\n";
   s += "set cblabel 'P, output power, mW'\n";
@@ -240,8 +252,9 @@ std::string SweepPlot::mapScript() const {
   s += "set autoscale xfix\nset autoscale yfix\n";
   std::vector<std::string> series;
   if (present[Lasing]) {
-    series.push_back("data using 1:($10==0 ? $2 : NaN):3:4:5:6:7 with boxxyerror lc palette "
-                     "title 'lasing (colour: P)'");
+    series.push_back(
+        "data using 1:($10==0 ? $2 : NaN):3:4:5:6:7 with boxxyerror lc palette "
+        "title 'lasing (colour: P)'");
   }
   for (int c = Unstable; c < kCategories; ++c) {
     if (!present[c]) continue;
@@ -250,8 +263,9 @@ std::string SweepPlot::mapScript() const {
                      "' title '" + kCategoryTitles[c] + "'");
   }
   if (multi) {
-    series.push_back("data using 1:($9==1 ? $2 : NaN) with points pt 7 ps 0.25 lc rgb 'white' "
-                     "title 'multimode (dots)'");
+    series.push_back(
+        "data using 1:($9==1 ? $2 : NaN) with points pt 7 ps 0.25 lc rgb 'white' "
+        "title 'multimode (dots)'");
   }
   s += "plot ";
   for (std::size_t i = 0; i < series.size(); ++i) s += (i ? ", \\\n     " : "") + series[i];

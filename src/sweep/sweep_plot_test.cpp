@@ -39,8 +39,8 @@ TEST(SweepPlot, AMapGivesEachDesignItsCellAndCategory) {
     int multimode, category;
   };
   std::vector<Line> lines;
-  for (Line l; data >> l.x >> l.y >> l.xLow >> l.xHigh >> l.yLow >> l.yHigh >> l.P >> l.N >> l.multimode >>
-               l.category;) {
+  for (Line l; data >> l.x >> l.y >> l.xLow >> l.xHigh >> l.yLow >> l.yHigh >> l.P >> l.N >>
+               l.multimode >> l.category;) {
     lines.push_back(l);
   }
   ASSERT_EQ(lines.size(), 4u);

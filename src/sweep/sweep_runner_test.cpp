@@ -18,7 +18,8 @@ DesignGrid mixedDesigns() {
                      SweepValues::parse("60:160:50", "--Lr"), SweepValues::parse("1,40", "--G")});
 }
 
-std::string table(const DesignList& designs, unsigned jobs, std::vector<std::uint64_t>* progress = nullptr) {
+std::string table(const DesignList& designs, unsigned jobs,
+                  std::vector<std::uint64_t>* progress = nullptr) {
   LossTables tables;
   loadLossTables(tables);
   std::string text;

@@ -30,7 +30,8 @@ struct DecimalParts {
 DecimalParts splitDecimal(std::string_view text) {
   DecimalParts parts;
   std::size_t pos = 0;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) parts.negative = text[pos++] == '-';
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+    parts.negative = text[pos++] == '-';
   while (pos < text.size() && isDigit(text[pos])) parts.digits.push_back(text[pos++]);
   if (pos < text.size() && text[pos] == '.') {
     ++pos;
@@ -83,8 +84,8 @@ float typedValue(std::string_view text, std::string_view what) {
     throw SweepInputError(std::string(what) + ": " + quoted(text) + " is not a number");
   }
   const long scale = parts.exponent - parts.fractionDigits;
-  if (int(parts.digits.size()) > kMaxAnswerDigits || std::labs(parts.exponent) > kMaxExponentValue ||
-      std::labs(scale) > kMaxScale) {
+  if (int(parts.digits.size()) > kMaxAnswerDigits ||
+      std::labs(parts.exponent) > kMaxExponentValue || std::labs(scale) > kMaxScale) {
     throw SweepInputError(std::string(what) + ": " + quoted(text) +
                           " has more digits than an answer is read with (at most 18, exponent "
                           "within 306)");
@@ -169,7 +170,8 @@ SweepValues::Segment SweepValues::parseRange(std::string_view text, const std::s
   for (Segment& bound : bounds) {
     const int shift = bound.exponent - exponent;
     if (bound.start != 0 && digitCount(bound.start) + shift > 36) {
-      throw SweepInputError(option + ": the range " + quoted(text) + " mixes too many decimal places");
+      throw SweepInputError(option + ": the range " + quoted(text) +
+                            " mixes too many decimal places");
     }
     bound.start *= powerOfTen(shift);
   }
@@ -177,7 +179,8 @@ SweepValues::Segment SweepValues::parseRange(std::string_view text, const std::s
   if (step == 0) throw SweepInputError(option + ": the range " + quoted(text) + " has a step of 0");
   const __int128 span = end - start;
   if ((span > 0 && step < 0) || (span < 0 && step > 0)) {
-    throw SweepInputError(option + ": the step of the range " + quoted(text) + " leads away from its end");
+    throw SweepInputError(option + ": the step of the range " + quoted(text) +
+                          " leads away from its end");
   }
   const __int128 steps = span / step;
   if (steps >= __int128(1) << 62) {
@@ -187,7 +190,8 @@ SweepValues::Segment SweepValues::parseRange(std::string_view text, const std::s
   // digits and the magnitude of all of them.
   const __int128 last = start + steps * step;
   if (std::max(digitCount(start), digitCount(last)) > kMaxAnswerDigits) {
-    throw SweepInputError(option + ": the values of the range " + quoted(text) + " need more than 18 digits");
+    throw SweepInputError(option + ": the values of the range " + quoted(text) +
+                          " need more than 18 digits");
   }
   typedValue(decimalText(last, exponent), what);
   Segment segment;
@@ -206,9 +210,11 @@ SweepValues SweepValues::parse(std::string_view text, std::string_view option) {
   std::size_t from = 0;
   for (;;) {
     const std::size_t comma = text.find(',', from);
-    const std::string_view item = text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
+    const std::string_view item =
+        text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
     if (item.empty()) throw SweepInputError(what + ": empty item in the list " + quoted(text));
-    Segment segment = item.find(':') == std::string_view::npos ? parseValue(item, what) : parseRange(item, what);
+    Segment segment =
+        item.find(':') == std::string_view::npos ? parseValue(item, what) : parseRange(item, what);
     if (segment.count > (std::uint64_t(1) << 62) - total) {
       throw SweepInputError(what + ": too many values in " + quoted(text));
     }

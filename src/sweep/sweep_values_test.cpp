@@ -33,7 +33,8 @@ TEST(SweepValues, ValuesListsAndRangesGiveTheTypedFloats) {
       {"1e-5:3e-5:1e-5", {"0.00001", "0.00002", "0.00003"}},
       {"0.9:1.1:0.05", {"0.9", "0.95", "1", "1.05", "1.1"}},
       {"0,0.1:0.3:0.1,-1,2:1:-1", {"0", "0.1", "0.2", "0.3", "-1", "2", "1"}},
-      {"1.02:1.2:0.02", {"1.02", "1.04", "1.06", "1.08", "1.1", "1.12", "1.14", "1.16", "1.18", "1.2"}},
+      {"1.02:1.2:0.02",
+       {"1.02", "1.04", "1.06", "1.08", "1.1", "1.12", "1.14", "1.16", "1.18", "1.2"}},
   };
   for (const ValuesCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -55,22 +56,22 @@ TEST(SweepValues, HugeRangesAreCountedWithoutBeingMade) {
 
 TEST(SweepValues, MistakesAreToldWithTheOption) {
   const char* bad[] = {
-      "",             // nothing
-      "1,,2",         // empty item
-      "1,",           // empty last item
-      "1,2:3",        // a bad range in a list
-      "abc",          // no number
-      "1 ",           // trailing blank
-      "0x10",         // not decimal
-      "1e",           // exponent without digits
-      "1:2",          // two parts
-      "1:2:3:4",      // four parts
-      "1::1",         // empty end
-      "1:2:0",        // step 0
-      "1:0:1",        // away from the end
-      "0:1:-0.5",     // away from the end
-      "1e39",         // beyond single precision
-      "1:1e39:1e38",  // its end beyond single precision
+      "",                       // nothing
+      "1,,2",                   // empty item
+      "1,",                     // empty last item
+      "1,2:3",                  // a bad range in a list
+      "abc",                    // no number
+      "1 ",                     // trailing blank
+      "0x10",                   // not decimal
+      "1e",                     // exponent without digits
+      "1:2",                    // two parts
+      "1:2:3:4",                // four parts
+      "1::1",                   // empty end
+      "1:2:0",                  // step 0
+      "1:0:1",                  // away from the end
+      "0:1:-0.5",               // away from the end
+      "1e39",                   // beyond single precision
+      "1:1e39:1e38",            // its end beyond single precision
       "0.1234567890123456789",  // more digits than an answer line reads
       "1:1e30:1e-30",           // too many decimal places
   };

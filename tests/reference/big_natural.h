@@ -132,7 +132,8 @@ class BigNatural {
     std::string digits;
     while (!rest.isZero()) {
       std::uint32_t group = rest.divide(1000000000);  // nine digits at a time
-      for (int k = 0; k < 9; ++k, group /= 10) digits.push_back(static_cast<char>('0' + group % 10));
+      for (int k = 0; k < 9; ++k, group /= 10)
+        digits.push_back(static_cast<char>('0' + group % 10));
     }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     std::reverse(digits.begin(), digits.end());
