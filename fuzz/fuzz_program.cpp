@@ -30,7 +30,8 @@
 
 namespace {
 
-constexpr long screenChangesPerComputation = 150'000;  // about one change per grid point
+// The progress line changes once per saturated sum (of some 20 to 70 grid points).
+constexpr long screenChangesPerComputation = 4'000;
 
 struct WorkLimitReached {
   std::string screen;  // where the computation was when it was stopped
@@ -48,6 +49,9 @@ class LimitedTerminal : public hene::ScriptedTerminal {
     }
     ScriptedTerminal::screenChanged(screen);
   }
+  // Asked once per saturated sum. Past the limit the answer is yes: the
+  // progress line is drawn and screenChanged stops the computation.
+  bool redrawDue() override { return ++changes_ > screenChangesPerComputation; }
   void awaitingLine(const hene::Screen& screen) override {
     changes_ = 0;
     ScriptedTerminal::awaitingLine(screen);

@@ -19,14 +19,68 @@ constexpr std::size_t longestLine = 255;
 constexpr int printerLineWidth = 80;
 }  // namespace
 
+void Console::notify() {
+  if (!drawingLine_) terminal_.screenChanged(screen_);
+}
+
+const Screen& Console::screen() const {
+  // Looking draws what was put off. Drawing does not change what the screen
+  // shows the user, only when its cells are written, and no Console is ever
+  // defined const: the cast is sound.
+  if (linePending_) const_cast<Console*>(this)->drawCountLine();
+  return screen_;
+}
+
+void Console::showCountLater(int row, int column, std::string_view label, float count) {
+  line_ = CountLine{row, column, label, count};
+  linePending_ = true;
+  if (terminal_.redrawDue()) {
+    drawCountLine();
+    notify();
+  }
+}
+
+void Console::drawCountLine() {
+  linePending_ = false;
+  const std::string number = formatPlain(line_.count);
+  const bool standing = screen_.changes() == changesAfterLine_ && line_.row == drawnLine_.row &&
+                        line_.column == drawnLine_.column &&
+                        line_.label.data() == drawnLine_.label.data() &&
+                        number.size() >= drawnLength_ &&
+                        numberColumn_ - 1 + static_cast<int>(number.size()) < Screen::width;
+  drawingLine_ = true;  // the terminal hears of the whole line at once
+  if (standing) {
+    // Nothing was written since the line was drawn: it still stands, and the
+    // full sequence would change only the counter's digits (which only grow)
+    // and leave the cursor at the start of the next row.
+    screen_.setCursor(line_.row, numberColumn_);
+    for (char character : number) screen_.put(static_cast<unsigned char>(character));
+    screen_.setCursor(line_.row + 1, 1);
+  } else {
+    moveCursor(line_.row, line_.column);
+    printText(line_.label);
+    printZone();
+    const bool numberOnTheRow = screen_.row() == line_.row;
+    numberColumn_ = screen_.column();
+    printText(number);
+    printNewline();
+    // Only a line that ends where the shortcut leaves the cursor can be reused.
+    if (!numberOnTheRow || screen_.row() != line_.row + 1) numberColumn_ = Screen::width + 1;
+  }
+  drawingLine_ = false;
+  changesAfterLine_ = screen_.changes();
+  drawnLine_ = line_;
+  drawnLength_ = number.size();
+}
+
 void Console::clearScreen() {
-  ++writes_;
+  drawPending();
   screen_.clear();
-  terminal_.screenChanged(screen_);
+  notify();
 }
 
 void Console::moveCursor(double row, double column, Where where) {
-  ++writes_;
+  drawPending();
   const int r = wholeNumber(row, where);
   const int c = wholeNumber(column, where);
   if (r < 1 || r > Screen::height) raiseFault(fault::invalidOperation, where);
@@ -35,7 +89,6 @@ void Console::moveCursor(double row, double column, Where where) {
 }
 
 void Console::writeCharacters(std::u32string_view text) {
-  ++writes_;
   for (char32_t character : text) screen_.put(character);
 }
 
@@ -55,34 +108,25 @@ const std::u32string& Console::decoded(std::string_view text) {
 }
 
 void Console::printText(std::string_view text) {
-  ++writes_;
+  drawPending();
   const std::u32string& characters = decoded(text);
   if ((screen_.column() - 1) + static_cast<int>(characters.size()) > Screen::width) {
     screen_.newline();
   }
   writeCharacters(characters);
-  terminal_.screenChanged(screen_);
+  notify();
 }
 
 void Console::printNewline() {
-  ++writes_;
+  drawPending();
   screen_.newline();
-  terminal_.screenChanged(screen_);
+  notify();
 }
 
 void Console::printNumber(double value) { printText(formatPlain(value)); }
 
-void Console::overwrite(int row, int column, std::string_view text, int cursorRow,
-                        int cursorColumn) {
-  ++writes_;
-  screen_.setCursor(row, column);
-  for (char character : text) screen_.put(static_cast<unsigned char>(character));
-  screen_.setCursor(cursorRow, cursorColumn);
-  terminal_.screenChanged(screen_);
-}
-
 void Console::printZone() {
-  ++writes_;
+  drawPending();
   const int column = screen_.column();
   const int target = ((column - 1) / printZoneWidth + 1) * printZoneWidth + 1;
   if (target > lastUsableZone) {
@@ -90,7 +134,7 @@ void Console::printZone() {
     return;
   }
   while (screen_.column() < target) screen_.put(U' ');
-  terminal_.screenChanged(screen_);
+  notify();
 }
 
 void Console::showAt(double row, double column, std::string_view text, Where where) {
@@ -113,13 +157,13 @@ float Console::askAt(double row, double column, std::string_view prompt, Where w
 }
 
 float Console::ask(Where where) {
+  drawPending();
   writeCharacters(U"? ");
   return readNumber(where);
 }
 
 float Console::readNumber(Where where) {
-  ++writes_;
-  terminal_.screenChanged(screen_);
+  notify();
   terminal_.awaitingLine(screen_);
   std::string line;
   auto eraseLast = [&] {
@@ -129,7 +173,6 @@ float Console::readNumber(Where where) {
   };
   for (;;) {
     const Key key = terminal_.readKey(screen_);
-    ++writes_;
     switch (key.kind) {
       case KeyKind::Character:
         if (key.character >= 32 && key.character <= 126 && line.size() < longestLine) {
@@ -146,12 +189,12 @@ float Console::readNumber(Where where) {
         break;
       case KeyKind::Enter:
         screen_.newline();
-        terminal_.screenChanged(screen_);
+        notify();
         return parseNumber(line, where);
       case KeyKind::Other:
         break;
     }
-    terminal_.screenChanged(screen_);
+    notify();
   }
 }
 
@@ -187,19 +230,20 @@ void Console::printerNewline(Where where) {
 }
 
 void Console::endProgram() {
+  drawPending();
   if (ended_) return;
   ended_ = true;
   terminal_.programEnded(screen_);
 }
 
 void Console::reportFault(int number, int place) {
-  ++writes_;
+  drawPending();
   screen_.newline();
   writeCharacters(U"Ошибка");
   writeCharacters(decodeUtf8(formatPlain(number)));
   writeCharacters(U"в pgm-ctr:");
   writeCharacters(decodeUtf8(formatPlain(place)));
-  terminal_.screenChanged(screen_);
+  notify();
   endProgram();
 }
 

@@ -3,6 +3,7 @@
 // user. Rows and columns count from 1. Texts are UTF-8 strings whose characters
 // all lie in code page 866; each character takes one cell.
 
+#include <cstddef>
 #include <cstdint>
 #include <source_location>
 #include <string>
@@ -49,18 +50,34 @@ class Console {
   // Writes the fault report at the cursor, then endProgram.
   void reportFault(int number, int place);
 
-  const Screen& screen() const { return screen_; }
+  // The screen as the user would see it now: a count line put off is drawn first.
+  const Screen& screen() const;
 
-  // Counts the operations that changed the screen or the cursor, so that a
-  // line rewritten in place can tell that nothing else was written since.
-  std::uint64_t screenWrites() const { return writes_; }
-  // Writes ASCII `text` from (row, column) on, within the row, then puts the
-  // cursor at (cursorRow, cursorColumn): the changing part of a line rewritten
-  // in place. The caller guarantees the positions lie on the screen.
-  void overwrite(int row, int column, std::string_view text, int cursorRow, int cursorColumn);
+  // The line "label, print zone, number" at (row, column): the same cells and
+  // cursor as moveCursor(row, column), printText(label), printZone(),
+  // printNumber(count), printNewline(). Drawn only when it can be seen: before
+  // the next operation on the screen, when the screen is looked at, or at once
+  // when the terminal is about to redraw; a counter that changes thousands of
+  // times a second is thus formatted only when someone looks. Where the line
+  // still stands as last drawn, only the counter's digits are rewritten (the
+  // count must only grow between two clears). `label` is a text constant; the
+  // row lies above 24, so the line never scrolls.
+  void showCountLater(int row, int column, std::string_view label, float count);
   bool ended() const { return ended_; }
 
  private:
+  struct CountLine {
+    int row = 0;
+    int column = 0;
+    std::string_view label;
+    float count = 0;
+  };
+
+  void drawPending() {
+    if (linePending_) drawCountLine();
+  }
+  void drawCountLine();
+  void notify();                                   // tells the terminal that the screen changed
   void writeCharacters(std::u32string_view text);  // no fit check before
   const std::u32string& decoded(std::string_view text);
   float readNumber(Where where);
@@ -73,9 +90,15 @@ class Console {
   Screen screen_;
   int printerColumn_ = 0;
   bool ended_ = false;
-  std::uint64_t writes_ = 0;
-  std::u32string cachedText_;  // the last non-ASCII text written, decoded
-  std::string cachedSource_;   // ... and as it was handed in
+  CountLine line_;            // the count line last asked for
+  bool linePending_ = false;  // ... and not drawn yet
+  bool drawingLine_ = false;
+  std::uint64_t changesAfterLine_ = ~std::uint64_t{0};  // the screen's count when it was drawn
+  CountLine drawnLine_;
+  std::size_t drawnLength_ = 0;  // its number's characters
+  int numberColumn_ = 0;         // where they start
+  std::u32string cachedText_;    // the last non-ASCII text written, decoded
+  std::string cachedSource_;     // ... and as it was handed in
   std::u32string asciiText_;
 };
 

@@ -5,12 +5,14 @@
 namespace hene {
 
 void Screen::clear() {
+  ++changes_;
   for (auto& row : cells_) row.fill(U' ');
   row_ = 1;
   column_ = 1;
 }
 
 void Screen::newline() {
+  ++changes_;
   column_ = 1;
   if (row_ < textRows) {
     ++row_;
@@ -24,6 +26,7 @@ void Screen::newline() {
 }
 
 void Screen::stepBack() {
+  ++changes_;
   if (column_ > 1) {
     --column_;
   } else if (row_ > 1) {
@@ -32,7 +35,10 @@ void Screen::stepBack() {
   }
 }
 
-void Screen::blankAtCursor() { cells_[row_ - 1][column_ - 1] = U' '; }
+void Screen::blankAtCursor() {
+  ++changes_;
+  cells_[row_ - 1][column_ - 1] = U' ';
+}
 
 std::string Screen::rowText(int row) const {
   const auto& cells = cells_[row - 1];

@@ -402,10 +402,14 @@ void CursesTerminal::draw(const Screen& screen) {
   wrefresh(stdscr);
 }
 
+bool CursesTerminal::redrawDue() {
+  // A read of the coarse clock (a few nanoseconds, no system call) is all it
+  // costs until a redraw is due.
+  return resizePending || coarseNow() - lastDraw_ >= redrawInterval;
+}
+
 void CursesTerminal::screenChanged(const Screen& screen) {
-  // Called after every console operation: a read of the coarse clock (a few
-  // nanoseconds, no system call) is all it costs until a redraw is due.
-  if (resizePending || coarseNow() - lastDraw_ >= redrawInterval) draw(screen);
+  if (redrawDue()) draw(screen);
 }
 
 void CursesTerminal::awaitingLine(const Screen& screen) { draw(screen); }

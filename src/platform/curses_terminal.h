@@ -25,6 +25,7 @@ class CursesTerminal : public Terminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
   void screenChanged(const Screen& screen) override;
+  bool redrawDue() override;
   void awaitingLine(const Screen& screen) override;
   Key readKey(const Screen& screen) override;
   void programEnded(const Screen& screen) override;

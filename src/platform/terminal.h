@@ -22,6 +22,10 @@ class Terminal {
   virtual ~Terminal() = default;
   // The screen model changed. Cheap: an implementation redraws at its own rate.
   virtual void screenChanged(const Screen& screen) = 0;
+  // Whether a screenChanged now would redraw: output put off until someone
+  // looks is drawn first then. Asked while the program computes, so it must
+  // be cheap; a terminal that shows the screen only at its waits says no.
+  virtual bool redrawDue() { return false; }
   // The program starts waiting for a typed line: the prompt has been written and
   // no key has been read yet.
   virtual void awaitingLine(const Screen& screen) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "console/checked.h"
 #include "power/power_observer.h"
@@ -12,15 +13,6 @@ namespace {
 
 constexpr double tLo = -2.0;
 constexpr double tHi = 2.0;
-
-// store() for the inner loops: the common case inline, the faults (overflow,
-// invalid result) raised by store() itself at the caller's statement.
-inline float storeHot(double value, Where where = Where::current()) {
-  const float stored = static_cast<float>(value);
-  if (!std::isfinite(stored)) [[unlikely]]
-    return store(value, where);
-  return stored;
-}
 
 inline double squared(double value) { return value * value; }
 
@@ -60,14 +52,16 @@ const double* HoleShapes::forTable(const IntegrationGrid& grid, int modeCount,
     aSquared_ = grid.aSquared;
     t_ = grid.t;
     offsets_.assign(modeOffset, modeOffset + modeCount);
-    values_.resize(grid.t.size() * std::size_t(modeCount));
+    const std::size_t stride = HoleShapes::stride(grid.t.size());
+    values_.assign(stride * std::size_t(modeCount), 0.0);
     const double a2 = grid.aSquared;
-    for (std::size_t j = 0; j < grid.t.size(); ++j) {
-      const double t = grid.t[j];
-      for (int m = 0; m < modeCount; ++m) {
-        const double f = modeOffset[m];
+    for (int m = 0; m < modeCount; ++m) {
+      const double f = modeOffset[m];
+      double* row = values_.data() + std::size_t(m) * stride;
+      for (std::size_t j = 0; j < grid.t.size(); ++j) {
+        const double t = grid.t[j];
         // Lorentzian denominators are at least a^2 > 0: no division check needed.
-        values_[j * modeCount + m] = 1.0 / (a2 + squared(f - t)) + 1.0 / (a2 + squared(t + f));
+        row[j] = 1.0 / (a2 + squared(f - t)) + 1.0 / (a2 + squared(t + f));
       }
     }
   }
@@ -76,43 +70,73 @@ const double* HoleShapes::forTable(const IntegrationGrid& grid, int modeCount,
 
 namespace {
 
-// The saturation sum H of one grid point, every addition rounded to single in
-// the order of the modes, each step checked: it raises the fault where it arises.
-float checkedHoleSum(const double* shape, const float* modeIntensity, int modeCount) {
-  float H = 0;
-  for (int m = 0; m < modeCount; ++m) H = storeHot(H + double(modeIntensity[m]) * shape[m]);
-  return H;
+// Four lanes of doubles. Written with the compiler's vector types rather than left to the
+// optimiser, so that every build runs the points side by side.
+using Doubles = double __attribute__((vector_size(32)));
+static_assert(HoleShapes::lanes == 4);
+
+// The one loop that does most of the program's arithmetic: the saturation sums
+// H_j of every grid point, every addition rounded to single in the order of
+// the modes, exactly as the checked sum below does them one by one. Nothing
+// is checked here (a check that may call a function would keep the sums in
+// memory); a value that is not finite stays so, and the caller looks once
+// afterwards. Built twice, for AVX2 and for any x86-64, and chosen when the
+// program starts: the lanes are independent roundings, so both builds give
+// the same bits, and -ffp-contract=off keeps multiply and add apart in both.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void holeSums(const double* shape, std::size_t stride, const float* modeIntensity, int modeCount,
+              float* H) {
+  std::fill(H, H + stride, 0.0f);
+  for (int m = 0; m < modeCount; ++m) {
+    const double intensity = modeIntensity[m];
+    const Doubles scale = {intensity, intensity, intensity, intensity};
+    const double* row = shape + std::size_t(m) * stride;
+    for (std::size_t j = 0; j < stride; j += HoleShapes::lanes) {
+      Doubles s;
+      std::memcpy(&s, row + j, sizeof s);  // at any alignment
+      const Doubles h = {H[j], H[j + 1], H[j + 2], H[j + 3]};
+      const Doubles sum = h + scale * s;
+      H[j] = float(sum[0]);
+      H[j + 1] = float(sum[1]);
+      H[j + 2] = float(sum[2]);
+      H[j + 3] = float(sum[3]);
+    }
+  }
 }
 
-// The same rounded sums for `count` consecutive grid points at once. Each sum
-// is its own chain of roundings, so computing four side by side gives the same
-// values while the processor overlaps the chains. Not checked: a value that is
-// not finite is redone by checkedHoleSum, which raises the fault in its turn.
-constexpr int holeBlock = 4;
-void holeSums(const double* shape, const float* modeIntensity, int modeCount, int count, float* H) {
-  if (count == holeBlock) {
-    const double* s0 = shape;
-    const double* s1 = s0 + modeCount;
-    const double* s2 = s1 + modeCount;
-    const double* s3 = s2 + modeCount;
-    float h0 = 0, h1 = 0, h2 = 0, h3 = 0;
-    for (int m = 0; m < modeCount; ++m) {
-      const double intensity = modeIntensity[m];
-      h0 = static_cast<float>(h0 + intensity * s0[m]);
-      h1 = static_cast<float>(h1 + intensity * s1[m]);
-      h2 = static_cast<float>(h2 + intensity * s2[m]);
-      h3 = static_cast<float>(h3 + intensity * s3[m]);
-    }
-    H[0] = h0, H[1] = h1, H[2] = h2, H[3] = h3;
-    return;
-  }
-  for (int k = 0; k < count; ++k) {
-    float h = 0;
-    const double* row = shape + k * modeCount;
+// The same sum one grid point at a time with every step checked: it raises
+// the fault where it arises, after the points before it have been counted
+// and shown. Run only when the fast sum met a value that is not finite or a
+// zero denominator.
+float checkedSaturatedGain(const IntegrationGrid& grid, const double* shape, std::size_t stride,
+                           float gainNorm, int modeCount, const float* modeIntensity, float x,
+                           float& progressCount, PowerObserver& observer) {
+  const double a2 = grid.aSquared;
+  float S = 0;
+  for (std::size_t j = 0; j < grid.t.size(); ++j) {
+    float H = 0;
     for (int m = 0; m < modeCount; ++m)
-      h = static_cast<float>(h + double(modeIntensity[m]) * row[m]);
-    H[k] = h;
+      H = store(H + double(modeIntensity[m]) * shape[std::size_t(m) * stride + j]);
+    H = store(a2 * H);
+    const float d = store(a2 + squared(double(x) - grid.t[j]));
+    const double denominator = (double(H) + 1.0) * d;
+    S = store(S + divide(grid.weight[j], denominator));  // strongly negative intensities: fault 11
+    progressCount = store(double(progressCount) + 1.0);
+    observer.progressAdvanced(progressCount);
   }
+  return store(double(S) * gainNorm);
+}
+
+// progressCount advanced once per point, as a float: a whole count stops at
+// 2^24, where adding one rounds back to it.
+float advanced(float count, std::size_t points) {
+  constexpr double last = 16777216.0;  // 2^24
+  if (count >= 0 && double(count) <= last && count == std::floor(count))
+    return float(std::min(double(count) + double(points), last));
+  for (std::size_t j = 0; j < points; ++j) count = store(double(count) + 1.0);
+  return count;
 }
 
 }  // namespace
@@ -120,30 +144,30 @@ void holeSums(const double* shape, const float* modeIntensity, int modeCount, in
 float saturatedGain(const IntegrationGrid& grid, HoleShapes& holes, float gainNorm, int modeCount,
                     const float* modeOffset, const float* modeIntensity, float x,
                     float& progressCount, PowerObserver& observer) {
+  const std::size_t points = grid.t.size();
+  if (points == 0) return store(0.0 * gainNorm);
   const double* shape = holes.forTable(grid, modeCount, modeOffset);
+  const std::size_t stride = HoleShapes::stride(points);
+  float* H = holes.sums(stride);
+  holeSums(shape, stride, modeIntensity, modeCount, H);
+
+  // The rest of each point, and the running sum in the order of the points.
+  // Whatever could fault is only noted, and looked at once at the end.
   const double a2 = grid.aSquared;  // > 0 whenever the grid has a point
-  const int points = static_cast<int>(grid.t.size());
+  bool finite = true;
   float S = 0;
-  for (int first = 0; first < points; first += holeBlock) {
-    const int count = std::min(holeBlock, points - first);
-    float block[holeBlock];
-    holeSums(shape + std::size_t(first) * modeCount, modeIntensity, modeCount, count, block);
-    for (int k = 0; k < count; ++k) {
-      const int j = first + k;
-      const double t = grid.t[j];
-      float H = block[k];
-      if (!std::isfinite(H)) [[unlikely]]
-        H = checkedHoleSum(shape + std::size_t(j) * modeCount, modeIntensity, modeCount);
-      H = storeHot(a2 * H);
-      const float d = storeHot(a2 + squared(double(x) - t));
-      const double denominator = (double(H) + 1.0) * d;
-      if (denominator == 0.0) [[unlikely]]
-        divide(grid.weight[j], denominator);  // strongly negative intensities: fault 11
-      S = storeHot(S + double(grid.weight[j]) / denominator);
-      progressCount = storeHot(double(progressCount) + 1.0);
-      observer.gridPointDone(progressCount);
-    }
+  for (std::size_t j = 0; j < points; ++j) {
+    const float Hj = static_cast<float>(a2 * H[j]);
+    const float d = static_cast<float>(a2 + squared(double(x) - grid.t[j]));
+    const double denominator = (double(Hj) + 1.0) * d;
+    finite &= std::isfinite(Hj) & std::isfinite(d) & (denominator != 0.0);
+    S = static_cast<float>(S + double(grid.weight[j]) / denominator);
   }
+  if (!finite || !std::isfinite(S)) [[unlikely]]
+    return checkedSaturatedGain(grid, shape, stride, gainNorm, modeCount, modeIntensity, x,
+                                progressCount, observer);
+  progressCount = advanced(progressCount, points);
+  observer.progressAdvanced(progressCount);
   return store(double(S) * gainNorm);
 }
 

@@ -76,8 +76,24 @@ TEST(SaturatedGain, WithoutIntensityEqualsScaledSumAndCountsEveryPoint) {
               store(double(lineShapeSum(grid, x)) * gainNorm));
   }
   EXPECT_EQ(count, 6 * 21);
-  ASSERT_EQ(observer.counts.size(), 6u * 21);
-  for (std::size_t i = 0; i < observer.counts.size(); ++i) EXPECT_EQ(observer.counts[i], i + 1);
+  // Told once per sum, with the count after its last point.
+  ASSERT_EQ(observer.counts.size(), 6u);
+  for (std::size_t i = 0; i < observer.counts.size(); ++i)
+    EXPECT_EQ(observer.counts[i], 21 * (i + 1));
+}
+
+// The float counter stops where adding one no longer changes it, whether it
+// crosses 2^24 inside a sum or starts there.
+TEST(SaturatedGain, CounterStopsAtTwoToThe24) {
+  const IntegrationGrid grid = makeIntegrationGrid(0.2f);  // 21 points
+  const float offset = 0, intensity = 1;
+  RecordingObserver observer;
+  for (const float start : {16777216.0f - 10, 16777216.0f}) {
+    float count = start;
+    saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, observer);
+    EXPECT_EQ(count, 16777216.0f);
+    EXPECT_EQ(observer.counts.back(), 16777216.0f);
+  }
 }
 
 TEST(SaturatedGain, HolesLowerTheGainAndNegativeIntensityRaisesIt) {
@@ -132,6 +148,36 @@ TEST(SaturatedGain, OverflowFaultsAtTheGridPointWhereItArises) {
     EXPECT_EQ(count, float(firstOverflow)) << intensity;
     EXPECT_EQ(observer.counts.size(), firstOverflow) << intensity;
   }
+}
+
+// (H + 1) d = 0 at one grid point: a strongly negative intensity that brings
+// the saturation term to exactly -1 there. Fault 11 at that point, after the
+// points before it have been counted and shown.
+TEST(SaturatedGain, ZeroDenominatorFaultsAtItsOwnGridPoint) {
+  const IntegrationGrid grid = makeIntegrationGrid(0.2f);
+  const double a2 = grid.aSquared;
+  const float offset = 0.7f;
+  auto shape = [&](std::size_t j) {
+    const double t = grid.t[j];
+    return 1.0 / (a2 + (offset - t) * (offset - t)) + 1.0 / (a2 + (t + offset) * (t + offset));
+  };
+  auto term = [&](float intensity, std::size_t j) {
+    return static_cast<float>(a2 * static_cast<float>(0.0f + double(intensity) * shape(j)));
+  };
+  const std::size_t target = 7;
+  float intensity = static_cast<float>(-1 / (a2 * shape(target)));
+  for (int step = 0; step < 256 && term(intensity, target) != -1.0f; ++step)
+    intensity = std::nextafter(intensity, term(intensity, target) > -1.0f ? -1e30f : 0.0f);
+  ASSERT_EQ(term(intensity, target), -1.0f);
+  for (std::size_t j = 0; j < target; ++j) ASSERT_NE(term(intensity, j), -1.0f);
+
+  RecordingObserver observer;
+  float count = 40;
+  EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, observer); }),
+            11);
+  EXPECT_EQ(count, 40 + float(target));
+  ASSERT_EQ(observer.counts.size(), target);
+  EXPECT_EQ(observer.counts.back(), 40 + float(target));
 }
 
 }  // namespace

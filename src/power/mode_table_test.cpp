@@ -170,8 +170,8 @@ TEST_F(ModeTable, DyingMiddleEntryRemovesTheOutermostPair) {
   work.tableBuilt = true;
   const float pointsPerCall = float(work.grid.t.size());
   bool seen = false;
-  observer.atGridPoint = [&](float count) {
-    if (count != 2 * pointsPerCall + 1) return;  // first point of the second sweep
+  observer.atProgress = [&](float count) {
+    if (count != 3 * pointsPerCall) return;  // the first sum of the second sweep
     seen = true;
     EXPECT_EQ(work.firstActive, 1);
     EXPECT_LE(work.modeIntensity[1], 0.1f);
@@ -269,7 +269,7 @@ TEST_F(ModeTable, LaterCallsKeepTheTableAndItsIntensities) {
   ASSERT_EQ(evaluate(gain(0) / 3), TransmissionOutcome::Settled);
   const PowerWork after = work;
   bool checked = false;
-  observer.atGridPoint = [&](float) {
+  observer.atProgress = [&](float) {
     if (checked) return;
     checked = true;
     EXPECT_EQ(work.modeCount, after.modeCount);

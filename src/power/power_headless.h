@@ -15,7 +15,7 @@ class HeadlessPowerDialogue final : public PowerDialogue {
   HeadlessPowerDialogue(float G, float regimeAnswer, float resultsAnswer)
       : G_(G), regimeAnswer_(regimeAnswer), resultsAnswer_(resultsAnswer) {}
 
-  void gridPointDone(float) override {}
+  void progressAdvanced(float) override {}
   void tableColumnReady(int, double, double) override { ++columns_; }
 
   float askHarmfulLoss() override { return G_; }

@@ -9,9 +9,11 @@ namespace hene {
 class PowerObserver {
  public:
   virtual ~PowerObserver() = default;
-  // Called at every grid point of a saturated sum, with the counter already
-  // advanced. Hot: implementations must stay cheap.
-  virtual void gridPointDone(float progressCount) = 0;
+  // The progress counter has advanced: once per saturated sum, after all its
+  // grid points; in a sum that faults, after each point before the fault, so
+  // that what is shown then is the count at the faulting point. Hot:
+  // implementations must stay cheap.
+  virtual void progressAdvanced(float progressCount) = 0;
   // One column of the intermediate table: the transmission in % on row 8 at
   // column tableColumn + 9, the power in mW on row 10 at column tableColumn + 8.
   virtual void tableColumnReady(int tableColumn, double transmissionPercent, double powerMw) = 0;
@@ -20,7 +22,7 @@ class PowerObserver {
 // Shows nothing.
 class NullPowerObserver final : public PowerObserver {
  public:
-  void gridPointDone(float) override {}
+  void progressAdvanced(float) override {}
   void tableColumnReady(int, double, double) override {}
 };
 

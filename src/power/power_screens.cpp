@@ -1,7 +1,6 @@
 #include "power/power_screens.h"
 
 #include "console/console.h"
-#include "console/number_format.h"
 #include "frame/design_state.h"
 #include "power/power_texts.h"
 
@@ -9,22 +8,8 @@ namespace hene {
 
 namespace text = powertext;
 
-void ConsolePowerDialogue::gridPointDone(float progressCount) {
-  const std::string number = formatPlain(progressCount);
-  if (console_.screenWrites() == writesAfterProgress_ && number.size() >= progressLength_) {
-    // Nothing was written since the last progress line, which therefore still
-    // stands: the full rewrite would change only the counter's digits (the
-    // counter only grows) and leave the cursor at the start of row 21.
-    console_.overwrite(progressRow, progressNumberColumn, number, progressRow + 1, 1);
-  } else {
-    console_.moveCursor(progressRow, progressColumn);
-    console_.printText(text::progress);
-    console_.printZone();
-    console_.printText(number);
-    console_.printNewline();
-  }
-  writesAfterProgress_ = console_.screenWrites();
-  progressLength_ = number.size();
+void ConsolePowerDialogue::progressAdvanced(float progressCount) {
+  console_.showCountLater(progressRow, progressColumn, text::progress, progressCount);
 }
 
 void ConsolePowerDialogue::tableColumnReady(int tableColumn, double transmissionPercent,

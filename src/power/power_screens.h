@@ -1,7 +1,4 @@
 #pragma once
-
-#include <cstddef>
-#include <cstdint>
 // The power stage on the screen: its prompts, the intermediate table with the
 // progress line, the regime question and the results.
 
@@ -15,7 +12,7 @@ class ConsolePowerDialogue final : public PowerDialogue {
  public:
   explicit ConsolePowerDialogue(Console& console) : console_(console) {}
 
-  void gridPointDone(float progressCount) override;
+  void progressAdvanced(float progressCount) override;
   void tableColumnReady(int tableColumn, double transmissionPercent, double powerMw) override;
 
   float askHarmfulLoss() override;
@@ -33,12 +30,9 @@ class ConsolePowerDialogue final : public PowerDialogue {
   // after it puts the counter at column 43.
   static constexpr int progressRow = 20;
   static constexpr int progressColumn = 20;
-  static constexpr int progressNumberColumn = 43;
 
   Console& console_;
   bool lossWasNegative_ = false;
-  std::uint64_t writesAfterProgress_ = ~std::uint64_t{0};
-  std::size_t progressLength_ = 0;
 };
 
 }  // namespace hene

@@ -5,8 +5,10 @@
 #include <sstream>
 
 #include "console/console.h"
+#include "console/fault.h"
 #include "platform/memory_printer_port.h"
 #include "platform/scripted_terminal.h"
+#include "power/line_shape.h"
 
 namespace hene {
 namespace {
@@ -37,7 +39,7 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
     write(plainRig.console);
   };
   auto progress = [&](float count) {
-    dialogue.gridPointDone(count);
+    dialogue.progressAdvanced(count);
     Console& c = plainRig.console;
     c.moveCursor(20, 20);
     c.printText("Идут вычисления");
@@ -62,6 +64,57 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
   expectSameScreen(dialogueRig.console, plainRig.console);
   progress(16777216.0f);
   expectSameScreen(dialogueRig.console, plainRig.console);
+  // A line typed over the counter: its echo changes the screen too.
+  dialogueRig.keys.str("77\n");
+  plainRig.keys.str("77\n");
+  both([](Console& c) { c.askAt(20, 40, "N"); });
+  progress(16777216.0f);
+  expectSameScreen(dialogueRig.console, plainRig.console);
+}
+
+// Counts are drawn only when the screen is used; in between only the last one
+// matters, and the frames are those of drawing every count.
+TEST(ProgressLineTest, OnlyTheLastCountIsDrawnAndFramesAreUnchanged) {
+  ScreenRig lazyRig, plainRig;
+  lazyRig.keys.str("1\n");
+  plainRig.keys.str("1\n");
+  ConsolePowerDialogue dialogue(lazyRig.console);
+  Console& plain = plainRig.console;
+  for (float count = 1; count <= 5000; ++count) {
+    dialogue.progressAdvanced(count);
+    plain.moveCursor(20, 20);
+    plain.printText("Идут вычисления");
+    plain.printZone();
+    plain.printNumber(count);
+    plain.printNewline();
+  }
+  lazyRig.console.ask();
+  plain.ask();
+  EXPECT_EQ(lazyRig.frames.str(), plainRig.frames.str());
+  EXPECT_NE(lazyRig.frames.str().find("Идут вычисления" + std::string(9, ' ') + "5000"),
+            std::string::npos);
+}
+
+// A fault inside a sum: the report follows the count of the points before it.
+TEST(ProgressLineTest, FaultReportFollowsTheCountAtTheFaultingPoint) {
+  ScreenRig rig;
+  ConsolePowerDialogue dialogue(rig.console);
+  const IntegrationGrid grid = makeIntegrationGrid(0.2f);
+  const float offset = 1.4f, intensity = 4e37f;  // overflows inside the grid
+  float count = 100;
+  try {
+    saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, dialogue);
+    FAIL() << "no fault";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.number, 6);
+    rig.console.reportFault(fault.number, 0);
+  }
+  ASSERT_GT(count, 100);
+  ASSERT_LT(count, 100 + float(grid.t.size()));
+  const Screen& screen = rig.console.screen();
+  EXPECT_EQ(screen.rowText(20), std::string(19, ' ') + "Идут вычисления" + std::string(8, ' ') +
+                                    " " + std::to_string(int(count)));
+  EXPECT_EQ(screen.rowText(22), "Ошибка 6 в pgm-ctr: 0");
 }
 
 }  // namespace

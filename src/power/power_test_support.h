@@ -43,18 +43,18 @@ struct TableColumn {
   double power;
 };
 
-// Remembers what the computation showed; `atGridPoint` runs at every progress step.
+// Remembers what the computation showed; `atProgress` runs at every progress step.
 struct RecordingObserver : PowerObserver {
-  void gridPointDone(float progressCount) override {
+  void progressAdvanced(float progressCount) override {
     counts.push_back(progressCount);
-    if (atGridPoint) atGridPoint(progressCount);
+    if (atProgress) atProgress(progressCount);
   }
   void tableColumnReady(int tableColumn, double percent, double power) override {
     columns.push_back({tableColumn, percent, power});
   }
   std::vector<float> counts;
   std::vector<TableColumn> columns;
-  std::function<void(float)> atGridPoint;
+  std::function<void(float)> atProgress;
 };
 
 }  // namespace hene::testing
