@@ -66,6 +66,11 @@ struct ConsoleRig {
   }
   // A row of the screen as it stands now, trailing blanks removed.
   std::string row(int r) const { return console.screen().rowText(r); }
+  // Columns first..last of a row of the last frame.
+  std::string cells(int row, int first, int last) const {
+    const Frame frame = lastFrame();
+    return testing::cells(row <= static_cast<int>(frame.size()) ? frame[row - 1] : "", first, last);
+  }
 
   std::istringstream keys;
   std::ostringstream output;
