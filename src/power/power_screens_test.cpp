@@ -2,24 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "console/console.h"
-#include "console/fault.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
+#include "console/console_test_support.h"
 #include "power/line_shape.h"
 
 namespace hene {
 namespace {
 
-struct ScreenRig {
-  std::istringstream keys;
-  std::ostringstream frames;
-  ScriptedTerminal terminal{keys, frames};
-  MemoryPrinterPort printer;
-  Console console{terminal, printer};
-};
+using ScreenRig = testing::ConsoleRig;
 
 void expectSameScreen(const Console& a, const Console& b) {
   for (int row = 1; row <= Screen::height; ++row) {
@@ -65,8 +54,8 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
   progress(16777216.0f);
   expectSameScreen(dialogueRig.console, plainRig.console);
   // A line typed over the counter: its echo changes the screen too.
-  dialogueRig.keys.str("77\n");
-  plainRig.keys.str("77\n");
+  dialogueRig.type("77\n");
+  plainRig.type("77\n");
   both([](Console& c) { c.askAt(20, 40, "N"); });
   progress(16777216.0f);
   expectSameScreen(dialogueRig.console, plainRig.console);
@@ -76,8 +65,8 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
 // matters, and the frames are those of drawing every count.
 TEST(ProgressLineTest, OnlyTheLastCountIsDrawnAndFramesAreUnchanged) {
   ScreenRig lazyRig, plainRig;
-  lazyRig.keys.str("1\n");
-  plainRig.keys.str("1\n");
+  lazyRig.type("1\n");
+  plainRig.type("1\n");
   ConsolePowerDialogue dialogue(lazyRig.console);
   Console& plain = plainRig.console;
   for (float count = 1; count <= 5000; ++count) {
@@ -90,8 +79,8 @@ TEST(ProgressLineTest, OnlyTheLastCountIsDrawnAndFramesAreUnchanged) {
   }
   lazyRig.console.ask();
   plain.ask();
-  EXPECT_EQ(lazyRig.frames.str(), plainRig.frames.str());
-  EXPECT_NE(lazyRig.frames.str().find("Идут вычисления" + std::string(9, ' ') + "5000"),
+  EXPECT_EQ(lazyRig.output.str(), plainRig.output.str());
+  EXPECT_NE(lazyRig.output.str().find("Идут вычисления" + std::string(9, ' ') + "5000"),
             std::string::npos);
 }
 
