@@ -412,19 +412,27 @@ void CursesTerminal::screenChanged(const Screen& screen) {
   if (redrawDue()) draw(screen);
 }
 
-void CursesTerminal::awaitingLine(const Screen& screen) { draw(screen); }
+// Keys typed ahead are read without a redraw: the screen is drawn when the
+// program waits with nothing queued (and on the throttle while it computes).
+void CursesTerminal::awaitingLine(const Screen&) {}
 
 Key CursesTerminal::readKey(const Screen& screen) {
-  draw(screen);
+  bool waited = false;  // nothing was queued, and the screen has been drawn
   for (;;) {
     if (resizePending) draw(screen);
     wint_t character = 0;
     int kind;
     {
       CursesCall call;
+      if (!waited) wtimeout(stdscr, 0);
       kind = wget_wch(stdscr, &character);
+      if (!waited) wtimeout(stdscr, keyPollMilliseconds);
     }
-    if (kind == ERR) continue;  // no key within the poll time
+    if (kind == ERR) {  // none queued, or none within the poll time
+      if (!waited) draw(screen);
+      waited = true;
+      continue;
+    }
     if (kind == KEY_CODE_YES && character == KEY_RESIZE) {
       // Curses has taken the new size already (resizeterm leaves this key
       // behind too): only the picture is to be renewed.
