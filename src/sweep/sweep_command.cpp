@@ -133,10 +133,9 @@ int runSweepCommand(const std::vector<std::string_view>& arguments, std::ostream
     if (!table) writeFailed = true;
   };
   SweepCallbacks callbacks;
-  callbacks.result = [&](const DesignResult& result) {
-    appendCsvRow(buffer, result);
-    if (plot) plot->add(result);
-  };
+  callbacks.format = appendCsvRow;  // on the worker threads
+  callbacks.formatted = [&](std::string_view rows) { buffer.append(rows); };
+  if (plot) callbacks.result = [&](const DesignResult& result) { plot->add(result); };
   callbacks.progress = [&](std::uint64_t done) {
     if (buffer.size() >= (1u << 16)) flush();
     if (writeFailed) throw std::runtime_error("write failed");

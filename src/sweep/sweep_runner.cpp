@@ -10,19 +10,27 @@
 
 #include "sweep/design_list.h"
 #include "sweep/design_run.h"
+#include "sweep/sweep_command.h"
 
 namespace hene {
 
 namespace {
 
+// The results of consecutive designs and the text made of them.
+struct Batch {
+  std::vector<DesignResult> results;
+  std::string text;
+};
+
 class BatchQueue {
  public:
   BatchQueue(std::uint64_t designs, unsigned jobs) : designs_(designs) {
-    // Small enough batches that the threads finish together, large enough
-    // that handing them out costs nothing next to the designs.
-    batchSize_ = std::clamp<std::uint64_t>(designs / (std::uint64_t(jobs) * 32), 1, 64);
+    // Small enough batches that the threads finish together and a heavy
+    // design holds up few others, large enough that handing them out costs
+    // nothing next to the designs (an ordinary one takes some 50 us).
+    batchSize_ = std::clamp<std::uint64_t>(designs / (std::uint64_t(jobs) * 64), 1, 16);
     batches_ = (designs + batchSize_ - 1) / batchSize_;
-    window_ = std::uint64_t(jobs) * 4;
+    window_ = std::uint64_t(jobs) * 16;
   }
 
   // The next batch to compute, or false when there is none (or a failure).
@@ -34,10 +42,10 @@ class BatchQueue {
     return true;
   }
 
-  void put(std::uint64_t batch, std::vector<DesignResult> results) {
+  void put(std::uint64_t batch, Batch results) {
     std::lock_guard lock(mutex_);
     done_.emplace(batch, std::move(results));
-    batchDone_.notify_one();
+    if (batch == consumed_) batchDone_.notify_one();  // only the next one is waited for
   }
 
   void fail(std::exception_ptr error) {
@@ -49,7 +57,7 @@ class BatchQueue {
   }
 
   // The results of the next batch in order; false once all are handed on.
-  bool next(std::vector<DesignResult>& results) {
+  bool next(Batch& results) {
     std::unique_lock lock(mutex_);
     if (consumed_ == batches_) return false;
     batchDone_.wait(lock, [&] { return failed_ || done_.count(consumed_) != 0; });
@@ -72,7 +80,7 @@ class BatchQueue {
   std::mutex mutex_;
   std::condition_variable spaceFreed_, batchDone_;
   std::uint64_t nextBatch_ = 0, consumed_ = 0;
-  std::map<std::uint64_t, std::vector<DesignResult>> done_;
+  std::map<std::uint64_t, Batch> done_;
   bool failed_ = false;
   std::exception_ptr error_;
 };
@@ -81,7 +89,8 @@ class BatchQueue {
 
 void runSweep(const DesignList& designs, const LossTables& tables, unsigned jobs,
               const SweepCallbacks& callbacks) {
-  jobs = std::max(jobs, 1u);
+  // More threads than cores only take turns on them.
+  jobs = std::clamp(jobs, 1u, availableCores());
   const std::uint64_t total = designs.size();
   if (total == 0) return;
   BatchQueue queue(total, jobs);
@@ -90,12 +99,13 @@ void runSweep(const DesignList& designs, const LossTables& tables, unsigned jobs
     try {
       std::uint64_t batch = 0;
       while (queue.take(batch)) {
-        std::vector<DesignResult> results;
-        results.reserve(queue.last(batch) - queue.first(batch));
+        Batch done;
+        done.results.reserve(queue.last(batch) - queue.first(batch));
         for (std::uint64_t index = queue.first(batch); index < queue.last(batch); ++index) {
-          results.push_back(runDesign(designs.at(index), tables));
+          done.results.push_back(runDesign(designs.at(index), tables));
+          if (callbacks.format) callbacks.format(done.text, done.results.back());
         }
-        queue.put(batch, std::move(results));
+        queue.put(batch, std::move(done));
       }
     } catch (...) {
       queue.fail(std::current_exception());
@@ -107,12 +117,13 @@ void runSweep(const DesignList& designs, const LossTables& tables, unsigned jobs
 
   try {
     std::uint64_t done = 0;
-    std::vector<DesignResult> results;
-    while (queue.next(results)) {
-      for (const DesignResult& result : results) {
-        if (callbacks.result) callbacks.result(result);
+    Batch batch;
+    while (queue.next(batch)) {
+      if (callbacks.formatted) callbacks.formatted(batch.text);
+      if (callbacks.result) {
+        for (const DesignResult& result : batch.results) callbacks.result(result);
       }
-      done += results.size();
+      done += batch.results.size();
       if (callbacks.progress) callbacks.progress(done);
     }
   } catch (...) {

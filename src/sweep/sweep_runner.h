@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace hene {
 
@@ -15,12 +17,20 @@ struct LossTables;
 struct SweepCallbacks {
   // Every result, in design order, always on the calling thread.
   std::function<void(const DesignResult&)> result;
+  // Runs on the worker threads, at once for each result: appends its text
+  // (a table row). It must touch nothing shared.
+  std::function<void(std::string& out, const DesignResult&)> format;
+  // The texts `format` made, joined in design order, a batch at a time, on
+  // the calling thread (before that batch's `result` calls).
+  std::function<void(std::string_view text)> formatted;
   // After each batch of results: how many designs are done.
   std::function<void(std::uint64_t done)> progress;
 };
 
-// jobs >= 1. Only as many results as a few batches per thread wait for their
-// turn at any time, so a sweep of millions of designs runs in little memory.
+// Runs min(jobs, cores) threads. The designs are handed out one at a time or
+// in small batches, so heavy ones do not queue behind each other; only a few
+// batches per thread wait for their turn at any time, so a sweep of millions
+// of designs runs in little memory.
 void runSweep(const DesignList& designs, const LossTables& tables, unsigned jobs,
               const SweepCallbacks& callbacks);
 

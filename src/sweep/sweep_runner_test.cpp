@@ -32,9 +32,14 @@ std::string table(const DesignList& designs, unsigned jobs,
     EXPECT_EQ(result.inputs.G, expected.G);
     appendCsvRow(text, result);
   };
+  // The same rows made on the worker threads and joined in order.
+  std::string joined;
+  callbacks.format = appendCsvRow;
+  callbacks.formatted = [&](std::string_view rows) { joined.append(rows); };
   if (progress) callbacks.progress = [&](std::uint64_t done) { progress->push_back(done); };
   runSweep(designs, tables, jobs, callbacks);
   EXPECT_EQ(index, designs.size());
+  EXPECT_EQ(joined, text) << jobs << " jobs";
   return text;
 }
 
