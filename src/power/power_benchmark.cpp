@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <vector>
 
@@ -70,6 +72,96 @@ void BM_SaturatedGainOnScreen(benchmark::State& run) {
   saturatedGainWith(run, dialogue, count);
 }
 BENCHMARK(BM_SaturatedGainOnScreen)->Args({163, 7})->Args({63, 51});
+
+// The floor of the saturated sum: the plain exact hole-burnt sum, every term
+// computed and every rounding in the defined order, the hole shapes computed
+// once per table (mode by mode, the grid points of a mode side by side, so
+// that the compiler may run the points at once); no counter, no observer, no
+// check. The real sum must come close to it.
+float floorSum(const IntegrationGrid& grid, const std::vector<double>& shapes, int modes,
+               const float* intensities, float x, float gainNorm, std::vector<float>& H) {
+  const std::size_t points = grid.t.size();
+  std::fill(H.begin(), H.end(), 0.0f);
+  for (int m = 0; m < modes; ++m) {
+    const double intensity = intensities[m];
+    const double* shape = shapes.data() + std::size_t(m) * points;
+    for (std::size_t j = 0; j < points; ++j) H[j] = float(H[j] + intensity * shape[j]);
+  }
+  const double a2 = grid.aSquared;
+  float S = 0;
+  for (std::size_t j = 0; j < points; ++j) {
+    const float Hj = float(a2 * H[j]);
+    const double dx = double(x) - grid.t[j];
+    const float d = float(a2 + dx * dx);
+    S = float(S + double(grid.weight[j]) / ((double(Hj) + 1.0) * d));
+  }
+  return float(double(S) * gainNorm);
+}
+
+// Nanoseconds per call of `sum`, the best of several rounds.
+template <typename Sum>
+double nanosecondsPerCall(Sum&& sum) {
+  using Clock = std::chrono::steady_clock;
+  double best = 1e300;
+  for (int round = 0; round < 7; ++round) {
+    const auto start = Clock::now();
+    for (int call = 0; call < 200; ++call) benchmark::DoNotOptimize(sum());
+    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+  }
+  return best / 200;
+}
+
+// The real saturatedGain, as the relaxation calls it (hole shapes kept, a
+// console progress line put off), against the floor at the same size. The
+// counters: grid points, nanoseconds per call of each, and their ratio.
+// Arguments: voigtA in thousandths (57: 71 points, 115: 35), mode-table entries.
+void BM_SaturatedGainAgainstFloor(benchmark::State& run) {
+  const float a = float(run.range(0)) / 1000;
+  const int modes = int(run.range(1));
+  const IntegrationGrid grid = makeIntegrationGrid(a);
+  std::vector<float> offsets(modes), intensities(modes);
+  for (int m = 0; m < modes; ++m) {
+    offsets[m] = 0.1f * float(m - modes / 2);
+    intensities[m] = 1.5f + 0.01f * float(m);
+  }
+  const std::size_t points = grid.t.size();
+  std::vector<double> shapes(points * std::size_t(modes));
+  std::vector<float> sums(points);
+  for (int m = 0; m < modes; ++m) {
+    for (std::size_t j = 0; j < points; ++j) {
+      const double t = grid.t[j], f = offsets[m], a2 = grid.aSquared;
+      shapes[std::size_t(m) * points + j] =
+          1.0 / (a2 + (f - t) * (f - t)) + 1.0 / (a2 + (t + f) * (t + f));
+    }
+  }
+  std::istringstream keys;
+  std::ostringstream frames;
+  ScriptedTerminal terminal(keys, frames);
+  MemoryPrinterPort printer;
+  Console console(terminal, printer);
+  ConsolePowerDialogue dialogue(console);
+  HoleShapes holes;
+  float count = 0;
+  auto real = [&] {
+    return saturatedGain(grid, holes, 0.003f, modes, offsets.data(), intensities.data(), 0.05f,
+                         count, dialogue);
+  };
+  auto floor = [&] {
+    return floorSum(grid, shapes, modes, intensities.data(), 0.05f, 0.003f, sums);
+  };
+  if (real() != floor()) run.SkipWithError("the real sum and the floor differ");
+  for (auto _ : run) benchmark::DoNotOptimize(real());
+  const double realNs = nanosecondsPerCall(real), floorNs = nanosecondsPerCall(floor);
+  run.counters["gridPoints"] = double(points);
+  run.counters["realNs"] = realNs;
+  run.counters["floorNs"] = floorNs;
+  run.counters["ratioToFloor"] = realNs / floorNs;
+}
+BENCHMARK(BM_SaturatedGainAgainstFloor)
+    ->Args({57, 39})
+    ->Args({57, 52})
+    ->Args({115, 29})
+    ->Args({115, 52});
 
 // G = 1, accept the regime, ENTER at the results.
 void stageOnScreen(benchmark::State& run, const DesignState& design) {
