@@ -45,9 +45,12 @@ float lineShapeSum(const IntegrationGrid& grid, float x) {
 
 const double* HoleShapes::forTable(const IntegrationGrid& grid, int modeCount,
                                    const float* modeOffset) {
-  const bool same = aSquared_ == grid.aSquared && t_ == grid.t &&
+  // Asked at every call: the bits are compared, which is quick and never
+  // takes two different offsets for the same.
+  const bool same = aSquared_ == grid.aSquared && t_.size() == grid.t.size() &&
                     offsets_.size() == std::size_t(modeCount) &&
-                    std::equal(offsets_.begin(), offsets_.end(), modeOffset);
+                    std::memcmp(t_.data(), grid.t.data(), t_.size() * sizeof(float)) == 0 &&
+                    std::memcmp(offsets_.data(), modeOffset, offsets_.size() * sizeof(float)) == 0;
   if (!same) {
     aSquared_ = grid.aSquared;
     t_ = grid.t;
