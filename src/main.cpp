@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
   try {
     const int status = run(arguments);
     if (!std::cout.flush() && status == exit_status::finished) {
-      std::cerr << "hene: cannot write to standard output: "
-                << hene::streamFailureReason(std::cout) << '\n';
+      std::cerr << "hene: cannot write to standard output: " << hene::streamFailureReason(std::cout)
+                << '\n';
       return exit_status::outputFailed;
     }
     return status;
