@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "files/fd_stream.h"
+#include "files/input_file.h"
 #include "frame/command_line.h"
 #include "frame/program.h"
 #include "platform/curses_terminal.h"
-#include "platform/fd_stream.h"
 #include "platform/printer_destination.h"
-#include "platform/script_source.h"
 #include "platform/scripted_terminal.h"
 #include "platform/terminal.h"
 #include "sweep/sweep_command.h"
@@ -67,7 +67,7 @@ int runInteractive(const CommandLine& line, hene::ReportPrinter& printer) {
 
 int runScripted(const std::string& script, hene::ReportPrinter& printer) {
   std::string reason;
-  const int fd = hene::openScript(script, reason);
+  const int fd = hene::openInputFile(script, reason);
   if (fd < 0) {
     std::cerr << "hene: cannot read the keystroke script " << script << ": " << reason << '\n';
     return exit_status::badCommandLine;

@@ -1,4 +1,4 @@
-#include "platform/fd_stream.h"
+#include "files/fd_stream.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/script_source.h"
+#include "files/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 
 namespace hene {
 
-int openScript(const std::string& path, std::string& reason) {
+int openInputFile(const std::string& path, std::string& reason) {
   int fd = STDIN_FILENO;
   if (path != "-") {
     do {
