@@ -209,4 +209,24 @@ TEST_F(DialogueEdges, EveryFrameReachesADriverWhileTheProgramWaits) {
   }
 }
 
+// Every exit status either command can end with is explained in --help, the
+// README and the man page.
+TEST_F(DialogueEdges, EveryExitStatusIsDocumented) {
+  ASSERT_EQ(run("hene --help > help.txt && hene sweep --help > sweep-help.txt"), 0);
+  const std::string readme = readFile(fs::path(HENE_SOURCE_DIR) / "README.md");
+  const std::string manual = readFile(fs::path(HENE_SOURCE_DIR) / "doc/hene.1");
+  const std::string sweepTable = readme.substr(readme.find("Exit status of `hene sweep`"));
+  const std::string sweepManual = manual.substr(manual.find(".B hene sweep:"));
+  for (const int status : {0, 1, 2, 3, 4, 5, 6}) {
+    const std::string number = std::to_string(status);
+    EXPECT_NE(file("help.txt").find("\n  " + number + "  "), std::string::npos) << status;
+    EXPECT_NE(readme.find("\n| " + number + " | "), std::string::npos) << status;
+    EXPECT_NE(manual.find("\n.B " + number + "\n"), std::string::npos) << status;
+    if (status == 4) continue;  // the sweep needs no terminal
+    EXPECT_NE(file("sweep-help.txt").find("\n  " + number + "  "), std::string::npos) << status;
+    EXPECT_NE(sweepTable.find("\n| " + number + " | "), std::string::npos) << status;
+    EXPECT_NE(sweepManual.find("\n.B " + number + "\n"), std::string::npos) << status;
+  }
+}
+
 }  // namespace

@@ -112,13 +112,23 @@ std::string usageText() {
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"
-         "Exit status: 0 normal end, 1 fault report, 2 bad command line,\n"
-         "3 the script ended while the program waited for input.\n"
+         "Exit status:\n"
+         "  0  normal end (also after --help and --version)\n"
+         "  1  a fault report ended the program (a printer failure is fault 24, 27 or 57)\n"
+         "  2  bad command line, or a keystroke script that cannot be read\n"
+         "  3  the keystroke script ended while the program waited for input\n"
+         "  4  no terminal that can show the screen (none, an unknown TERM, or one\n"
+         "     without cursor addressing such as TERM=dumb)\n"
+         "  5  standard output could not be written (the screens of --script, or this text)\n"
+         "  6  an internal failure\n"
+         "A signal such as Ctrl-C ends the program by that signal (status 128 + its number).\n"
          "\n"
          "hene sweep runs many designs at once, without the dialogue, and writes one CSV line\n"
          "per design: --D, --R1, --R2, --L, --Lr, --G each take a value, a list (0.5,1,2) or\n"
          "a range (20:150:5, end included), or --designs FILE reads them from a CSV file;\n"
-         "--out FILE, --plot FILE.svg|.png, --jobs N, --force. hene sweep --help tells more.\n";
+         "--out FILE, --plot FILE.svg|.png, --jobs N, --force. hene sweep --help tells more.\n"
+         "Its exit status: 0 done, 1 the table could not be written, 2 bad input (nothing is\n"
+         "run), 3 the plot could not be made (the table is written), 5 and 6 as above.\n";
 }
 
 std::string versionText() { return std::string("hene ") + HENE_VERSION + "\n"; }
