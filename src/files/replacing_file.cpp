@@ -158,6 +158,31 @@ bool ReplacingFile::commit() {
   return true;
 }
 
+int ReplacingFile::commitAsNew(const std::string& name) {
+  if (done_ || temporary_.empty()) return EINVAL;
+  if (error_ != 0) return error_;
+  if (fd_ >= 0) {
+    if (::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
+    if (::close(fd_) != 0 && error_ == 0 && errno != EINTR) error_ = errno;
+    fd_ = -1;
+    if (error_ != 0) return error_;
+  }
+  const int claim = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+  if (claim < 0) return errno;
+  ::close(claim);
+  if (::rename(temporary_.c_str(), name.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(name.c_str());
+    return error;
+  }
+  target_ = name;
+  temporary_.clear();
+  releaseSlot(slot_);
+  slot_ = -1;
+  done_ = true;
+  return 0;
+}
+
 void ReplacingFile::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

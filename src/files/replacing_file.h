@@ -35,6 +35,13 @@ class ReplacingFile {
   // Removes the temporary file; the target is untouched.
   void discard();
 
+  // For a writer of its own (a printer port): the descriptor being written.
+  int descriptor() const { return fd_; }
+  // Instead of commit(), for a name that must not exist yet: claims `name`
+  // exclusively and renames the temporary file to it. Returns 0, or the errno
+  // (EEXIST: try another name; the temporary file is kept for that).
+  int commitAsNew(const std::string& name);
+
  private:
   std::string target_;
   std::string temporary_;  // empty when writing directly
