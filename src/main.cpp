@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "frame/command_line.h"
@@ -16,11 +18,11 @@
 #include "platform/printer_destination.h"
 #include "platform/scripted_terminal.h"
 #include "platform/terminal.h"
-#include "sweep/sweep_command.h"
+#include "sweep/sweep_cli.h"
 
 namespace {
 
-using hene::CommandLine;
+using hene::DialogueOptions;
 namespace exit_status = hene::exit_status;
 
 int exitStatusOf(hene::RunOutcome outcome) {
@@ -48,14 +50,13 @@ void tellAboutReport(hene::ReportPrinter& printer) {
   }
 }
 
-int runInteractive(const CommandLine& line, hene::ReportPrinter& printer) {
+int runInteractive(hene::ReportPrinter& printer) {
   hene::RunOutcome outcome;
   {
     hene::CursesTerminal terminal;
     outcome = hene::runProgram(terminal, printer);
   }  // the terminal is given back here on every way out
   tellAboutReport(printer);
-  (void)line;
   return exitStatusOf(outcome);
 }
 
@@ -80,36 +81,32 @@ int runScripted(const std::string& script, hene::ReportPrinter& printer) {
   return exitStatusOf(outcome);
 }
 
-int run(const std::vector<std::string_view>& arguments) {
-  CommandLine line = hene::parseCommandLine(arguments);
-  switch (line.action) {
-    case CommandLine::Action::Error:
-      std::cerr << "hene: " << line.error << '\n' << hene::synopsisText();
-      return exit_status::badCommandLine;
-    case CommandLine::Action::Help:
-      std::cout << hene::usageText();
-      return exit_status::finished;
-    case CommandLine::Action::Version:
-      std::cout << hene::versionText();
-      return exit_status::finished;
-    case CommandLine::Action::Sweep:
-      return hene::runSweepCommand(line.sweepArguments, std::cout, std::cerr,
-                                   ::isatty(STDERR_FILENO) != 0);
-    case CommandLine::Action::Run:
-      break;
-  }
+int runDialogue(DialogueOptions options) {
   // Keystrokes that do not come from a terminal are a script.
-  if (!line.script && !::isatty(STDIN_FILENO)) line.script.emplace(1, '-');
-  const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(line.printer);
-  if (line.script) return runScripted(*line.script, *printer);
-  return runInteractive(line, *printer);
+  if (!options.script && !::isatty(STDIN_FILENO)) options.script.emplace(1, '-');
+  const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(options.printer);
+  if (options.script) return runScripted(*options.script, *printer);
+  return runInteractive(*printer);
+}
+
+int run(const std::vector<std::string>& arguments) {
+  CLI::App program;
+  DialogueOptions dialogue;
+  hene::CommandRun chosen;
+  hene::describeProgram(program, dialogue);
+  hene::addSweepCommand(program, chosen);
+  const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0};
+  if (const std::optional<int> status = hene::parseCommandLine(program, arguments, streams))
+    return *status;
+  if (chosen) return chosen(streams);
+  return runDialogue(dialogue);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
     return run(arguments);
   } catch (const std::exception& error) {
