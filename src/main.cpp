@@ -4,14 +4,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "files/fd_stream.h"
+#include "files/input_file.h"
 #include "frame/command_line.h"
 #include "frame/program.h"
 #include "platform/curses_terminal.h"
@@ -52,29 +55,46 @@ void tellAboutReport(hene::ReportPrinter& printer) {
 
 int runInteractive(hene::ReportPrinter& printer) {
   hene::RunOutcome outcome;
-  {
+  try {
     hene::CursesTerminal terminal;
     outcome = hene::runProgram(terminal, printer);
-  }  // the terminal is given back here on every way out
+  } catch (const hene::TerminalUnusable& error) {  // the terminal is given back on every way out
+    std::cerr << "hene: " << error.what() << '\n';
+    return exit_status::noTerminal;
+  }
   tellAboutReport(printer);
   return exitStatusOf(outcome);
 }
 
 int runScripted(const std::string& script, hene::ReportPrinter& printer) {
-  std::ifstream file;
-  std::istream* keys = &std::cin;
-  if (script != "-") {
-    file.open(script, std::ios::binary);
-    if (!file) {
-      std::cerr << "hene: cannot read the keystroke script " << script << '\n';
-      return exit_status::badCommandLine;
-    }
-    keys = &file;
+  std::string reason;
+  const int fd = hene::openInputFile(script, reason);
+  if (fd < 0) {
+    std::cerr << "hene: cannot read the keystroke script " << script << ": " << reason << '\n';
+    return exit_status::badCommandLine;
   }
-  hene::ScriptedTerminal terminal(*keys, std::cout);
-  const hene::RunOutcome outcome = hene::runProgram(terminal, printer);
-  std::cout.flush();
+  hene::FdStreamBuf keyBuffer(fd);
+  std::istream keys(&keyBuffer);
+  hene::ScriptedTerminal terminal(keys, std::cout);
+  hene::RunOutcome outcome;
+  bool framesLost = false;
+  try {
+    outcome = hene::runProgram(terminal, printer);
+  } catch (const hene::FramesNotWritten&) {
+    framesLost = true;
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
   tellAboutReport(printer);
+  if (framesLost) {
+    std::cerr << "hene: cannot write the screens to standard output: "
+              << hene::streamFailureReason(std::cout) << '\n';
+    return exit_status::outputFailed;
+  }
+  if (keyBuffer.error() != 0) {
+    std::cerr << "hene: cannot read the keystroke script " << script << ": "
+              << std::strerror(keyBuffer.error()) << '\n';
+    return exit_status::badCommandLine;
+  }
   if (outcome == hene::RunOutcome::ScriptEnded) {
     std::cerr << "hene: the keystroke script ended while the program was waiting for input\n";
   }
@@ -105,10 +125,22 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (a printer FIFO, a pipe on standard output) is a
+  // failed write, reported like any other, never a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+  hene::occupyClosedStandardDescriptors();
   std::ios::sync_with_stdio(false);
+  // Never destroyed: std::cout is flushed at exit, after every static.
+  std::cout.rdbuf(new hene::FdStreamBuf(STDOUT_FILENO));
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
-    return run(arguments);
+    const int status = run(arguments);
+    if (!std::cout.flush() && status == exit_status::finished) {
+      std::cerr << "hene: cannot write to standard output: " << hene::streamFailureReason(std::cout)
+                << '\n';
+      return exit_status::outputFailed;
+    }
+    return status;
   } catch (const std::exception& error) {
     std::cerr << "hene: " << error.what() << '\n';
   } catch (...) {

@@ -68,7 +68,9 @@ inline constexpr int finished = 0;
 inline constexpr int fault = 1;
 inline constexpr int badCommandLine = 2;
 inline constexpr int scriptEnded = 3;
-inline constexpr int internalError = 4;
+inline constexpr int noTerminal = 4;    // no terminal with cursor addressing to draw on
+inline constexpr int outputFailed = 5;  // standard output could not be written
+inline constexpr int internalError = 6;
 }  // namespace exit_status
 
 }  // namespace hene

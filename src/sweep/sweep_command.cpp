@@ -1,13 +1,17 @@
 #include "sweep/sweep_command.h"
 
 #include <sched.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
 
+#include "files/fd_stream.h"
+#include "files/input_file.h"
 #include "resonator/loss_tables.h"
 #include "sweep/design_list.h"
 #include "sweep/design_run.h"
@@ -33,12 +37,27 @@ std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options) {
     if (anyInput)
       throw SweepInputError(
           "--designs takes every input from the file: give no --D ... --G with it");
-    if (*options.designsFile == "-") {
-      return std::make_unique<DesignTable>(readDesignsFile(std::cin, "standard input"));
+    const std::string& path = *options.designsFile;
+    std::string reason;
+    const int fd = openInputFile(path, reason);
+    if (fd < 0) throw SweepInputError("cannot read the designs file " + path + ": " + reason);
+    FdStreamBuf buffer(fd);
+    std::istream in(&buffer);
+    const std::string name = path == "-" ? "standard input" : path;
+    auto table = [&] {
+      try {
+        return readDesignsFile(in, name);
+      } catch (...) {
+        if (fd != 0) ::close(fd);
+        throw;
+      }
+    }();
+    if (fd != 0) ::close(fd);
+    if (buffer.error() != 0) {
+      throw SweepInputError("cannot read the designs file " + name + ": " +
+                            std::strerror(buffer.error()));
     }
-    std::ifstream file(*options.designsFile, std::ios::binary);
-    if (!file) throw SweepInputError("cannot read the designs file " + *options.designsFile);
-    return std::make_unique<DesignTable>(readDesignsFile(file, *options.designsFile));
+    return std::make_unique<DesignTable>(std::move(table));
   }
   std::array<SweepValues, kInputCount> axes;
   for (int input = 0; input < kInputCount; ++input) {
