@@ -16,22 +16,22 @@ class Search {
         maxEvaluations_(maxEvaluations),
         gainFunction_(gainFunction) {}
 
-  SearchResult run(SweepObserver& observer) {
+  SearchResult run(PassObserver& observer) {
     float Kmax = 0;
-    int sweeps = 0;
+    int passes = 0;
     for (;;) {
-      ++sweeps;
+      ++passes;
       float bestGain = gain();
-      observer.sweepStarted(state(sweeps, bestGain, Kmax));
+      observer.passStarted(state(passes, bestGain, Kmax));
       if (!lineSearch(point_.p, steps_.p, bestGain) ||
           !lineSearch(point_.delta, steps_.delta, bestGain) ||
           !lineSearch(point_.Ir, steps_.Ir, bestGain)) {
-        return result(SearchEnd::TooLong, Kmax, sweeps);
+        return result(SearchEnd::TooLong, Kmax, passes);
       }
-      observer.sweepEnded(state(sweeps, bestGain, Kmax));
+      observer.passEnded(state(passes, bestGain, Kmax));
       // Trial points may stray outside the physical range on the way; the
-      // point a sweep ends at may not.
-      if (!isPhysical(point_)) return result(SearchEnd::Unphysical, Kmax, sweeps);
+      // point a pass ends at may not.
+      if (!isPhysical(point_)) return result(SearchEnd::Unphysical, Kmax, passes);
       if (Kmax < bestGain) {
         Kmax = bestGain;
       } else if (double(Kmax) - bestGain > divide(Kmax, 1000)) {
@@ -39,9 +39,9 @@ class Search {
         steps_.delta = store(divide(steps_.delta, 10));
         steps_.Ir = store(divide(steps_.Ir, 10));
       } else {
-        return result(Kmax > 0 ? SearchEnd::Converged : SearchEnd::Unphysical, Kmax, sweeps);
+        return result(Kmax > 0 ? SearchEnd::Converged : SearchEnd::Unphysical, Kmax, passes);
       }
-      if (evaluations_ >= maxEvaluations_) return result(SearchEnd::TooLong, Kmax, sweeps);
+      if (evaluations_ >= maxEvaluations_) return result(SearchEnd::TooLong, Kmax, passes);
     }
   }
 
@@ -66,12 +66,12 @@ class Search {
     return true;
   }
 
-  SweepState state(int sweep, float bestGain, float Kmax) const {
-    return SweepState{sweep, point_, steps_, bestGain, Kmax, evaluations_};
+  PassState state(int pass, float bestGain, float Kmax) const {
+    return PassState{pass, point_, steps_, bestGain, Kmax, evaluations_};
   }
 
-  SearchResult result(SearchEnd end, float Kmax, int sweeps) const {
-    return SearchResult{end, point_, Kmax, steps_, sweeps, evaluations_};
+  SearchResult result(SearchEnd end, float Kmax, int passes) const {
+    return SearchResult{end, point_, Kmax, steps_, passes, evaluations_};
   }
 
   float D_;
@@ -89,7 +89,7 @@ DischargePoint startPoint(float D) {
 }
 
 SearchResult searchDischarge(float D, DischargePoint start, SearchSteps steps,
-                             SweepObserver& observer, SearchLimits limits, GainFunction gain) {
+                             PassObserver& observer, SearchLimits limits, GainFunction gain) {
   return Search(D, start, steps, limits.maxEvaluations, gain).run(observer);
 }
 

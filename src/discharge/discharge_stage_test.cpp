@@ -75,7 +75,7 @@ TEST(DischargeStage, ShowsTheOptimumForATwoMillimetreBore) {
       "",
       row({{5, text::diameterPrompt}, {47, "0.2"}}),
       "",
-      row({{2, text::sweepLine}}),
+      row({{2, text::passLine}}),
       row({{20, text::resultsHeading}}),
       "",
       row({{12, text::pressureLabel}, {49, " 1.50"}}),
@@ -143,8 +143,8 @@ TEST_P(DischargeStageRefusal, AsksForTheDiameterAgain) {
   const std::vector<std::string>& message = frames[1];
   EXPECT_EQ(message[4], row({{5, text::diameterPrompt}, {47, GetParam()}}));
   EXPECT_EQ(message[7], "") << "no results";
-  EXPECT_EQ(message[8], row({{5, text::noOptimumText}}));
-  EXPECT_EQ(message[9], row({{5, text::diameterRangeText}}));
+  EXPECT_EQ(message[8], row({{5, text::noOptimum}}));
+  EXPECT_EQ(message[9], row({{5, text::diameterRange}}));
   EXPECT_EQ(message[11], row({{5, text::continuePrompt}}));
   for (int r = 12; r < static_cast<int>(message.size()); ++r) EXPECT_EQ(message[r], "");
   EXPECT_EQ(frames[2], frames[0]);
@@ -154,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Diameters, DischargeStageRefusal,
                          ::testing::Values("-1", "-0.2", "0.001", "0.005", "30", "100", "1E30"));
 
 TEST(DischargeStage, MessageIsInCodePage866) {
-  for (std::string_view message :
-       {text::noOptimumText, text::diameterRangeText, text::continuePrompt}) {
+  for (std::string_view message : {text::noOptimum, text::diameterRange, text::continuePrompt}) {
     for (char32_t character : decodeUtf8(message)) {
       EXPECT_TRUE(toCp866(character).has_value()) << message;
     }

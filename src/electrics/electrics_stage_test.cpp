@@ -13,7 +13,7 @@ namespace {
 // The optimum the discharge search leaves for a bore of 0.2 cm (p just above
 // 1.5, delta just below 0.16, Ir just below 15.4), a 30 cm tube and 1 mW out.
 DesignState workedExample() {
-  SweepObserver quiet;
+  PassObserver quiet;
   const SearchResult found = searchDischarge(0.2f, startPoint(0.2f), SearchSteps{}, quiet);
   DesignState s;
   s.D = 0.2f;

@@ -18,7 +18,7 @@ namespace {
 
 // The design record after the discharge search for a bore diameter.
 DesignState withOptimum(float D) {
-  SweepObserver quiet;
+  PassObserver quiet;
   const SearchResult found = searchDischarge(D, startPoint(D), SearchSteps{}, quiet);
   DesignState s;
   s.D = D;

@@ -7,7 +7,7 @@
 
 namespace hene {
 
-namespace text = powertext;
+namespace text = power_text;
 
 void ConsolePowerDialogue::gridPointDone(float progressCount) {
   const std::string number = formatPlain(progressCount);

@@ -78,11 +78,11 @@ TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
   const auto list = frameList();
   ASSERT_EQ(list.size(), 3u);
   const Frame& prompt = list[0];
-  EXPECT_EQ(cells(prompt, 3, 19, 36), std::string(powertext::stageTitle));
-  EXPECT_EQ(cells(prompt, 8, 5, 58), std::string(powertext::lossPrompt2));
+  EXPECT_EQ(cells(prompt, 3, 19, 36), std::string(power_text::stageTitle));
+  EXPECT_EQ(cells(prompt, 8, 5, 58), std::string(power_text::lossPrompt2));
 
   const Frame& table = list[1];
-  EXPECT_EQ(cells(table, 2, 22, 29), std::string(powertext::singleModeCheck));
+  EXPECT_EQ(cells(table, 2, 22, 29), std::string(power_text::singleModeCheck));
   EXPECT_EQ(cells(table, 8, 1, 4), "T2,%");
   DesignState estimated = testing::workedDesign();
   estimated.G = 1;
@@ -92,8 +92,8 @@ TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
   startScan(estimateWork, estimated);
   EXPECT_EQ(cells(table, 8, 9, 5), formatUsing("#.###", 100 * double(estimated.T2)));
   EXPECT_EQ(cells(table, 10, 1, 5), "P,мВт");
-  EXPECT_EQ(cells(table, 12, 20, 23), std::string(powertext::singleModeVerdict));
-  EXPECT_EQ(cells(table, 14, 5, 50), std::string(powertext::regimeQuestion));
+  EXPECT_EQ(cells(table, 12, 20, 23), std::string(power_text::singleModeVerdict));
+  EXPECT_EQ(cells(table, 14, 5, 50), std::string(power_text::regimeQuestion));
   EXPECT_EQ(cells(table, 15, 1, 3), "?  ");  // the frame is taken before the answer is typed
   EXPECT_EQ(cells(table, 20, 1, 42),
             std::string(19, ' ') + "Идут вычисления" + std::string(8, ' '));
@@ -103,14 +103,14 @@ TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
 
   const Frame& results = list[2];
   EXPECT_EQ(rowText(results, 1), std::string(65, '-'));
-  EXPECT_EQ(cells(results, 4, 15, 21), std::string(powertext::resultsHeading));
-  EXPECT_EQ(rowText(results, 6), std::string(11, ' ') + std::string(powertext::resultsSingleMode));
+  EXPECT_EQ(cells(results, 4, 15, 21), std::string(power_text::resultsHeading));
+  EXPECT_EQ(rowText(results, 6), std::string(11, ' ') + std::string(power_text::resultsSingleMode));
   EXPECT_EQ(cells(results, 8, 42, 6), formatUsing("##.###", state.P));
   EXPECT_EQ(cells(results, 10, 42, 6), formatUsing("#.####", 100 * double(state.T2)));
-  EXPECT_EQ(rowText(results, 12), std::string(9, ' ') + std::string(powertext::modeCountLine) +
+  EXPECT_EQ(rowText(results, 12), std::string(9, ' ') + std::string(power_text::modeCountLine) +
                                       trimmed(formatPlain(state.N)).insert(0, " "));
   EXPECT_EQ(rowText(results, 20),
-            std::string(4, ' ') + trimmed(std::string(powertext::repeatChoice)));
+            std::string(4, ' ') + trimmed(std::string(power_text::repeatChoice)));
   EXPECT_EQ(cells(results, 23, 1, 2), "? ");
   EXPECT_EQ(work.progressCount, 0);  // reset before the results were answered
   EXPECT_EQ(state.P, headlessState.P);
@@ -130,9 +130,9 @@ TEST_F(PowerDialogueTest, NegativeLossIsAskedAgain) {
   EXPECT_EQ(run("-5\n1\n1\n\n"), NavigationState::Electrics);
   const auto list = frameList();
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(rowText(list[1], 10), "    " + std::string(powertext::negativeLoss1));
-  EXPECT_EQ(rowText(list[1], 11), "    " + std::string(powertext::negativeLoss2));
-  EXPECT_EQ(trimmed(cells(list[1], 8, 5, 70)), std::string(powertext::lossPrompt2));
+  EXPECT_EQ(rowText(list[1], 10), "    " + std::string(power_text::negativeLoss1));
+  EXPECT_EQ(rowText(list[1], 11), "    " + std::string(power_text::negativeLoss2));
+  EXPECT_EQ(trimmed(cells(list[1], 8, 5, 70)), std::string(power_text::lossPrompt2));
   EXPECT_EQ(state.G, 1);
 }
 
@@ -143,9 +143,9 @@ TEST_F(PowerDialogueTest, TooManyModesOffersGAgainOrTheResonator) {
   EXPECT_EQ(dialogue.tooManyModes(), 2.0f);
   const auto list = frameList();
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(rowText(list[0], 12), " " + std::string(powertext::tooManyModes1));
-  EXPECT_EQ(rowText(list[0], 14), "    " + std::string(powertext::changeLossChoice));
-  EXPECT_EQ(rowText(list[0], 15), "    " + std::string(powertext::changeResonatorChoice));
+  EXPECT_EQ(rowText(list[0], 12), " " + std::string(power_text::tooManyModes1));
+  EXPECT_EQ(rowText(list[0], 14), "    " + std::string(power_text::changeLossChoice));
+  EXPECT_EQ(rowText(list[0], 15), "    " + std::string(power_text::changeResonatorChoice));
   EXPECT_EQ(cells(list[0], 16, 1, 2), "? ");
 }
 
@@ -156,18 +156,18 @@ TEST_F(PowerDialogueTest, UnsettledRelaxationOffersGAgainOrTheResonator) {
   EXPECT_EQ(run("1\n\n1\n2\n"), NavigationState::ResonatorInput);
   const auto list = frameList();
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(rowText(list[1], 12), " " + std::string(powertext::unsettled1));
-  EXPECT_EQ(cells(list[2], 8, 5, 58), std::string(powertext::lossPrompt2));
-  EXPECT_EQ(rowText(list[3], 12), " " + std::string(powertext::unsettled1));
+  EXPECT_EQ(rowText(list[1], 12), " " + std::string(power_text::unsettled1));
+  EXPECT_EQ(cells(list[2], 8, 5, 58), std::string(power_text::lossPrompt2));
+  EXPECT_EQ(rowText(list[3], 12), " " + std::string(power_text::unsettled1));
 }
 
 TEST_F(PowerDialogueTest, MultimodeHeadingAndTheLastColumns) {
   ConsolePowerDialogue dialogue(console);
   dialogue.intermediateScreen(true);
   EXPECT_EQ(console.screen().rowText(4),
-            std::string(13, ' ') + std::string(powertext::multimodeHeading1));
+            std::string(13, ' ') + std::string(power_text::multimodeHeading1));
   EXPECT_EQ(console.screen().rowText(6),
-            std::string(22, ' ') + std::string(powertext::multimodeHeading3));
+            std::string(22, ' ') + std::string(power_text::multimodeHeading3));
   EXPECT_EQ(console.screen().rowText(2), "");
   dialogue.tableColumnReady(70, 4.5, 1.25);  // the eleventh column wraps at the edge
   EXPECT_EQ(console.screen().rowText(9), "4.500");

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/fault.h"
+#include "frame/change_inputs_menu.h"
 #include "frame/design_state.h"
 #include "platform/memory_printer_port.h"
 #include "platform/scripted_terminal.h"
@@ -84,14 +85,14 @@ TEST_F(ResonatorStageTest, InputScreenAsksTheFourValues) {
   const std::vector<Frame> shown = frames();
   ASSERT_EQ(shown.size(), 5u);
   const Frame& input = shown[3];  // waiting for Lr
-  EXPECT_EQ(input[4], std::string(at(27, kInputTitle)));
-  EXPECT_EQ(input[6], std::string(at(24, kInputHeading)));
-  EXPECT_EQ(input[7], std::string(at(7, kInputSeries)));
-  EXPECT_EQ(input[8], std::string(at(15, kInputFlatHint)));
-  EXPECT_EQ(input[11], std::string(at(5, kPromptR1).at(40, "1")));
-  EXPECT_EQ(input[12], std::string(at(5, kPromptR2).at(40, "1000")));
-  EXPECT_EQ(input[13], std::string(at(5, kPromptL).at(40, "30")));
-  EXPECT_EQ(input[14], std::string(at(5, kPromptLr)));
+  EXPECT_EQ(input[4], std::string(at(27, inputTitle)));
+  EXPECT_EQ(input[6], std::string(at(24, inputHeading)));
+  EXPECT_EQ(input[7], std::string(at(7, inputSeries)));
+  EXPECT_EQ(input[8], std::string(at(15, inputFlatHint)));
+  EXPECT_EQ(input[11], std::string(at(5, promptR1).at(40, "1")));
+  EXPECT_EQ(input[12], std::string(at(5, promptR2).at(40, "1000")));
+  EXPECT_EQ(input[13], std::string(at(5, promptL).at(40, "30")));
+  EXPECT_EQ(input[14], std::string(at(5, promptLr)));
   EXPECT_EQ(state_.R1, 1.0f);
   EXPECT_EQ(state_.R2, 1000.0f);
   EXPECT_EQ(state_.L, 30.0f);
@@ -103,27 +104,27 @@ TEST_F(ResonatorStageTest, ResultScreenShowsBothModes) {
   EXPECT_EQ(run(kFirstExample + "1\n"), NavigationState::ResonatorInput);
   const Frame result = frames().back();
   const Frame expected = {"",
-                          at(15, kResultsTitle),
+                          at(15, resultsTitle),
                           "",
-                          at(20, kTem00Heading),
+                          at(20, tem00Heading),
                           "",
-                          at(5, kBeamDiameter).at(51, "0.062"),
-                          at(5, kDivergence).at(51, "0.65"),
-                          at(5, kFillRatio).at(51, "19.86"),
-                          at(5, kDiffractionLoss).at(51, " 0.02"),
-                          at(5, kMisalignmentLoss).at(51, " 0.02"),
+                          at(5, beamDiameter).at(51, "0.062"),
+                          at(5, divergence).at(51, "0.65"),
+                          at(5, fillRatio).at(51, "19.86"),
+                          at(5, diffractionLoss).at(51, " 0.02"),
+                          at(5, misalignmentLoss).at(51, " 0.02"),
                           "",
-                          at(20, kTem01Heading),
+                          at(20, tem01Heading),
                           "",
-                          at(5, kBeamDiameter).at(51, "0.093"),  // 1.5 Dp, narrower than the bore
-                          at(5, kDivergence).at(51, "0.97"),
-                          at(5, kDiffractionLoss).at(51, "  0.18"),
-                          at(5, kMisalignmentLoss).at(51, " 0.14"),
+                          at(5, beamDiameter).at(51, "0.093"),  // 1.5 Dp, narrower than the bore
+                          at(5, divergence).at(51, "0.97"),
+                          at(5, diffractionLoss).at(51, "  0.18"),
+                          at(5, misalignmentLoss).at(51, " 0.14"),
                           "",
                           "",
-                          at(5, kChangeResonator),
+                          at(5, changeResonator),
                           "",
-                          at(5, kGoToPower),
+                          at(5, goToPower),
                           "",
                           ""};
   EXPECT_EQ(result, expected);
@@ -139,7 +140,7 @@ TEST_F(ResonatorStageTest, Tem01DiameterIsCappedByTheBore) {
   state_.D = 0.08f;    // Dp = 0.0756, 1.5 Dp wider than the bore
   state_.Kmax = 0.1f;  // the narrow bore loses much
   EXPECT_EQ(run("2\n2\n40\n45\n7\n"), NavigationState::Power);
-  EXPECT_EQ(frames().back()[13], std::string(at(5, kBeamDiameter).at(51, "0.080")));
+  EXPECT_EQ(frames().back()[13], std::string(at(5, beamDiameter).at(51, "0.080")));
 }
 
 struct RejectionCase {
@@ -151,14 +152,14 @@ struct RejectionCase {
 
 TEST_F(ResonatorStageTest, RejectionsExplainAndAskAgain) {
   const RejectionCase cases[] = {
-      {"unstable", 0.2f, "0.2\n0.2\n40\n45\n", kUnstable, ""},
-      {"mean mode too wide", 0.07f, "2\n2\n40\n45\n", kModeTooLarge, kChangeMirrorsOrLength},
-      {"no waist", 0.2f, "0.5\n1\n40\n50\n", kRearBeamTooLarge, kChangeMirrorsOrLength},
-      {"rear spot", 0.07f, "1\n1000\n30\n35\n", kRearBeamTooLarge, kChangeMirrorsOrLength},
-      {"output spot", 0.07f, "1000\n1\n30\n35\n", kOutputBeamTooLarge, kChangeMirrorsOrLength},
-      {"convex mirror", 0.2f, "-2\n1\n40\n50\n", kConvexMirror, kUsePositiveRadii},
-      {"blend beyond the tables", 0.3f, "0.5\n1\n130\n140\n", kLossOutOfRange,
-       kChangeMirrorsOrLength},
+      {"unstable", 0.2f, "0.2\n0.2\n40\n45\n", unstable, ""},
+      {"mean mode too wide", 0.07f, "2\n2\n40\n45\n", modeTooLarge, changeMirrorsOrLength},
+      {"no waist", 0.2f, "0.5\n1\n40\n50\n", rearBeamTooLarge, changeMirrorsOrLength},
+      {"rear spot", 0.07f, "1\n1000\n30\n35\n", rearBeamTooLarge, changeMirrorsOrLength},
+      {"output spot", 0.07f, "1000\n1\n30\n35\n", outputBeamTooLarge, changeMirrorsOrLength},
+      {"convex mirror", 0.2f, "-2\n1\n40\n50\n", convexMirror, usePositiveRadii},
+      {"blend beyond the tables", 0.3f, "0.5\n1\n130\n140\n", lossOutOfRange,
+       changeMirrorsOrLength},
   };
   for (const RejectionCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,42 +174,44 @@ TEST_F(ResonatorStageTest, RejectionsExplainAndAskAgain) {
     EXPECT_EQ(rejection[15], "");
     EXPECT_EQ(rejection[16], std::string(at(5, c.reason)));
     if (c.remedy.empty()) {
-      EXPECT_EQ(rejection[17], std::string(at(5, kPressEnter)));
+      EXPECT_EQ(rejection[17], std::string(at(5, pressEnter)));
       EXPECT_EQ(rejection[18], "");
     } else {
       EXPECT_EQ(rejection[17], std::string(at(5, c.remedy)));
-      EXPECT_EQ(rejection[18], std::string(at(5, kPressEnter)));
+      EXPECT_EQ(rejection[18], std::string(at(5, pressEnter)));
     }
     // A fresh, empty input screen follows.
-    EXPECT_EQ(shown[5][11], std::string(at(5, kPromptR1)));
+    EXPECT_EQ(shown[5][11], std::string(at(5, promptR1)));
     EXPECT_EQ(shown[5][16], "");
     EXPECT_EQ(shown[5][17], "");
   }
 }
 
 TEST_F(ResonatorStageTest, NewRejectionTextsFitTheScreenAndCodePage) {
-  for (std::string_view text : {kConvexMirror, kUsePositiveRadii, kLossOutOfRange}) {
+  for (std::string_view text : {convexMirror, usePositiveRadii, lossOutOfRange}) {
     const std::u32string chars = decodeUtf8(text);
     EXPECT_LE(chars.size(), 76u) << text;  // written from column 5
     for (char32_t c : chars) EXPECT_TRUE(toCp866(c).has_value()) << text;
   }
 }
 
-TEST_F(ResonatorStageTest, FailedGenerationConditionOffersTheMenuBelowTheInputs) {
+// The stage writes the failure below the inputs and returns; the navigation
+// loop then runs the change-inputs menu from the cursor.
+TEST_F(ResonatorStageTest, FailedGenerationConditionLeavesTheMenuBelowTheInputs) {
   state_.Kmax = 0;
   state_.theta = 99;
-  EXPECT_EQ(run(kFirstExample + "2\n"), NavigationState::ResonatorInput);
+  EXPECT_EQ(run(kFirstExample), NavigationState::ChangeInputs);
+  EXPECT_EQ(state_.theta, 99.0f);  // no divergence without generation
+  EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
+  keys_.clear();
+  keys_.str("2\n");
+  EXPECT_EQ(changeInputsMenu(console_), NavigationState::ResonatorInput);
   const Frame menu = frames().back();
-  EXPECT_EQ(menu[14], std::string(at(5, kPromptLr).at(40, "35")));
-  EXPECT_EQ(menu[15], std::string(kNoGeneration));
+  EXPECT_EQ(menu[14], std::string(at(5, promptLr).at(40, "35")));
+  EXPECT_EQ(menu[15], std::string(noGeneration));
   EXPECT_EQ(menu[16], "Для изменения D введите 1");
   EXPECT_EQ(menu[17], "Для изменения R1,R2,L введите 2");
   EXPECT_EQ(menu[18], "?");
-  EXPECT_EQ(state_.theta, 99.0f);  // no divergence without generation
-  EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
-
-  frames_.str("");
-  EXPECT_EQ(run(kFirstExample + "1\n"), NavigationState::Title);
 }
 
 TEST_F(ResonatorStageTest, ZeroMirrorRadiusIsFault11) {
