@@ -4,6 +4,8 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{21};  // this file's number in the fault report (README)
+
 namespace {
 
 class Search {
@@ -34,10 +36,10 @@ class Search {
       if (!isPhysical(point_)) return result(SearchEnd::Unphysical, Kmax, passes);
       if (Kmax < bestGain) {
         Kmax = bestGain;
-      } else if (double(Kmax) - bestGain > divide(Kmax, 1000)) {
-        steps_.p = store(divide(steps_.p, 10));
-        steps_.delta = store(divide(steps_.delta, 10));
-        steps_.Ir = store(divide(steps_.Ir, 10));
+      } else if (double(Kmax) - bestGain > divide(Kmax, 1000, place(1))) {
+        steps_.p = store(divide(steps_.p, 10, place(3)), place(2));
+        steps_.delta = store(divide(steps_.delta, 10, place(5)), place(4));
+        steps_.Ir = store(divide(steps_.Ir, 10, place(7)), place(6));
       } else {
         return result(Kmax > 0 ? SearchEnd::Converged : SearchEnd::Unphysical, Kmax, passes);
       }
@@ -53,16 +55,16 @@ class Search {
 
   // Climbs along one coordinate; false when the evaluation budget ran out.
   bool lineSearch(float& coordinate, float& step, float& bestGain) {
-    coordinate = store(double(coordinate) + step);
+    coordinate = store(double(coordinate) + step, place(8));
     float trialGain = gain();
     if (bestGain > trialGain) step = -step;
     do {
       if (evaluations_ >= maxEvaluations_) return false;
       bestGain = trialGain;
-      coordinate = store(double(coordinate) + step);
+      coordinate = store(double(coordinate) + step, place(9));
       trialGain = gain();
     } while (bestGain < trialGain);
-    coordinate = store(double(coordinate) - step);
+    coordinate = store(double(coordinate) - step, place(10));
     return true;
   }
 
@@ -85,7 +87,8 @@ class Search {
 }  // namespace
 
 DischargePoint startPoint(float D) {
-  return DischargePoint{store(divide(0.35, D)), store(0.16), store(12.0 * D)};
+  return DischargePoint{store(divide(0.35, D, place(12)), place(11)), store(0.16, place(13)),
+                        store(12.0 * D, place(14))};
 }
 
 SearchResult searchDischarge(float D, DischargePoint start, SearchSteps steps,

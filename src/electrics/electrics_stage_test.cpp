@@ -10,6 +10,9 @@
 namespace hene {
 namespace {
 
+// What a test asks of the program raises its faults at no place of the program.
+constexpr hene::Place testPlace{0};
+
 // The optimum the discharge search leaves for a bore of 0.2 cm (p just above
 // 1.5, delta just below 0.16, Ir just below 15.4), a 30 cm tube and 1 mW out.
 DesignState workedExample() {
@@ -84,7 +87,7 @@ TEST(ElectricsStage, TooWideAValueShowsTheOverflowForm) {
 
 TEST(ElectricsStage, AFaultLeavesTheScreenUncleared) {
   TestConsole t("\n");
-  t.console.showAt(3, 1, "earlier screen");
+  t.console.showAt(3, 1, "earlier screen", testPlace);
   DesignState s = workedExample();
   s.D = 0.0f;  // X of 0: the field divides by zero
   try {

@@ -16,6 +16,9 @@
 namespace hene {
 namespace {
 
+// What a test asks of the program raises its faults at no place of the program.
+constexpr hene::Place testPlace{0};
+
 // The design record after the discharge search for a bore diameter.
 DesignState withOptimum(float D) {
   PassObserver quiet;
@@ -108,7 +111,7 @@ TEST(Report, SingleModeReportMatchesTheReferenceBytes) {
 
 TEST(Report, LayoutAroundTheLines) {
   TestConsole t;
-  t.console.showAt(5, 5, "left over");
+  t.console.showAt(5, 5, "left over", testPlace);
   printReport(t.console, typicalDesign());
   const std::vector<std::string> all = lines(t.printer.bytes);
   ASSERT_EQ(all.size(), 25u);

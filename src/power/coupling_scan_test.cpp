@@ -12,6 +12,9 @@
 namespace hene {
 namespace {
 
+// What a test asks of the program raises its faults at no place of the program.
+constexpr hene::Place testPlace{0};
+
 using testing::faultOf;
 using testing::RecordingObserver;
 
@@ -28,7 +31,7 @@ TEST(PowerConstants, WorkedExample) {
   EXPECT_EQ(state.modeFactor, 1.0f);
   ASSERT_TRUE(startScan(work, state));
   EXPECT_NEAR(state.T2, 0.048, 0.0005);
-  EXPECT_FLOAT_EQ(work.t2Step, store(double(state.T2) / 5));
+  EXPECT_FLOAT_EQ(work.t2Step, store(double(state.T2) / 5, testPlace));
 }
 
 struct Scan : ::testing::Test {
@@ -51,12 +54,13 @@ TEST_F(Scan, OrdinaryDesignStopsAfterStepDownAtTheEstimate) {
   ASSERT_EQ(result.outcome, ScanOutcome::Completed);
   ASSERT_EQ(observer.columns.size(), 3u);  // estimate, one step up, one step down
   EXPECT_EQ(work.scanState, 2);
-  EXPECT_EQ(observer.columns[1].percent, 100 * double(store(double(step) + estimate)));
-  EXPECT_EQ(result.bestT2, store(double(state.T2) - double(work.t2Step) / 2));
+  EXPECT_EQ(observer.columns[1].percent, 100 * double(store(double(step) + estimate, testPlace)));
+  EXPECT_EQ(result.bestT2, store(double(state.T2) - double(work.t2Step) / 2, testPlace));
   EXPECT_NEAR(result.bestT2, estimate, 1e-7);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(observer.columns[i].tableColumn, 7 * i);
-  EXPECT_FLOAT_EQ(state.P,
-                  store(double(work.saturationIntensity) * work.bestPower * state.modeArea * 1000));
+  EXPECT_FLOAT_EQ(
+      state.P,
+      store(double(work.saturationIntensity) * work.bestPower * state.modeArea * 1000, testPlace));
   EXPECT_GT(state.P, 0);
   EXPECT_GE(state.N, 1);
   EXPECT_EQ(int(state.N) % 2, 1);
@@ -65,8 +69,8 @@ TEST_F(Scan, OrdinaryDesignStopsAfterStepDownAtTheEstimate) {
 TEST_F(Scan, ClimbingScanReportsTheLastImprovingTransmission) {
   // Far too small an estimate: the scan climbs several steps.
   prepare();
-  state.T2 = store(double(state.T2) / 3);
-  work.t2Step = store(double(state.T2) / 5);
+  state.T2 = store(double(state.T2) / 3, testPlace);
+  work.t2Step = store(double(state.T2) / 5, testPlace);
   const ScanResult result = scanTransmissions(work, state, observer);
   ASSERT_EQ(result.outcome, ScanOutcome::Completed);
   EXPECT_EQ(work.scanState, 1);
@@ -80,7 +84,7 @@ TEST_F(Scan, AreaCappedAtTheBoreCrossSection) {
   state.modeArea = 0.002f;
   prepare();
   ASSERT_EQ(scanTransmissions(work, state, observer).outcome, ScanOutcome::Completed);
-  EXPECT_EQ(state.modeArea, store(double(0.04f) * 0.04f * 3.14 / 4));
+  EXPECT_EQ(state.modeArea, store(double(0.04f) * 0.04f * 3.14 / 4, testPlace));
 }
 
 TEST(PowerFlow, EstimateOfExactlyZero) {
@@ -138,9 +142,9 @@ TEST(PowerFlow, MultimodeRescanReusesTheTableWithTheEnlargedArea) {
   ASSERT_EQ(runPowerFlow(accepting, state, work).stop, PowerStop::Results);
   EXPECT_EQ(accepting.scans(), 2);
   EXPECT_EQ(state.modeFactor, 1.5f);
-  EXPECT_EQ(state.modeArea, store(2.25 * tem00.modeArea));  // the bore is wider: no cap
+  EXPECT_EQ(state.modeArea, store(2.25 * tem00.modeArea, testPlace));  // the bore is wider: no cap
   EXPECT_EQ(work.modeCount, tem00Work.modeCount);
-  EXPECT_FLOAT_EQ(work.cavityLoss, store(0.01 + double(0.02f) + 0.01));
+  EXPECT_FLOAT_EQ(work.cavityLoss, store(0.01 + double(0.02f) + 0.01, testPlace));
   EXPECT_EQ(int(state.N) % 2, 1);
   EXPECT_NE(state.T2, tem00.T2);
 }

@@ -14,6 +14,9 @@
 namespace hene {
 namespace {
 
+// What a test asks of the program raises its faults at no place of the program.
+constexpr hene::Place testPlace{0};
+
 using testing::faultOf;
 using testing::RecordingObserver;
 
@@ -35,7 +38,7 @@ class ModeTable : public ::testing::Test {
     work.voigtA = a;
     work.grid = makeIntegrationGrid(a);
   }
-  float offset(int spacings) const { return store(double(spacings) * work.modeSpacing); }
+  float offset(int spacings) const { return store(double(spacings) * work.modeSpacing, testPlace); }
   float gain(int spacings) const { return lineShapeSum(work.grid, offset(spacings)); }
   TransmissionOutcome evaluate(float threshold) {
     return evaluateTransmission(work, state, threshold, observer);

@@ -9,11 +9,13 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{35};  // this file's number in the fault report (README)
+
 namespace {
 
 // The TEM01 beam is taken 1.5 times wider, but never wider than the bore.
 float tem01BeamDiameter(const DesignState& state) {
-  float diameter = store(1.5 * double(state.Dp));
+  float diameter = store(1.5 * double(state.Dp), place(1));
   if (state.D < diameter) diameter = state.D;
   return diameter;
 }

@@ -1,5 +1,7 @@
 #include "sweep/design_run.h"
 
+#include <optional>
+
 #include "console/fault.h"
 #include "discharge/discharge_headless.h"
 #include "electrics/electrics_flow.h"
@@ -151,11 +153,12 @@ DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables) {
   DesignResult result;
   result.inputs = inputs;
   HeadlessResonatorDialogue resonator(ResonatorInputs{inputs.R1, inputs.R2, inputs.L, inputs.Lr});
-  try {
-    result.verdict = runStages(result, tables, resonator);
-  } catch (const Fault& fault) {
+  // A fault is this design's verdict; the other designs go on.
+  const std::optional<Fault> fault =
+      catchFault([&] { result.verdict = runStages(result, tables, resonator); });
+  if (fault) {
     result.verdict = DesignVerdict::Fault;
-    result.fault = fault.number;
+    result.fault = fault->number;
   }
   noteResonator(result, resonator);
   return result;
