@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/checked.h"
+#include "console/console_test_support.h"
 #include "frame/design_state.h"
 #include "power/power_headless.h"
 #include "power/power_test_support.h"
@@ -11,9 +12,6 @@
 
 namespace hene {
 namespace {
-
-// What a test asks of the program raises its faults at no place of the program.
-constexpr hene::Place testPlace{0};
 
 using testing::faultOf;
 using testing::RecordingObserver;

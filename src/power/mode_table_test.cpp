@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "console/checked.h"
+#include "console/console_test_support.h"
 #include "frame/design_state.h"
 #include "power/line_shape.h"
 #include "power/power_test_support.h"
@@ -13,9 +14,6 @@
 
 namespace hene {
 namespace {
-
-// What a test asks of the program raises its faults at no place of the program.
-constexpr hene::Place testPlace{0};
 
 using testing::faultOf;
 using testing::RecordingObserver;
