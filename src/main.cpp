@@ -2,13 +2,15 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "files/fd_stream.h"
@@ -19,11 +21,11 @@
 #include "platform/printer_destination.h"
 #include "platform/scripted_terminal.h"
 #include "platform/terminal.h"
-#include "sweep/sweep_command.h"
+#include "sweep/sweep_cli.h"
 
 namespace {
 
-using hene::CommandLine;
+using hene::DialogueOptions;
 namespace exit_status = hene::exit_status;
 
 int exitStatusOf(hene::RunOutcome outcome) {
@@ -51,7 +53,7 @@ void tellAboutReport(hene::ReportPrinter& printer) {
   }
 }
 
-int runInteractive(const CommandLine& line, hene::ReportPrinter& printer) {
+int runInteractive(hene::ReportPrinter& printer) {
   hene::RunOutcome outcome;
   try {
     hene::CursesTerminal terminal;
@@ -61,7 +63,6 @@ int runInteractive(const CommandLine& line, hene::ReportPrinter& printer) {
     return exit_status::noTerminal;
   }
   tellAboutReport(printer);
-  (void)line;
   return exitStatusOf(outcome);
 }
 
@@ -100,29 +101,25 @@ int runScripted(const std::string& script, hene::ReportPrinter& printer) {
   return exitStatusOf(outcome);
 }
 
-int run(const std::vector<std::string_view>& arguments) {
-  CommandLine line = hene::parseCommandLine(arguments);
-  switch (line.action) {
-    case CommandLine::Action::Error:
-      std::cerr << "hene: " << line.error << '\n' << hene::synopsisText();
-      return exit_status::badCommandLine;
-    case CommandLine::Action::Help:
-      std::cout << hene::usageText();
-      return exit_status::finished;
-    case CommandLine::Action::Version:
-      std::cout << hene::versionText();
-      return exit_status::finished;
-    case CommandLine::Action::Sweep:
-      return hene::runSweepCommand(line.sweepArguments, std::cout, std::cerr,
-                                   ::isatty(STDERR_FILENO) != 0);
-    case CommandLine::Action::Run:
-      break;
-  }
+int runDialogue(DialogueOptions options) {
   // Keystrokes that do not come from a terminal are a script.
-  if (!line.script && !::isatty(STDIN_FILENO)) line.script.emplace(1, '-');
-  const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(line.printer);
-  if (line.script) return runScripted(*line.script, *printer);
-  return runInteractive(line, *printer);
+  if (!options.script && !::isatty(STDIN_FILENO)) options.script.emplace(1, '-');
+  const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(options.printer);
+  if (options.script) return runScripted(*options.script, *printer);
+  return runInteractive(*printer);
+}
+
+int run(const std::vector<std::string>& arguments) {
+  CLI::App program;
+  DialogueOptions dialogue;
+  hene::CommandRun chosen;
+  hene::describeProgram(program, dialogue);
+  hene::addSweepCommand(program, chosen);
+  const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0};
+  if (const std::optional<int> status = hene::parseCommandLine(program, arguments, streams))
+    return *status;
+  if (chosen) return chosen(streams);
+  return runDialogue(dialogue);
 }
 
 }  // namespace
@@ -135,7 +132,7 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   // Never destroyed: std::cout is flushed at exit, after every static.
   std::cout.rdbuf(new hene::FdStreamBuf(STDOUT_FILENO));
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
     const int status = run(arguments);
     if (!std::cout.flush() && status == exit_status::finished) {

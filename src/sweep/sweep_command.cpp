@@ -116,19 +116,14 @@ unsigned availableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int runSweepCommand(const std::vector<std::string_view>& arguments, std::ostream& out,
-                    std::ostream& err, bool errIsTerminal) {
-  SweepOptions options;
+int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
   Plan plan;
   // Both outputs go through a temporary file beside their target, made now so
   // that a directory that cannot take them is told before any work.
   std::optional<ReplacingFile> tableFile, plotFile;
   try {
-    options = parseSweepOptions(arguments);
-    if (options.help) {
-      out << sweepUsage();
-      return sweep_status::done;
-    }
     plan = makePlan(options);
     checkOutputPaths(options);
     auto open = [](std::optional<ReplacingFile>& file, const std::string& path) {
@@ -147,7 +142,7 @@ int runSweepCommand(const std::vector<std::string_view>& arguments, std::ostream
   std::optional<SweepPlot> plot;
   if (plan.plotFormat) plot.emplace(plan.swept);
   std::optional<ProgressBar> bar;
-  if (errIsTerminal) bar.emplace(err, plan.designs->size());
+  if (streams.errIsTerminal) bar.emplace(err, plan.designs->size());
 
   std::string buffer = csvHeader();
   bool writeFailed = false;
