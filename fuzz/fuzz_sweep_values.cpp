@@ -26,7 +26,8 @@ void checkValue(const hene::SweepValues& values, std::uint64_t index, const std:
   if (!hene::isDecimalNumber(text)) failure("a value that is no decimal text", input, text);
   const float value = values.at(index);
   if (!std::isfinite(value)) failure("a value beyond single precision", input, text);
-  if (value != hene::parseNumber(text)) failure("a value other than its typed text", input, text);
+  if (value != hene::parseNumber(text, hene::Place{0}))
+    failure("a value other than its typed text", input, text);
 }
 
 }  // namespace
