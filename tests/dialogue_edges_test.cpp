@@ -64,10 +64,16 @@ class DialogueEdges : public ::testing::Test {
 };
 
 TEST_F(DialogueEdges, APrinterWhoseReaderGoesAwayIsFault57NotADeath) {
-  // The reader takes one byte and leaves: the next write meets no reader.
+  // The reader takes one byte and leaves; the next write usually meets no
+  // reader (unless the pipe took the whole report first: then it was sent).
+  // Either way the program ends by itself, never by SIGPIPE.
   const int status = run("mkfifo lp && { head -c1 lp > /dev/null & } && hene --script '" +
                          reportKeys + "' --printer ./lp > frames.txt");
-  EXPECT_EQ(status, 1) << errors();
+  ASSERT_TRUE(status == 0 || status == 1) << status << ": " << errors();
+  if (status == 0) {
+    EXPECT_EQ(errors(), "hene: report written to ./lp\n");
+    return;
+  }
   EXPECT_NE(file("frames.txt").find("Ошибка 57 в pgm-ctr:"), std::string::npos);
   EXPECT_NE(errors().find("hene: printing the report to ./lp failed after"), std::string::npos)
       << errors();
@@ -82,14 +88,31 @@ TEST_F(DialogueEdges, LostStandardOutputIsStatusFiveWithTheReason) {
   };
   for (const Case& c :
        {Case{hene + " > /dev/full; echo $? > status.txt", "No space left on device"},
-        Case{hene + " >&-; echo $? > status.txt", "Bad file descriptor"},
-        Case{"{ " + hene + "; echo $? > status.txt; } | true", "Broken pipe"}}) {
+        Case{hene + " >&-; echo $? > status.txt", "Bad file descriptor"}}) {
     run(c.line);
     EXPECT_EQ(file("status.txt"), "5\n") << c.line << ": " << errors();
     EXPECT_EQ(errors(),
               "hene: cannot write the screens to standard output: " + std::string(c.reason) + "\n")
         << c.line;
   }
+  // A pipe whose reader has gone before the first frame.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(ends[1], STDOUT_FILENO);
+    const int errors = ::open((work_ / "errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(errors, STDERR_FILENO);
+    ::execl(HENE_BINARY, HENE_BINARY, "--script", reportKeys.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(ends[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
+  EXPECT_EQ(errors(), "hene: cannot write the screens to standard output: Broken pipe\n");
+
   EXPECT_EQ(run("hene --help > /dev/full"), 5);
   EXPECT_EQ(errors(), "hene: cannot write to standard output: No space left on device\n");
 }

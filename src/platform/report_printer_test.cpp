@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,24 @@ TEST_F(ReportPrinterTest, AReportCutOffLeavesEveryFileAsItWas) {
   for (const auto& entry : fs::directory_iterator(directory_))
     names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"report.txt"});
+}
+
+// A FIFO whose reader goes away: the next byte is an input/output error with
+// the system's reason, never a death by SIGPIPE (the program ignores it).
+TEST_F(ReportPrinterTest, FifoWhoseReaderLeavesIsAnIoError) {
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  const fs::path fifo = directory_ / "lp";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto printer = make(fifo.string());
+  EXPECT_EQ(printer->send('A'), printer_status::ok);
+  ::close(reader);
+  EXPECT_EQ(printer->send('B'), printer_status::ioError);
+  printer->finish();
+  EXPECT_EQ(printer->summary(),
+            "hene: printing the report to " + fifo.string() + " failed after 1 byte: Broken pipe");
+  std::signal(SIGPIPE, previous);
 }
 
 TEST_F(ReportPrinterTest, FullDeviceIsOutOfPaperAtTheFirstByte) {

@@ -29,6 +29,8 @@ DesignVerdict rejection(ResonatorVerdict verdict) {
       return DesignVerdict::OutputBeamTooLarge;
     case ResonatorVerdict::ConvexMirror:
       return DesignVerdict::ConvexMirror;
+    case ResonatorVerdict::StabilityLimit:
+      return DesignVerdict::StabilityLimit;
     case ResonatorVerdict::LossOutOfRange:
       return DesignVerdict::LossOutOfRange;
     case ResonatorVerdict::Accepted:
@@ -128,6 +130,8 @@ std::string_view verdictName(DesignVerdict verdict) {
       return "output beam too large";
     case DesignVerdict::ConvexMirror:
       return "convex mirror";
+    case DesignVerdict::StabilityLimit:
+      return "stability limit";
     case DesignVerdict::LossOutOfRange:
       return "loss out of range";
     case DesignVerdict::NoGeneration:

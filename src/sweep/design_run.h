@@ -23,6 +23,7 @@ enum class DesignVerdict {
   RearBeamTooLarge,
   OutputBeamTooLarge,
   ConvexMirror,
+  StabilityLimit,       // both radii positive, at the edge of stability
   LossOutOfRange,       // a diffraction loss outside 0..100 %
   NoGeneration,         // the generation condition of the resonator fails
   NoGenerationAtAnyT2,  // the power stage finds no transmission that lases

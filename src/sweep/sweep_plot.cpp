@@ -26,6 +26,7 @@ SweepPlot::Category categoryOf(const DesignResult& result) {
     case DesignVerdict::RearBeamTooLarge:
     case DesignVerdict::OutputBeamTooLarge:
     case DesignVerdict::ConvexMirror:
+    case DesignVerdict::StabilityLimit:
     case DesignVerdict::LossOutOfRange:
       return SweepPlot::Rejected;
     case DesignVerdict::NoGeneration:
