@@ -228,8 +228,10 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     }
   }
   std::ostringstream table, messages;
-  const int status =
-      runSweepCommand({"--designs", file.string(), "--jobs", "3"}, table, messages, false);
+  SweepOptions options;
+  options.designsFile = file.string();
+  options.jobs = 3;
+  const int status = runSweepCommand(options, {table, messages, false});
   fs::remove(file);
   ASSERT_EQ(status, sweep_status::done) << messages.str();
   const std::vector<std::string> rows = lines(table.str());

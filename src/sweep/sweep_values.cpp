@@ -58,7 +58,7 @@ DecimalParts splitDecimal(std::string_view text) {
   return parts;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) { return quotedInput(text); }
 
 __int128 powerOfTen(int n) {
   __int128 result = 1;
@@ -171,7 +171,8 @@ SweepValues::Segment SweepValues::parseRange(std::string_view text, const std::s
   }
   for (Segment& bound : bounds) {
     const int shift = bound.exponent - exponent;
-    if (bound.start != 0 && digitCount(bound.start) + shift > 36) {
+    if (bound.start == 0) continue;  // 0 in any scale, and 10^shift may not fit
+    if (digitCount(bound.start) + shift > 36) {
       throw SweepInputError(option + ": the range " + quoted(text) +
                             " mixes too many decimal places");
     }

@@ -77,6 +77,7 @@ TEST(SweepValues, MistakesAreToldWithTheOption) {
       "1:1e39:1e38",            // its end beyond single precision
       "0.1234567890123456789",  // more digits than an answer line reads
       "1:1e30:1e-30",           // too many decimal places
+      "0:1:1e-300",             // a zero bound scaled by 10^300 must not overflow
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
