@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "console/checked.h"
+#include "console/console_test_support.h"
 #include "frame/design_state.h"
 #include "power/line_shape.h"
-#include "console/console_test_support.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 
