@@ -116,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Diameters, DischargeStageRefusal,
                          ::testing::Values("-1", "-0.2", "0.001", "0.005", "30", "100", "1E30"));
 
 TEST(DischargeStage, MessageIsInCodePage866) {
-  for (std::string_view message :
-       {text::noOptimumText, text::diameterRangeText, text::continuePrompt}) {
+  for (std::string_view message : {text::noOptimum, text::diameterRange, text::continuePrompt}) {
     for (char32_t character : decodeUtf8(message)) {
       EXPECT_TRUE(toCp866(character).has_value()) << message;
     }

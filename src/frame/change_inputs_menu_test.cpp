@@ -19,7 +19,7 @@ TEST(ChangeInputsMenu, OffersDOrTheResonatorFromTheCursor) {
   };
   for (const auto& answer : answers) {
     testing::ConsoleRig rig(answer.typed);
-    rig.console.moveCursor(16, 1);
+    rig.console.moveCursor(16, 1, testPlace);
     EXPECT_EQ(changeInputsMenu(rig.console), answer.next) << answer.typed;
     const testing::Rows menu = {
         {15, ""},

@@ -72,9 +72,9 @@ TEST(SaturatedGain, WithoutIntensityEqualsScaledSumAndCountsEveryPoint) {
   const float gainNorm = 0.003f;
   for (float x : {-0.7f, 0.0f, 1.3f}) {
     EXPECT_EQ(saturatedGain(grid, gainNorm, 3, offsets, intensities, x, count, observer),
-              store(double(lineShapeSum(grid, x)) * gainNorm));
+              store(double(lineShapeSum(grid, x)) * gainNorm, testPlace));
     EXPECT_EQ(saturatedGain(grid, gainNorm, 0, offsets, intensities, x, count, observer),
-              store(double(lineShapeSum(grid, x)) * gainNorm));
+              store(double(lineShapeSum(grid, x)) * gainNorm, testPlace));
   }
   EXPECT_EQ(count, 6 * 21);
   ASSERT_EQ(observer.counts.size(), 6u * 21);
@@ -88,7 +88,7 @@ TEST(SaturatedGain, HolesLowerTheGainAndNegativeIntensityRaisesIt) {
   const float offsets[] = {-0.37f, 0, 0.37f};
   const float burning[] = {2, 3, 2};
   const float withNegative[] = {-0.5f, 3, 2};  // a dropped entry left below zero
-  const float plain = store(double(lineShapeSum(grid, 0)) * 0.01);
+  const float plain = store(double(lineShapeSum(grid, 0)) * 0.01, testPlace);
   const float burnt = saturatedGain(grid, 0.01f, 3, offsets, burning, 0, count, observer);
   const float raised = saturatedGain(grid, 0.01f, 3, offsets, withNegative, 0, count, observer);
   EXPECT_LT(burnt, plain);

@@ -36,7 +36,7 @@ class ModeTable : public ::testing::Test {
     work.voigtA = a;
     work.grid = makeIntegrationGrid(a);
   }
-  float offset(int spacings) const { return store(double(spacings) * work.modeSpacing); }
+  float offset(int spacings) const { return store(double(spacings) * work.modeSpacing, testPlace); }
   float gain(int spacings) const { return lineShapeSum(work.grid, offset(spacings)); }
   TransmissionOutcome evaluate(float threshold) {
     return evaluateTransmission(work, state, threshold, observer);
