@@ -205,8 +205,8 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
     }
   }
   if (sweep.verdict == DesignVerdict::Accepted) {
-    const std::string_view regime =
-        sweep.state.modeFactor == 1.5f ? power_text::resultsMultimode : power_text::resultsSingleMode;
+    const std::string_view regime = sweep.state.modeFactor == 1.5f ? power_text::resultsMultimode
+                                                                   : power_text::resultsSingleMode;
     EXPECT_NE(rig.output.str().find("    " + std::string(regime) + "\n"), std::string::npos);
   }
   EXPECT_EQ(bitsOf(dialogue), bitsOf(sweep.state));
