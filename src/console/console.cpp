@@ -31,8 +31,9 @@ const Screen& Console::screen() const {
   return screen_;
 }
 
-void Console::showCountLater(int row, int column, std::string_view label, float count) {
-  line_ = CountLine{row, column, label, count};
+void Console::showCountLater(int row, int column, std::string_view label, float count,
+                             Where where) {
+  line_ = CountLine{row, column, label, count, where};
   linePending_ = true;
   if (terminal_.redrawDue()) {
     drawCountLine();
@@ -57,7 +58,7 @@ void Console::drawCountLine() {
     for (char character : number) screen_.put(static_cast<unsigned char>(character));
     screen_.setCursor(line_.row + 1, 1);
   } else {
-    moveCursor(line_.row, line_.column);
+    moveCursor(line_.row, line_.column, line_.where);
     printText(line_.label);
     printZone();
     const bool numberOnTheRow = screen_.row() == line_.row;

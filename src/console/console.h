@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
+#include "console/fault.h"
 #include "console/screen.h"
 
 namespace hene {
@@ -18,32 +18,32 @@ class PrinterPort;
 
 class Console {
  public:
-  using Where = std::source_location;
+  // Every operation that can fault takes the place of its statement.
+  using Where = Place;
 
   Console(Terminal& terminal, PrinterPort& printer) : terminal_(terminal), printer_(printer) {}
 
   void clearScreen();
   // Off rows 1-25 or columns 1-80 is fault 5; a position that is no whole
   // number rounds half to even; beyond 16 bits it is fault 6.
-  void moveCursor(double row, double column, Where where = Where::current());
+  void moveCursor(double row, double column, Where where);
   void printText(std::string_view text);
   void printNewline();
   void printNumber(double value);
   void printZone();
-  void showAt(double row, double column, std::string_view text, Where where = Where::current());
-  void showValueAt(double row, double column, std::string_view mask, double value,
-                   Where where = Where::current());
+  void showAt(double row, double column, std::string_view text, Where where);
+  void showValueAt(double row, double column, std::string_view mask, double value, Where where);
   // Prompt written character by character, then a typed line; returns its number.
-  float askAt(double row, double column, std::string_view prompt, Where where = Where::current());
+  float askAt(double row, double column, std::string_view prompt, Where where);
   // "? " at the cursor, then as askAt.
-  float ask(Where where = Where::current());
+  float ask(Where where);
 
-  void printerText(std::string_view text, Where where = Where::current());
-  void printerNumber(double value, Where where = Where::current());
-  void printerNewline(Where where = Where::current());
+  void printerText(std::string_view text, Where where);
+  void printerNumber(double value, Where where);
+  void printerNewline(Where where);
   // Hands the last bytes over and checks the printer's final status, which a
   // destination such as a print command only knows when it is closed.
-  void printerFinish(Where where = Where::current());
+  void printerFinish(Where where);
 
   // The program ends; the screen stays as it is.
   void endProgram();
@@ -62,7 +62,7 @@ class Console {
   // still stands as last drawn, only the counter's digits are rewritten (the
   // count must only grow between two clears). `label` is a text constant; the
   // row lies above 24, so the line never scrolls.
-  void showCountLater(int row, int column, std::string_view label, float count);
+  void showCountLater(int row, int column, std::string_view label, float count, Where where);
   bool ended() const { return ended_; }
 
  private:
@@ -71,6 +71,7 @@ class Console {
     int column = 0;
     std::string_view label;
     float count = 0;
+    Where where{};
   };
 
   void drawPending() {

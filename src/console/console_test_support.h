@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,6 +19,14 @@
 #include "console/fault.h"
 #include "platform/memory_printer_port.h"
 #include "platform/scripted_terminal.h"
+
+namespace hene {
+
+// What a test asks of the console or the checked arithmetic itself raises its
+// faults at no place of the program.
+inline constexpr Place testPlace{0};
+
+}  // namespace hene
 
 namespace hene::testing {
 
@@ -82,13 +90,13 @@ struct ConsoleRig {
 // A whole row as the user sees it, trailing blanks left out.
 struct ShownRow {
   int row;
-  std::string_view text;
+  std::string text;
 };
+using Rows = std::vector<ShownRow>;
 
 // Whether each listed row (1..24) reads exactly as given; a failure lists every
 // row that differs.
-inline ::testing::AssertionResult showsRows(const Frame& frame,
-                                            std::initializer_list<ShownRow> rows) {
+inline ::testing::AssertionResult showsRows(const Frame& frame, const Rows& rows) {
   std::ostringstream differences;
   for (const ShownRow& expected : rows) {
     const std::string shown = expected.row >= 1 && expected.row <= static_cast<int>(frame.size())
@@ -104,8 +112,7 @@ inline ::testing::AssertionResult showsRows(const Frame& frame,
 }
 
 // The same for the screen as it stands now.
-inline ::testing::AssertionResult showsRows(const Screen& screen,
-                                            std::initializer_list<ShownRow> rows) {
+inline ::testing::AssertionResult showsRows(const Screen& screen, const Rows& rows) {
   Frame frame;
   for (int r = 1; r <= Screen::textRows; ++r) frame.push_back(screen.rowText(r));
   return showsRows(frame, rows);
@@ -114,12 +121,8 @@ inline ::testing::AssertionResult showsRows(const Screen& screen,
 // The number of the fault a piece of code ends with, or 0 when it ends normally.
 template <typename Code>
 int faultOf(Code&& code) {
-  try {
-    code();
-  } catch (const Fault& fault) {
-    return fault.number;
-  }
-  return 0;
+  const std::optional<Fault> fault = catchFault(code);
+  return fault ? fault->number : 0;
 }
 
 // A file's bytes; a file that cannot be read fails the test, naming its path.

@@ -16,7 +16,7 @@ using testing::showsRows;
 // The optimum the discharge search leaves for a bore of 0.2 cm (p just above
 // 1.5, delta just below 0.16, Ir just below 15.4), a 30 cm tube and 1 mW out.
 DesignState workedExample() {
-  SweepObserver quiet;
+  PassObserver quiet;
   const SearchResult found = searchDischarge(0.2f, startPoint(0.2f), SearchSteps{}, quiet);
   DesignState s;
   s.D = 0.2f;
@@ -38,7 +38,7 @@ TEST(ElectricsStage, ShowsTheWorkedExampleThroughTheMasks) {
   EXPECT_NEAR(s.efficiency, 4.92e-5, 0.005e-5);
   // The labels of the golden frames (the Latin capitals of the voltage and the
   // pump power included), with this design's values.
-  EXPECT_TRUE(showsRows(t.lastFrame(), {
+  const testing::Rows screen = {
       {1, ""},
       {2, "    Напряжение на трубке, В   Uтр =    1319"},
       {3, ""},
@@ -56,7 +56,8 @@ TEST(ElectricsStage, ShowsTheWorkedExampleThroughTheMasks) {
       {22, ""},
       {23, "    Для выхода в систему нажмите ENTER"},
       {24, "?"},
-  }));
+  };
+  EXPECT_TRUE(showsRows(t.lastFrame(), screen));
 }
 
 TEST(ElectricsStage, FinalMenu) {
@@ -94,7 +95,7 @@ TEST(ElectricsStage, TooWideAValueShowsTheOverflowForm) {
 
 TEST(ElectricsStage, AFaultLeavesTheScreenUncleared) {
   TestConsole t("\n");
-  t.console.showAt(3, 1, "earlier screen");
+  t.console.showAt(3, 1, "earlier screen", testPlace);
   DesignState s = workedExample();
   s.D = 0.0f;  // X of 0: the field divides by zero
   EXPECT_EQ(faultOf([&] { electricsStage(t.console, s); }), 11);

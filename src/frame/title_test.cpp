@@ -9,10 +9,10 @@ namespace {
 
 TEST(Title, ShowsTheProgramNameAndWaitsForEnter) {
   testing::ConsoleRig rig("anything\n");
-  rig.console.showAt(12, 1, "left over");
+  rig.console.showAt(12, 1, "left over", testPlace);
   EXPECT_EQ(showTitle(rig.console), NavigationState::Discharge);
   // The first frame of every golden dialogue.
-  EXPECT_TRUE(testing::showsRows(rig.lastFrame(), {
+  const testing::Rows title = {
       {1, ""},
       {2, ""},
       {3, ""},
@@ -22,7 +22,8 @@ TEST(Title, ShowsTheProgramNameAndWaitsForEnter) {
       {7, "             Нажмите ENTER"},
       {8, ""},
       {12, ""},
-  }));
+  };
+  EXPECT_TRUE(testing::showsRows(rig.lastFrame(), title));
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ class ReportPrinter : public PrinterPort {
 
   unsigned send(std::uint8_t cp866Byte) override;
   unsigned finish() override;
+  // The program ends: a report that was started but not finished (a fault
+  // cut it off) is a failure, so that a file never takes a partial report.
+  unsigned abandon();
 
   // One line for standard error telling where the report went or why it
   // failed; empty when no byte was ever sent. Call after finish().
@@ -43,6 +46,10 @@ class ReportPrinter : public PrinterPort {
   virtual unsigned deviceStatus(int) { return printer_status::ok; }
   // After the descriptor is closed: the status of whatever ran behind it.
   virtual unsigned afterClose() { return printer_status::ok; }
+  // Whether a reader that stops reading (EPIPE) is no failure by itself: a
+  // print command may take what it needs and exit, and its exit status
+  // decides. The rest of the report is then dropped.
+  virtual bool readerMayStop() const { return false; }
   // "written to hene-report.txt", "sent to /dev/lp0", ...
   virtual std::string successText() const = 0;
   // Names the destination in a failure line: "hene-report.txt", "the command `lp`".
@@ -51,6 +58,8 @@ class ReportPrinter : public PrinterPort {
   // Records the first failure: its status bits and a reason for the summary.
   unsigned fail(unsigned status, std::string reason);
   unsigned failWithErrno(int error);
+  // The status so far: ok while nothing has failed.
+  unsigned status() const { return status_; }
   std::chrono::milliseconds timeOut() const { return timeOut_; }
 
  private:
@@ -61,6 +70,9 @@ class ReportPrinter : public PrinterPort {
   int fd_ = -1;
   bool started_ = false;
   bool finished_ = false;
+  bool readerStopped_ = false;
+  bool closing_ = false;
+  bool failedAtClose_ = false;  // the reason is not tied to a byte
   unsigned status_ = printer_status::ok;
   std::string reason_;
   std::uint64_t bytesSent_ = 0;

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "console/console_test_support.h"
 #include "platform/command_printer_port.h"
@@ -100,6 +102,46 @@ TEST_F(ReportPrinterTest, NamedFileIsReplaced) {
   EXPECT_EQ(readFile(file), reportBytes);
 }
 
+// A report cut off part-way (a fault, the end of the program) leaves a file as
+// it was before: no part of the report, no temporary file.
+TEST_F(ReportPrinterTest, AReportCutOffLeavesEveryFileAsItWas) {
+  const fs::path named = directory_ / "report.txt";
+  std::ofstream(named) << "earlier";
+  for (const std::optional<std::string>& destination :
+       {std::optional<std::string>(named.string()), std::optional<std::string>()}) {
+    auto printer = make(destination);
+    EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
+    EXPECT_EQ(printer->abandon(), printer_status::ioError);
+    EXPECT_NE(printer->summary().find("failed after 10 bytes: the program ended before the "
+                                      "report was complete"),
+              std::string::npos)
+        << printer->summary();
+  }
+  EXPECT_EQ(readFile(named), "earlier");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory_))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"report.txt"});
+}
+
+// A FIFO whose reader goes away: the next byte is an input/output error with
+// the system's reason, never a death by SIGPIPE (the program ignores it).
+TEST_F(ReportPrinterTest, FifoWhoseReaderLeavesIsAnIoError) {
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  const fs::path fifo = directory_ / "lp";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto printer = make(fifo.string());
+  EXPECT_EQ(printer->send('A'), printer_status::ok);
+  ::close(reader);
+  EXPECT_EQ(printer->send('B'), printer_status::ioError);
+  printer->finish();
+  EXPECT_EQ(printer->summary(),
+            "hene: printing the report to " + fifo.string() + " failed after 1 byte: Broken pipe");
+  std::signal(SIGPIPE, previous);
+}
+
 TEST_F(ReportPrinterTest, FullDeviceIsOutOfPaperAtTheFirstByte) {
   auto printer = make("/dev/full");
   EXPECT_EQ(printer->send('A'), printer_status::outOfPaper);
@@ -164,12 +206,18 @@ TEST_F(ReportPrinterTest, FailingCommandIsAnIoErrorAtFinish) {
   }
 }
 
-TEST_F(ReportPrinterTest, CommandThatStopsReadingIsAnIoError) {
-  auto printer = make("|exit 0");
-  // The command is gone before the pipe is full: a write finds no reader.
-  const unsigned status = sendAll(*printer, std::string(1'000'000, 'x'));
-  EXPECT_EQ(status, printer_status::ioError);
-  EXPECT_EQ(printer->finish(), printer_status::ioError);
+// Whether a command took the report is its exit status alone: one that stops
+// reading early (the writes then meet a closed pipe) and exits with 0 has it.
+TEST_F(ReportPrinterTest, CommandThatStopsReadingIsJudgedByItsExitStatus) {
+  for (const int exit : {0, 3}) {
+    auto printer = make("|head -c 10 > /dev/null; exit " + std::to_string(exit));
+    EXPECT_EQ(sendAll(*printer, std::string(1'000'000, 'x')), printer_status::ok);
+    EXPECT_EQ(printer->finish(), exit == 0 ? printer_status::ok : printer_status::ioError);
+    EXPECT_EQ(printer->summary(),
+              exit == 0 ? "hene: report piped to the command `head -c 10 > /dev/null; exit 0`"
+                        : "hene: printing the report to the command `head -c 10 > /dev/null; "
+                          "exit 3` failed: it exited with status 3");
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{41};  // this file's number in the fault report (README)
+
 namespace {
 
 constexpr double tLo = -2.0;
@@ -22,14 +24,14 @@ IntegrationGrid makeIntegrationGrid(float voigtA) {
   IntegrationGrid grid;
   grid.voigtA = voigtA;
   grid.aSquared = double(voigtA) * voigtA;
-  const float n = store(divide(tHi - tLo, voigtA));
-  const float h = store(divide(tHi - tLo, n));
+  const float n = store(divide(tHi - tLo, voigtA, place(2)), place(1));
+  const float h = store(divide(tHi - tLo, n, place(4)), place(3));
   // j counts in single precision and is compared with the stored n; below 2^24
   // an integer counter gives the same values.
   for (long j = 0; double(float(j)) <= double(n); ++j) {
-    const float t = store(double(float(j)) * h + (double(h) / 2 + tLo));
+    const float t = store(double(float(j)) * h + (double(h) / 2 + tLo), place(5));
     grid.t.push_back(t);
-    grid.weight.push_back(store(exponential(-(double(t) * t))));
+    grid.weight.push_back(store(exponential(-(double(t) * t), place(7)), place(6)));
   }
   return grid;
 }
@@ -37,8 +39,8 @@ IntegrationGrid makeIntegrationGrid(float voigtA) {
 float lineShapeSum(const IntegrationGrid& grid, float x) {
   float S = 0;
   for (std::size_t j = 0; j < grid.t.size(); ++j) {
-    const float d = store(grid.aSquared + squared(double(x) - grid.t[j]));
-    S = store(S + divide(grid.weight[j], d));
+    const float d = store(grid.aSquared + squared(double(x) - grid.t[j]), place(8));
+    S = store(S + divide(grid.weight[j], d, place(10)), place(9));
   }
   return S;
 }
@@ -109,27 +111,28 @@ void holeSums(const double* shape, std::size_t stride, const float* modeIntensit
   }
 }
 
-// The same sum one grid point at a time with every step checked: it raises
+// The same sum S one grid point at a time with every step checked: it raises
 // the fault where it arises, after the points before it have been counted
 // and shown. Run only when the fast sum met a value that is not finite or a
 // zero denominator.
-float checkedSaturatedGain(const IntegrationGrid& grid, const double* shape, std::size_t stride,
-                           float gainNorm, int modeCount, const float* modeIntensity, float x,
-                           float& progressCount, PowerObserver& observer) {
+float checkedSum(const IntegrationGrid& grid, const double* shape, std::size_t stride,
+                 int modeCount, const float* modeIntensity, float x, float& progressCount,
+                 PowerObserver& observer) {
   const double a2 = grid.aSquared;
   float S = 0;
   for (std::size_t j = 0; j < grid.t.size(); ++j) {
     float H = 0;
     for (int m = 0; m < modeCount; ++m)
-      H = store(H + double(modeIntensity[m]) * shape[std::size_t(m) * stride + j]);
-    H = store(a2 * H);
-    const float d = store(a2 + squared(double(x) - grid.t[j]));
+      H = store(H + double(modeIntensity[m]) * shape[std::size_t(m) * stride + j], place(11));
+    H = store(a2 * H, place(12));
+    const float d = store(a2 + squared(double(x) - grid.t[j]), place(13));
     const double denominator = (double(H) + 1.0) * d;
-    S = store(S + divide(grid.weight[j], denominator));  // strongly negative intensities: fault 11
-    progressCount = store(double(progressCount) + 1.0);
+    // Strongly negative intensities can make the denominator 0: fault 11.
+    S = store(S + divide(grid.weight[j], denominator, place(14)), place(15));
+    progressCount = store(double(progressCount) + 1.0, place(16));
     observer.progressAdvanced(progressCount);
   }
-  return store(double(S) * gainNorm);
+  return S;
 }
 
 // progressCount advanced once per point, as a float: a whole count stops at
@@ -138,7 +141,7 @@ float advanced(float count, std::size_t points) {
   constexpr double last = 16777216.0;  // 2^24
   if (count >= 0 && double(count) <= last && count == std::floor(count))
     return float(std::min(double(count) + double(points), last));
-  for (std::size_t j = 0; j < points; ++j) count = store(double(count) + 1.0);
+  for (std::size_t j = 0; j < points; ++j) count = store(double(count) + 1.0, place(18));
   return count;
 }
 
@@ -148,7 +151,7 @@ float saturatedGain(const IntegrationGrid& grid, HoleShapes& holes, float gainNo
                     const float* modeOffset, const float* modeIntensity, float x,
                     float& progressCount, PowerObserver& observer) {
   const std::size_t points = grid.t.size();
-  if (points == 0) return store(0.0 * gainNorm);
+  if (points == 0) return store(0.0 * gainNorm, place(19));
   const double* shape = holes.forTable(grid, modeCount, modeOffset);
   const std::size_t stride = HoleShapes::stride(points);
   float* H = holes.sums(stride);
@@ -166,12 +169,13 @@ float saturatedGain(const IntegrationGrid& grid, HoleShapes& holes, float gainNo
     finite &= std::isfinite(Hj) & std::isfinite(d) & (denominator != 0.0);
     S = static_cast<float>(S + double(grid.weight[j]) / denominator);
   }
-  if (!finite || !std::isfinite(S)) [[unlikely]]
-    return checkedSaturatedGain(grid, shape, stride, gainNorm, modeCount, modeIntensity, x,
-                                progressCount, observer);
-  progressCount = advanced(progressCount, points);
-  observer.progressAdvanced(progressCount);
-  return store(double(S) * gainNorm);
+  if (finite && std::isfinite(S)) [[likely]] {
+    progressCount = advanced(progressCount, points);
+    observer.progressAdvanced(progressCount);
+  } else {
+    S = checkedSum(grid, shape, stride, modeCount, modeIntensity, x, progressCount, observer);
+  }
+  return store(double(S) * gainNorm, place(17));
 }
 
 float saturatedGain(const IntegrationGrid& grid, float gainNorm, int modeCount,

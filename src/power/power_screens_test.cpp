@@ -30,7 +30,7 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
   auto progress = [&](float count) {
     dialogue.progressAdvanced(count);
     Console& c = plainRig.console;
-    c.moveCursor(20, 20);
+    c.moveCursor(20, 20, testPlace);
     c.printText("Идут вычисления");
     c.printZone();
     c.printNumber(count);
@@ -39,14 +39,14 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
   for (float count = 1; count <= 12; ++count) progress(count);
   expectSameScreen(dialogueRig.console, plainRig.console);
   // Output over the line and elsewhere between two refreshes.
-  both([](Console& c) { c.showAt(20, 1, std::string(79, 'x')); });
+  both([](Console& c) { c.showAt(20, 1, std::string(79, 'x'), testPlace); });
   progress(13);
   expectSameScreen(dialogueRig.console, plainRig.console);
   both([](Console& c) { c.clearScreen(); });
   for (float count = 99; count <= 1001; ++count) progress(count);
   expectSameScreen(dialogueRig.console, plainRig.console);
   both([](Console& c) {
-    c.moveCursor(24, 1);
+    c.moveCursor(24, 1, testPlace);
     c.printNewline();
   });  // scrolls the line up
   progress(1002);
@@ -56,7 +56,7 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
   // A line typed over the counter: its echo changes the screen too.
   dialogueRig.type("77\n");
   plainRig.type("77\n");
-  both([](Console& c) { c.askAt(20, 40, "N"); });
+  both([](Console& c) { c.askAt(20, 40, "N", testPlace); });
   progress(16777216.0f);
   expectSameScreen(dialogueRig.console, plainRig.console);
 }
@@ -71,14 +71,14 @@ TEST(ProgressLineTest, OnlyTheLastCountIsDrawnAndFramesAreUnchanged) {
   Console& plain = plainRig.console;
   for (float count = 1; count <= 5000; ++count) {
     dialogue.progressAdvanced(count);
-    plain.moveCursor(20, 20);
+    plain.moveCursor(20, 20, testPlace);
     plain.printText("Идут вычисления");
     plain.printZone();
     plain.printNumber(count);
     plain.printNewline();
   }
-  lazyRig.console.ask();
-  plain.ask();
+  lazyRig.console.ask(testPlace);
+  plain.ask(testPlace);
   EXPECT_EQ(lazyRig.output.str(), plainRig.output.str());
   EXPECT_NE(lazyRig.output.str().find("Идут вычисления" + std::string(9, ' ') + "5000"),
             std::string::npos);

@@ -1,14 +1,17 @@
 #include "sweep/design_run.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "console/fault.h"
-#include "discharge/diameter_check.h"
-#include "discharge/discharge_search.h"
-#include "electrics/electrical_parameters.h"
+#include "discharge/discharge_headless.h"
+#include "electrics/electrics_flow.h"
+#include "electrics/electrics_headless.h"
 #include "power/power_headless.h"
 #include "power/power_work.h"
-#include "resonator/generation_check.h"
-#include "resonator/mode_loss.h"
-#include "resonator/resonator_geometry.h"
+#include "resonator/resonator_flow.h"
+#include "resonator/resonator_headless.h"
 
 namespace hene {
 
@@ -26,34 +29,14 @@ DesignVerdict rejection(ResonatorVerdict verdict) {
       return DesignVerdict::OutputBeamTooLarge;
     case ResonatorVerdict::ConvexMirror:
       return DesignVerdict::ConvexMirror;
+    case ResonatorVerdict::StabilityLimit:
+      return DesignVerdict::StabilityLimit;
     case ResonatorVerdict::LossOutOfRange:
       return DesignVerdict::LossOutOfRange;
     case ResonatorVerdict::Accepted:
       break;
   }
   return DesignVerdict::Accepted;
-}
-
-// Which of the geometry's values a rejection leaves computed.
-void noteGeometry(DesignResult& result, ResonatorVerdict verdict) {
-  DesignReach& reach = result.reach;
-  reach.gParameters = true;
-  switch (verdict) {
-    case ResonatorVerdict::Unstable:
-    case ResonatorVerdict::ConvexMirror:  // found at one of several places
-      return;
-    case ResonatorVerdict::ModeTooLarge:
-      reach.fresnel = true;
-      return;
-    case ResonatorVerdict::RearBeamTooLarge:
-      reach.fresnel = true;
-      reach.beam = result.state.w0sq != 0;  // a zero waist stops before the beam
-      return;
-    default:
-      reach.fresnel = true;
-      reach.beam = true;
-      return;
-  }
 }
 
 DesignVerdict powerRefusal(PowerStop stop) {
@@ -73,59 +56,56 @@ DesignVerdict powerRefusal(PowerStop stop) {
   return DesignVerdict::Accepted;
 }
 
-DesignVerdict runStages(DesignResult& result, const LossTables& tables) {
+// The resonator's values that a row shows. Each starts as NaN, which checked
+// arithmetic never stores: one still NaN after the run, whatever ended it (a
+// rejection, a fault part-way through a formula), was never stored, and gets
+// back the dialogue's 0.
+void markResonatorUnstored(DesignState& s) {
+  for (float* field : {&s.g1, &s.g2, &s.fresnelNumber, &s.Dp, &s.theta, &s.loss00, &s.loss01})
+    *field = std::numeric_limits<float>::quiet_NaN();
+}
+
+void noteResonator(DesignResult& result) {
+  DesignState& s = result.state;
+  auto stored = [](float& field) {
+    if (!std::isnan(field)) return true;
+    field = 0;
+    return false;
+  };
+  DesignReach& reach = result.reach;
+  reach.g1 = stored(s.g1);
+  reach.gParameters = stored(s.g2) && reach.g1;
+  reach.fresnel = stored(s.fresnelNumber);
+  reach.beam = stored(s.Dp);
+  reach.loss00 = stored(s.loss00);
+  reach.theta = stored(s.theta);
+  reach.results = stored(s.loss01) && reach.theta;
+}
+
+// The stages' own flows, answered headless.
+DesignVerdict runStages(DesignResult& result, const LossTables& tables,
+                        HeadlessResonatorDialogue& resonator) {
   const DesignInputs& in = result.inputs;
   DesignState& state = result.state;
 
-  // The discharge stage.
-  const SearchSteps steps;
-  state.D = in.D;
-  state.Kmax = 0;
-  state.diffLoss = 0;
-  state.misLoss = 0;
-  if (!isSearchableDiameter(state.D)) return DesignVerdict::DiameterRefused;
-  const DischargePoint start = startPoint(state.D);
-  SweepObserver quiet;
-  const SearchResult search = searchDischarge(state.D, start, steps, quiet);
-  if (search.end != SearchEnd::Converged) return DesignVerdict::NoDischargeOptimum;
-  state.p = search.point.p;
-  state.delta = search.point.delta;
-  state.Ir = search.point.Ir;
-  state.Kmax = search.Kmax;
+  const DischargeEnd discharge = runDischargeHeadless(state, in.D);
+  if (discharge.stop == DischargeStop::DiameterRefused) return DesignVerdict::DiameterRefused;
+  if (discharge.stop == DischargeStop::NoOptimum) return DesignVerdict::NoDischargeOptimum;
   result.reach.discharge = true;
 
-  // The resonator stage: input checks, TEM00 loss, generation condition,
-  // divergence, and the TEM01 loss of the result screen.
-  state.R1 = in.R1;
-  state.R2 = in.R2;
-  state.L = in.L;
-  state.Lr = in.Lr;
-  ResonatorVerdict verdict = resonatorGeometry(state);
-  noteGeometry(result, verdict);
-  if (verdict == ResonatorVerdict::Accepted && !diffractionLossesInRange(state, tables)) {
-    verdict = ResonatorVerdict::LossOutOfRange;
-  }
-  if (verdict != ResonatorVerdict::Accepted) return rejection(verdict);
-  state.loss00 = modeLoss(state, tables, 0);
-  result.reach.loss00 = true;
-  if (!generationHolds(state)) return DesignVerdict::NoGeneration;
-  beamDivergence(state);
-  state.loss01 = modeLoss(state, tables, 1);
-  result.reach.results = true;
+  const ResonatorEnd end = runResonatorFlow(resonator, state, tables);
+  if (end.stop == ResonatorStop::Rejected) return rejection(end.verdict);
+  if (end.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
 
   // The power stage, from a work record as fresh as the dialogue's.
   PowerWork work;
-  const PowerEnd end = runPowerHeadless(state, work, in.G, 1, 0);
-  if (end.stop != PowerStop::Results) return powerRefusal(end.stop);
+  const PowerEnd power = runPowerHeadless(state, work, in.G, 1, 0);
+  if (power.stop != PowerStop::Results) return powerRefusal(power.stop);
   result.reach.power = true;
 
-  // The electrical parameters.
-  const ElectricalParameters electrics =
-      computeElectricalParameters(state.D, state.p, state.delta, state.Ir, state.L, state.P);
-  state.Utr = electrics.Utr;
-  state.Pn = electrics.Pn;
-  state.efficiency = electrics.efficiency;
-  result.Fk = cathodeArea(state.Ir);
+  HeadlessElectricsDialogue electrics;
+  runElectricsFlow(electrics, state);
+  result.Fk = electrics.cathodeArea();
   result.reach.electrics = true;
   return DesignVerdict::Accepted;
 }
@@ -150,6 +130,8 @@ std::string_view verdictName(DesignVerdict verdict) {
       return "output beam too large";
     case DesignVerdict::ConvexMirror:
       return "convex mirror";
+    case DesignVerdict::StabilityLimit:
+      return "stability limit";
     case DesignVerdict::LossOutOfRange:
       return "loss out of range";
     case DesignVerdict::NoGeneration:
@@ -171,12 +153,16 @@ std::string_view verdictName(DesignVerdict verdict) {
 DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables) {
   DesignResult result;
   result.inputs = inputs;
-  try {
-    result.verdict = runStages(result, tables);
-  } catch (const Fault& fault) {
+  HeadlessResonatorDialogue resonator(ResonatorInputs{inputs.R1, inputs.R2, inputs.L, inputs.Lr});
+  markResonatorUnstored(result.state);
+  // A fault is this design's verdict; the other designs go on.
+  const std::optional<Fault> fault =
+      catchFault([&] { result.verdict = runStages(result, tables, resonator); });
+  if (fault) {
     result.verdict = DesignVerdict::Fault;
-    result.fault = fault.number;
+    result.fault = fault->number;
   }
+  noteResonator(result);
   return result;
 }
 

@@ -1,18 +1,23 @@
 #include "sweep/sweep_command.h"
 
 #include <sched.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
 
+#include "files/fd_stream.h"
+#include "files/input_file.h"
+#include "files/replacing_file.h"
 #include "resonator/loss_tables.h"
 #include "sweep/design_list.h"
 #include "sweep/design_run.h"
 #include "sweep/designs_file.h"
 #include "sweep/gnuplot_run.h"
+#include "sweep/output_paths.h"
 #include "sweep/progress_bar.h"
 #include "sweep/result_csv.h"
 #include "sweep/sweep_error.h"
@@ -33,12 +38,27 @@ std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options) {
     if (anyInput)
       throw SweepInputError(
           "--designs takes every input from the file: give no --D ... --G with it");
-    if (*options.designsFile == "-") {
-      return std::make_unique<DesignTable>(readDesignsFile(std::cin, "standard input"));
+    const std::string& path = *options.designsFile;
+    std::string reason;
+    const int fd = openInputFile(path, reason);
+    if (fd < 0) throw SweepInputError("cannot read the designs file " + path + ": " + reason);
+    FdStreamBuf buffer(fd);
+    std::istream in(&buffer);
+    const std::string name = path == "-" ? "standard input" : path;
+    auto table = [&] {
+      try {
+        return readDesignsFile(in, name);
+      } catch (...) {
+        if (fd != 0) ::close(fd);
+        throw;
+      }
+    }();
+    if (fd != 0) ::close(fd);
+    if (buffer.error() != 0) {
+      throw SweepInputError("cannot read the designs file " + name + ": " +
+                            std::strerror(buffer.error()));
     }
-    std::ifstream file(*options.designsFile, std::ios::binary);
-    if (!file) throw SweepInputError("cannot read the designs file " + *options.designsFile);
-    return std::make_unique<DesignTable>(readDesignsFile(file, *options.designsFile));
+    return std::make_unique<DesignTable>(std::move(table));
   }
   std::array<SweepValues, kInputCount> axes;
   for (int input = 0; input < kInputCount; ++input) {
@@ -96,47 +116,53 @@ unsigned availableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int runSweepCommand(const std::vector<std::string_view>& arguments, std::ostream& out,
-                    std::ostream& err, bool errIsTerminal) {
-  SweepOptions options;
+int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
   Plan plan;
-  std::ofstream file;
+  // Both outputs go through a temporary file beside their target, made now so
+  // that a directory that cannot take them is told before any work.
+  std::optional<ReplacingFile> tableFile, plotFile;
   try {
-    options = parseSweepOptions(arguments);
-    if (options.help) {
-      out << sweepUsage();
-      return sweep_status::done;
-    }
     plan = makePlan(options);
-    if (options.outFile) {
-      file.open(*options.outFile, std::ios::binary | std::ios::trunc);
-      if (!file) throw SweepInputError("cannot write " + *options.outFile);
-    }
+    checkOutputPaths(options);
+    auto open = [](std::optional<ReplacingFile>& file, const std::string& path) {
+      file.emplace(path);
+      if (!file->ok()) throw SweepInputError("cannot write " + path + ": " + file->reason());
+    };
+    if (options.outFile) open(tableFile, *options.outFile);
+    if (options.plotFile) open(plotFile, *options.plotFile);
   } catch (const SweepInputError& error) {
     err << "hene sweep: " << error.what() << '\n' << sweepSynopsis();
     return sweep_status::badInput;
   }
-  std::ostream& table = options.outFile ? file : out;
 
   LossTables tables;
   loadLossTables(tables);  // once; every thread only reads them
   std::optional<SweepPlot> plot;
   if (plan.plotFormat) plot.emplace(plan.swept);
   std::optional<ProgressBar> bar;
-  if (errIsTerminal) bar.emplace(err, plan.designs->size());
+  if (streams.errIsTerminal) bar.emplace(err, plan.designs->size());
 
   std::string buffer = csvHeader();
   bool writeFailed = false;
+  std::uint64_t designsDone = 0;
   auto flush = [&] {
-    table.write(buffer.data(), std::streamsize(buffer.size()));
+    if (tableFile) {
+      tableFile->write(buffer);
+      writeFailed = !tableFile->ok();
+    } else {
+      out.write(buffer.data(), std::streamsize(buffer.size()));
+      if (!out) writeFailed = true;
+    }
     buffer.clear();
-    if (!table) writeFailed = true;
   };
   SweepCallbacks callbacks;
   callbacks.format = appendCsvRow;  // on the worker threads
   callbacks.formatted = [&](std::string_view rows) { buffer.append(rows); };
   if (plot) callbacks.result = [&](const DesignResult& result) { plot->add(result); };
   callbacks.progress = [&](std::uint64_t done) {
+    designsDone = done;
     if (buffer.size() >= (1u << 16)) flush();
     if (writeFailed) throw std::runtime_error("write failed");
     if (bar) bar->update(done);
@@ -144,25 +170,32 @@ int runSweepCommand(const std::vector<std::string_view>& arguments, std::ostream
   try {
     runSweep(*plan.designs, tables, plan.jobs, callbacks);
     flush();
-    table.flush();
-    if (options.outFile) file.close();
-    if (!table) writeFailed = true;
+    if (tableFile) {
+      if (!writeFailed) writeFailed = !tableFile->commit();
+    } else if (!writeFailed && !out.flush()) {
+      writeFailed = true;
+    }
   } catch (const std::runtime_error&) {
     if (!writeFailed) throw;
   }
   if (bar) bar->finish();
   if (writeFailed) {
-    err << "hene sweep: cannot write the table"
-        << (options.outFile ? " to " + *options.outFile : "") << '\n';
+    std::string reason = tableFile ? tableFile->reason() : streamFailureReason(out);
+    if (reason.empty()) reason = "write error";
+    err << "hene sweep: cannot write the table to "
+        << (tableFile ? *options.outFile : std::string("standard output")) << ": " << reason << "; "
+        << designsDone << " of " << plan.designs->size() << " designs were done";
+    if (tableFile) err << ", " << *options.outFile << " is left as it was";
+    err << '\n';
     return sweep_status::outputFailed;
   }
 
   if (plot) {
     const GnuplotOutcome outcome = runGnuplot(
-        [&](const std::string& dataPath) {
-          return plot->scriptText(dataPath, *options.plotFile, *plan.plotFormat);
+        [&](const std::string& dataName, const std::string& pictureName) {
+          return plot->scriptText(dataName, pictureName, *plan.plotFormat);
         },
-        plot->dataText());
+        plot->dataText(), *plotFile);
     if (!outcome.ok) {
       err << "hene sweep: no plot: " << outcome.message << "; the table is written\n";
       return sweep_status::plotFailed;
