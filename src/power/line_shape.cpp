@@ -37,7 +37,19 @@ IntegrationGrid makeIntegrationGrid(float voigtA) {
 }
 
 float lineShapeSum(const IntegrationGrid& grid, float x) {
+  // Unchecked first; a value that is not finite or a zero denominator is
+  // looked for once at the end, and then the checked loop raises the fault at
+  // its own point.
+  bool usable = true;
   float S = 0;
+  for (std::size_t j = 0; j < grid.t.size(); ++j) {
+    const float d = static_cast<float>(grid.aSquared + squared(double(x) - grid.t[j]));
+    usable &= std::isfinite(d) & (d != 0.0f);
+    S = static_cast<float>(S + double(grid.weight[j]) / d);
+  }
+  if (usable && std::isfinite(S)) [[likely]]
+    return S;
+  S = 0;
   for (std::size_t j = 0; j < grid.t.size(); ++j) {
     const float d = store(grid.aSquared + squared(double(x) - grid.t[j]), place(8));
     S = store(S + divide(grid.weight[j], d, place(10)), place(9));

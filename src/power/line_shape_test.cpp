@@ -64,6 +64,14 @@ TEST(LineShapeSum, AsymmetricGridFavoursPositiveOffsets) {
   EXPECT_NEAR(below, 4.38, 0.005);
 }
 
+// The sum runs unchecked and is redone checked when a term cannot be stored:
+// an offset so far out that a^2 + (x - t)^2 passes the float range is fault 6.
+TEST(LineShapeSum, DenominatorBeyondTheFloatRangeIsAFault) {
+  const IntegrationGrid grid = makeIntegrationGrid(0.2f);
+  EXPECT_EQ(faultOf([&] { lineShapeSum(grid, 3e19f); }), 6);
+  EXPECT_EQ(faultOf([&] { lineShapeSum(grid, 1e19f); }), 0);
+}
+
 TEST(SaturatedGain, WithoutIntensityEqualsScaledSumAndCountsEveryPoint) {
   const IntegrationGrid grid = makeIntegrationGrid(0.2f);
   const float offsets[] = {-0.5f, 0, 0.5f}, intensities[] = {0, 0, 0};
