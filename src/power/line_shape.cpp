@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/checked.h"
+#include "power/hole_sums.h"
 #include "power/power_observer.h"
 
 namespace hene {
@@ -87,42 +88,6 @@ const double* HoleShapes::forTable(const IntegrationGrid& grid, int modeCount,
 
 namespace {
 
-// Four lanes of doubles. Written with the compiler's vector types rather than left to the
-// optimiser, so that every build runs the points side by side.
-using Doubles = double __attribute__((vector_size(32)));
-static_assert(HoleShapes::lanes == 4);
-
-// The one loop that does most of the program's arithmetic: the saturation sums
-// H_j of every grid point, every addition rounded to single in the order of
-// the modes, exactly as the checked sum below does them one by one. Nothing
-// is checked here (a check that may call a function would keep the sums in
-// memory); a value that is not finite stays so, and the caller looks once
-// afterwards. Built twice, for AVX2 and for any x86-64, and chosen when the
-// program starts: the lanes are independent roundings, so both builds give
-// the same bits, and -ffp-contract=off keeps multiply and add apart in both.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void holeSums(const double* shape, std::size_t stride, const float* modeIntensity, int modeCount,
-              float* H) {
-  std::fill(H, H + stride, 0.0f);
-  for (int m = 0; m < modeCount; ++m) {
-    const double intensity = modeIntensity[m];
-    const Doubles scale = {intensity, intensity, intensity, intensity};
-    const double* row = shape + std::size_t(m) * stride;
-    for (std::size_t j = 0; j < stride; j += HoleShapes::lanes) {
-      Doubles s;
-      std::memcpy(&s, row + j, sizeof s);  // at any alignment
-      const Doubles h = {H[j], H[j + 1], H[j + 2], H[j + 3]};
-      const Doubles sum = h + scale * s;
-      H[j] = float(sum[0]);
-      H[j + 1] = float(sum[1]);
-      H[j + 2] = float(sum[2]);
-      H[j + 3] = float(sum[3]);
-    }
-  }
-}
-
 // The same sum S one grid point at a time with every step checked: it raises
 // the fault where it arises, after the points before it have been counted
 // and shown. Run only when the fast sum met a value that is not finite or a
@@ -167,7 +132,7 @@ float saturatedGain(const IntegrationGrid& grid, HoleShapes& holes, float gainNo
   const double* shape = holes.forTable(grid, modeCount, modeOffset);
   const std::size_t stride = HoleShapes::stride(points);
   float* H = holes.sums(stride);
-  holeSums(shape, stride, modeIntensity, modeCount, H);
+  holeSums()(shape, stride, modeIntensity, modeCount, H);
 
   // The rest of each point, and the running sum in the order of the points.
   // Whatever could fault is only noted, and looked at once at the end.
