@@ -13,17 +13,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/memory_printer_port.h"
+#include "console/scripted_terminal.h"
 #include "discharge/discharge_texts.h"
 #include "electrics/electrical_parameters.h"
 #include "frame/design_state.h"
 #include "frame/program.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
 #include "power/power_texts.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_texts.h"
@@ -190,13 +191,19 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
   ScriptedTerminal terminal(keys, frames);
   MemoryPrinterPort printer;
   DesignState dialogue;
-  const RunOutcome outcome = runProgram(terminal, printer, dialogue);
+  std::optional<RunOutcome> outcome;  // none: the keys ran out at the rejection
+  try {
+    outcome = runProgram(terminal, printer, dialogue);
+  } catch (const ScriptEnded&) {
+  }
 
-  const RunOutcome expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? RunOutcome::Finished
-                                     : sweep.verdict == DesignVerdict::Fault
-                                         ? RunOutcome::Fault
-                                         : RunOutcome::ScriptEnded;
-  EXPECT_EQ(int(outcome), int(expectedOutcome));
+  const char* expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? "finished"
+                                : sweep.verdict == DesignVerdict::Fault  ? "fault"
+                                                                         : "script ended";
+  EXPECT_STREQ(!outcome                           ? "script ended"
+               : *outcome == RunOutcome::Finished ? "finished"
+                                                  : "fault",
+               expectedOutcome);
   const std::string last = lastFrame(frames.str());
   EXPECT_NE(last.find(expectedMessage(sweep.verdict)), std::string::npos) << last;
   if (sweep.verdict == DesignVerdict::Fault) {

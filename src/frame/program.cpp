@@ -9,7 +9,6 @@
 #include "frame/design_state.h"
 #include "frame/navigation_state.h"
 #include "frame/title.h"
-#include "platform/terminal.h"
 #include "power/power_stage.h"
 #include "power/power_work.h"
 #include "resonator/loss_tables.h"
@@ -64,8 +63,6 @@ RunOutcome runProgram(Terminal& terminal, PrinterPort& printer, DesignState& sta
   } catch (const Fault& fault) {
     console.reportFault(fault.number, fault.place);
     return RunOutcome::Fault;
-  } catch (const ScriptEnded&) {
-    return RunOutcome::ScriptEnded;
   }
 }
 

@@ -5,12 +5,6 @@
 
 namespace hene {
 
-std::optional<PrinterEncoding> parsePrinterEncoding(std::string_view name) {
-  if (name == "cp866") return PrinterEncoding::Cp866;
-  if (name == "utf-8") return PrinterEncoding::Utf8;
-  return std::nullopt;
-}
-
 std::unique_ptr<ReportPrinter> makeReportPrinter(const PrinterOptions& options) {
   if (!options.destination) {
     return std::make_unique<NewFilePrinterPort>(
