@@ -10,6 +10,9 @@
 namespace hene {
 namespace {
 
+// What a test asks of the program raises its faults at no place of the program.
+constexpr hene::Place testPlace{0};
+
 DesignTable read(const std::string& text) {
   std::istringstream in(text);
   return readDesignsFile(in, "designs.csv");
@@ -24,13 +27,13 @@ TEST(DesignsFile, ColumnsInAnyOrderQuotedPaddedAndBlankLines) {
       "\n");
   ASSERT_EQ(table.size(), 2u);
   const DesignInputs second = table.at(1);
-  EXPECT_EQ(second.D, parseNumber("0.15"));
+  EXPECT_EQ(second.D, parseNumber("0.15", testPlace));
   EXPECT_EQ(second.R1, 1.0f);
   EXPECT_EQ(second.R2, 2.0f);
   EXPECT_EQ(second.L, 50.0f);
   EXPECT_EQ(second.Lr, 60.0f);
   EXPECT_EQ(second.G, 2.0f);
-  EXPECT_EQ(table.at(0).D, parseNumber("0.2"));
+  EXPECT_EQ(table.at(0).D, parseNumber("0.2", testPlace));
   EXPECT_EQ(table.sweptInputs(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 

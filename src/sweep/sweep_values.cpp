@@ -9,6 +9,8 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{61};  // this file's number in the fault report (README)
+
 namespace {
 
 // What a line of input is read with: more mantissa digits, a longer exponent
@@ -90,11 +92,11 @@ float typedValue(std::string_view text, std::string_view what) {
                           " has more digits than an answer is read with (at most 18, exponent "
                           "within 306)");
   }
-  try {
-    return parseNumber(text);
-  } catch (const Fault&) {
+  float value = 0;
+  if (catchFault([&] { value = parseNumber(text, place(1)); })) {
     throw SweepInputError(std::string(what) + ": " + quoted(text) + " is beyond single precision");
   }
+  return value;
 }
 
 // The shortest plain text of mantissa * 10^exponent that an answer line reads.
@@ -131,7 +133,7 @@ const SweepValues::Segment& SweepValues::segmentOf(std::uint64_t& index) const {
   return *found;
 }
 
-float SweepValues::at(std::uint64_t index) const { return parseNumber(textAt(index)); }
+float SweepValues::at(std::uint64_t index) const { return parseNumber(textAt(index), place(2)); }
 
 std::string SweepValues::textAt(std::uint64_t index) const {
   const Segment& segment = segmentOf(index);
