@@ -74,8 +74,8 @@ TEST_F(Scan, OrdinaryDesignStopsAfterStepDownAtTheEstimate) {
 TEST_F(Scan, ClimbingScanReportsTheLastImprovingTransmission) {
   // Far too small an estimate: the scan climbs several steps.
   prepare();
-  state.T2 = store(double(state.T2) / 3);
-  work.t2Step = store(double(state.T2) / 5);
+  state.T2 = store(double(state.T2) / 3, testPlace);
+  work.t2Step = store(double(state.T2) / 5, testPlace);
   const ScanResult result = scanTransmissions(work, state, observer);
   ASSERT_EQ(result.outcome, ScanOutcome::Completed);
   EXPECT_EQ(work.scanState, 1);
