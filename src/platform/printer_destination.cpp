@@ -1,7 +1,7 @@
 #include "platform/printer_destination.h"
 
 #include "platform/command_printer_port.h"
-#include "platform/file_printer_port.h"
+#include "platform/path_printer_port.h"
 
 namespace hene {
 
