@@ -19,6 +19,8 @@
 #include <sstream>
 #include <string>
 
+#include "console/console_test_support.h"
+
 extern char** environ;
 
 namespace {
@@ -29,12 +31,7 @@ using Clock = std::chrono::steady_clock;
 const fs::path golden = HENE_GOLDEN_DIR;
 const std::string reportKeys = (golden / "typical-report.keys").string();
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using hene::testing::readFile;
 
 class DialogueEdges : public ::testing::Test {
  protected:

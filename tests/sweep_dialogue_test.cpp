@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_printer_port.h"
-#include "console/scripted_terminal.h"
+#include "console/console_test_support.h"
 #include "discharge/discharge_texts.h"
 #include "electrics/electrical_parameters.h"
 #include "frame/design_state.h"
@@ -94,9 +93,11 @@ const std::vector<Design> kDesigns = {
     {"0.3", "10", "10", "500", "600", "0"},
 };
 
-std::string lastFrame(const std::string& frames) {
-  const std::size_t start = frames.rfind("=== screen");
-  return start == std::string::npos ? std::string() : frames.substr(start);
+// The rows of the last frame, one a line.
+std::string lastFrame(const hene::testing::ConsoleRig& rig) {
+  std::string text;
+  for (const std::string& row : rig.lastFrame()) text += row + "\n";
+  return text;
 }
 
 // What the dialogue must show last for a verdict.
@@ -186,14 +187,11 @@ DesignInputs inputsOf(const Design& design) {
 // Runs the dialogue on the design's typed answers and checks it against the
 // sweep's result; returns the dialogue's record.
 DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep) {
-  std::istringstream keys(keysFor(design, sweep.verdict));
-  std::ostringstream frames;
-  ScriptedTerminal terminal(keys, frames);
-  MemoryPrinterPort printer;
+  hene::testing::ConsoleRig rig(keysFor(design, sweep.verdict));
   DesignState dialogue;
   std::optional<RunOutcome> outcome;  // none: the keys ran out at the rejection
   try {
-    outcome = runProgram(terminal, printer, dialogue);
+    outcome = runProgram(rig.terminal, rig.printer, dialogue);
   } catch (const ScriptEnded&) {
   }
 
@@ -204,7 +202,7 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
                : *outcome == RunOutcome::Finished ? "finished"
                                                   : "fault",
                expectedOutcome);
-  const std::string last = lastFrame(frames.str());
+  const std::string last = lastFrame(rig);
   EXPECT_NE(last.find(expectedMessage(sweep.verdict)), std::string::npos) << last;
   if (sweep.verdict == DesignVerdict::Fault) {
     std::smatch number;
@@ -216,7 +214,7 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
   if (sweep.verdict == DesignVerdict::Accepted) {
     const std::string_view regime = sweep.state.modeFactor == 1.5f ? power_text::resultsMultimode
                                                                    : power_text::resultsSingleMode;
-    EXPECT_NE(frames.str().find("    " + std::string(regime) + "\n"), std::string::npos);
+    EXPECT_NE(rig.output.str().find("    " + std::string(regime) + "\n"), std::string::npos);
   }
   EXPECT_EQ(bitsOf(dialogue), bitsOf(sweep.state));
   return dialogue;
