@@ -1,0 +1,28 @@
+#pragma once
+// `hene design`: one design, told as text, as a CSV line or as JSON.
+
+#include <ostream>
+#include <string_view>
+
+#include "design/design_inputs.h"
+
+namespace hene {
+
+namespace design_status {
+inline constexpr int done = 0;          // whatever the verdict
+inline constexpr int outputFailed = 1;  // the output could not be written
+inline constexpr int badInput = 2;      // nothing was run
+}  // namespace design_status
+
+enum class DesignFormat { Text, Csv, Json };
+
+struct DesignOptions {
+  InputTexts inputs;  // --D ... --G as given
+  DesignFormat format = DesignFormat::Text;
+};
+
+// Runs the design and writes it to `out`; a mistake in the inputs or a
+// failed write is told on `err`.
+int runDesignCommand(const DesignOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace hene
