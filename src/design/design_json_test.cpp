@@ -4,8 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "design/design_test_support.h"
 #include "design/design_values.h"
@@ -98,13 +96,15 @@ TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
 TEST(DesignJson, TheDocumentedValuesAreTheWrittenOnes) {
   std::ifstream file(std::string(HENE_SOURCE_DIR) + "/doc/json.md");
   ASSERT_TRUE(file) << "doc/json.md";
-  const std::regex row(R"(^\| `(\w+)` \| ([^|]+) \| (\w+) \| )");
   std::vector<std::string> documented, written;
   for (std::string line; std::getline(file, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, row)) {
-      documented.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str());
-    }
+    // A row of the values' table: | `key` | unit | stage | meaning |
+    const std::vector<std::string> cells = split(line, '|');
+    if (cells.size() != 6 || !cells[1].starts_with(" `") || !cells[1].ends_with("` ")) continue;
+    const std::string stage = cells[3].substr(1, cells[3].size() - 2);
+    if (stage.find_first_of(" `") != std::string::npos) continue;
+    documented.push_back(cells[1].substr(2, cells[1].size() - 4) + " " +
+                         cells[2].substr(1, cells[2].size() - 2) + " " + stage);
   }
   for (const DesignValue& value : designValues()) {
     written.push_back(std::string(value.key) + " " + std::string(value.unit) + " " +
