@@ -8,20 +8,15 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "console/console_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using hene::testing::readFile;
 
 struct Outcome {
   int status;
@@ -67,7 +62,7 @@ TEST(SweepProgram, BadInputIsStatusTwoWithoutATable) {
 TEST(SweepProgram, HelpTellsAboutTheSweep) {
   const Outcome help = hene("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("hene sweep"), std::string::npos);
+  EXPECT_NE(help.out.find("Subcommands:\n  sweep "), std::string::npos) << help.out;
   const Outcome sweepHelp = hene("sweep --help");
   EXPECT_EQ(sweepHelp.status, 0);
   EXPECT_NE(sweepHelp.out.find("--plot FILE"), std::string::npos);
