@@ -3,6 +3,7 @@ the same messages, the designs computed without the GIL, and the example."""
 
 import csv
 import io
+import json
 import os
 import struct
 import subprocess
@@ -80,6 +81,23 @@ class SameAsTheCommandLine(unittest.TestCase):
                 self.assert_same_as_csv(from_texts, row)
                 numbers = {name: float(text) for name, text in zip(NAMES, design)}
                 self.assertEqual(hene.design(**numbers), from_texts)
+                self.assert_same_as_json(from_texts, json.loads(
+                    run_hene("design", "--format", "json", *options(design)).stdout))
+
+    def assert_same_as_json(self, result, document):
+        values = {**document["inputs"], **document["values"]}
+        self.assertEqual(list(values), list(hene.keys))
+        for key, member in values.items():
+            if member is None:
+                self.assertIsNone(result[key], key)
+                continue
+            self.assertEqual(member["unit"], hene.units[key])
+            if key == "Fk":
+                self.assertEqual(result[key], member["value"])
+            else:
+                self.assertEqual(single(result[key]), single(member["value"]), key)
+        for key in ("verdict", "stoppedAt", "reason", "regime", "fault"):
+            self.assertEqual(result[key], document[key], key)
 
     def test_a_sweep_gives_the_table_of_the_sweep_whatever_the_threads(self):
         grid = dict(D="0.1,0.2", R1="0.5:2:0.5", R2="5", L="40", Lr="20:300:20", G="0,1")
@@ -143,6 +161,18 @@ class BadInput(unittest.TestCase):
                 message = done.stderr.splitlines()[0].removeprefix("hene sweep: ")
                 with self.assertRaises(ValueError) as raised:
                     hene.sweep(**inputs)
+                self.assertEqual(str(raised.exception), message)
+
+    def test_the_message_of_a_design(self):
+        good = dict(D="0.2", R1="1", R2="1", L="40", Lr="45", G="1")
+        for change in (dict(G=None), dict(R2="1,2"), dict(L="4o"), dict(Lr="1e99")):
+            inputs = {k: v for k, v in {**good, **change}.items() if v is not None}
+            with self.subTest(inputs=inputs):
+                done = run_hene("design", *[i for k, v in inputs.items() for i in (f"--{k}", v)],
+                                status=2)
+                message = done.stderr.splitlines()[0].removeprefix("hene design: ")
+                with self.assertRaises(ValueError) as raised:
+                    hene.design(**inputs)
                 self.assertEqual(str(raised.exception), message)
 
     def test_what_python_alone_can_get_wrong(self):

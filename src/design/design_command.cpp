@@ -1,10 +1,8 @@
 #include "design/design_command.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "design/design_json.h"
 #include "design/design_report.h"
+#include "files/fd_stream.h"
 #include "resonator/loss_tables.h"
 #include "sweep/design_run.h"
 #include "sweep/result_csv.h"
@@ -12,12 +10,18 @@
 
 namespace hene {
 
-int runDesignCommand(const DesignOptions& options, std::ostream& out, std::ostream& err) {
+std::string designSynopsis() {
+  return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n";
+}
+
+int runDesignCommand(const DesignOptions& options, const CommandStreams& streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
   DesignInputs inputs;
   try {
     inputs = singleDesignInputs(options.inputs);
   } catch (const SweepInputError& error) {
-    err << "hene design: " << error.what() << '\n';
+    err << "hene design: " << error.what() << '\n' << designSynopsis();
     return design_status::badInput;
   }
   LossTables tables;
@@ -37,14 +41,11 @@ int runDesignCommand(const DesignOptions& options, std::ostream& out, std::ostre
       text = designJsonText(result, true) + '\n';
       break;
   }
-  errno = 0;
   out.write(text.data(), std::streamsize(text.size()));
   out.flush();
   if (!out) {
-    const int reason = errno;
-    err << "hene design: cannot write the output";
-    if (reason != 0) err << ": " << std::strerror(reason);
-    err << '\n';
+    const std::string reason = streamFailureReason(out);
+    err << "hene design: cannot write the design" << (reason.empty() ? "" : ": " + reason) << '\n';
     return design_status::outputFailed;
   }
   return design_status::done;

@@ -1,10 +1,10 @@
 #pragma once
 // `hene design`: one design, told as text, as a CSV line or as JSON.
 
-#include <ostream>
-#include <string_view>
+#include <string>
 
 #include "design/design_inputs.h"
+#include "frame/command.h"
 
 namespace hene {
 
@@ -21,8 +21,11 @@ struct DesignOptions {
   DesignFormat format = DesignFormat::Text;
 };
 
-// Runs the design and writes it to `out`; a mistake in the inputs or a
-// failed write is told on `err`.
-int runDesignCommand(const DesignOptions& options, std::ostream& out, std::ostream& err);
+// Runs the design and writes it to streams.out; a mistake in the inputs or a
+// failed write is told on streams.err.
+int runDesignCommand(const DesignOptions& options, const CommandStreams& streams);
+
+// The usage lines, at the top of the help and under a mistake.
+std::string designSynopsis();
 
 }  // namespace hene
