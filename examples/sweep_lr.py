@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Sweeps the resonator length Lr of one tube and plots the output power P and
 the number of longitudinal modes N against it.
 
