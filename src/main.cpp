@@ -16,6 +16,7 @@
 
 #include "console/scripted_terminal.h"
 #include "console/terminal.h"
+#include "design/design_cli.h"
 #include "files/fd_stream.h"
 #include "files/input_file.h"
 #include "frame/command_line.h"
@@ -41,7 +42,7 @@ int exitStatusOf(hene::RunOutcome outcome) {
 
 // Tells where the report went, once the terminal is ours no more.
 void tellAboutReport(hene::ReportPrinter& printer) {
-  printer.finish();
+  printer.abandon();  // finished already, unless a fault cut the report off
   const std::string line = printer.summary();
   if (line.empty()) return;
   std::string output = printer.commandOutput();
@@ -119,6 +120,7 @@ int run(const std::vector<std::string>& arguments) {
   hene::CommandRun chosen;
   hene::describeProgram(program, dialogue);
   hene::addSweepCommand(program, chosen);
+  hene::addDesignCommand(program, chosen);
   const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0};
   if (const std::optional<int> status = hene::parseCommandLine(program, arguments, streams))
     return *status;

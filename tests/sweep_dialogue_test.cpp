@@ -78,6 +78,7 @@ const std::vector<Design> kDesigns = {
     {"0.3", "2", "1", "50", "100", "1"},
     {"0.5", "0.5", "1.02", "100", "150", "1"},
     {"0.5", "0.6", "1.18", "100", "150", "1"},
+    {"0.2", "1.6", "0.905", "200.4", "250.5", "1"},
     // no generation in the resonator, and in the power stage
     {"0.05", "0.3", "0.3", "10", "20", "1"},
     {"1", "1000", "1000", "500", "600", "0"},
@@ -116,6 +117,8 @@ std::string_view expectedMessage(DesignVerdict verdict) {
       return resonator_text::outputBeamTooLarge;
     case DesignVerdict::ConvexMirror:
       return resonator_text::convexMirror;
+    case DesignVerdict::StabilityLimit:
+      return resonator_text::stabilityLimit;
     case DesignVerdict::LossOutOfRange:
       return resonator_text::lossOutOfRange;
     case DesignVerdict::NoGeneration:
@@ -151,6 +154,7 @@ std::string keysFor(const Design& design, DesignVerdict verdict) {
     case DesignVerdict::RearBeamTooLarge:
     case DesignVerdict::OutputBeamTooLarge:
     case DesignVerdict::ConvexMirror:
+    case DesignVerdict::StabilityLimit:
     case DesignVerdict::LossOutOfRange:
     case DesignVerdict::NoGeneration:
       return keys;

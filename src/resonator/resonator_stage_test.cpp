@@ -153,6 +153,10 @@ TEST_F(ResonatorStageTest, RejectionsExplainAndAskAgain) {
        "-2\n1\n40\n50\n",
        {"    Выпуклые зеркала (R < 0) программа не рассчитывает",
         "    Введите радиусы кривизны зеркал больше нуля", "    Нажмите ENTER"}},
+      {"positive radii at the stability limit",
+       0.2f,
+       "1.6\n0.905\n200.4\n250.5\n",
+       {"    Резонатор на границе устойчивости", change.c_str(), "    Нажмите ENTER"}},
       {"blend beyond the tables",
        0.3f,
        "0.5\n1\n130\n140\n",
@@ -187,7 +191,7 @@ TEST_F(ResonatorStageTest, RejectionsExplainAndAskAgain) {
 }
 
 TEST_F(ResonatorStageTest, NewRejectionTextsFitTheScreenAndCodePage) {
-  for (std::string_view text : {convexMirror, usePositiveRadii, lossOutOfRange}) {
+  for (std::string_view text : {convexMirror, usePositiveRadii, lossOutOfRange, stabilityLimit}) {
     const std::u32string chars = decodeUtf8(text);
     EXPECT_LE(chars.size(), 76u) << text;  // written from column 5
     for (char32_t c : chars) EXPECT_TRUE(toCp866(c).has_value()) << text;
