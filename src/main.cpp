@@ -19,6 +19,7 @@
 #include "frame/program.h"
 #include "platform/curses_terminal.h"
 #include "platform/printer_destination.h"
+#include "platform/printer_over_script.h"
 #include "platform/scripted_terminal.h"
 #include "platform/terminal.h"
 #include "sweep/sweep_cli.h"
@@ -104,6 +105,11 @@ int runScripted(const std::string& script, hene::ReportPrinter& printer) {
 int runDialogue(DialogueOptions options) {
   // Keystrokes that do not come from a terminal are a script.
   if (!options.script && !::isatty(STDIN_FILENO)) options.script.emplace(1, '-');
+  if (const std::string clash = hene::printerOverScript(options.script, options.printer);
+      !clash.empty()) {
+    std::cerr << "hene: " << clash << '\n';
+    return exit_status::badCommandLine;
+  }
   const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(options.printer);
   if (options.script) return runScripted(*options.script, *printer);
   return runInteractive(*printer);
