@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "design/design_cli.h"
 #include "files/fd_stream.h"
 #include "files/input_file.h"
 #include "frame/command_line.h"
@@ -121,6 +122,7 @@ int run(const std::vector<std::string>& arguments) {
   hene::CommandRun chosen;
   hene::describeProgram(program, dialogue);
   hene::addSweepCommand(program, chosen);
+  hene::addDesignCommand(program, chosen);
   const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0};
   if (const std::optional<int> status = hene::parseCommandLine(program, arguments, streams))
     return *status;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "design/design_json.h"
 #include "files/fd_stream.h"
 #include "files/input_file.h"
 #include "files/replacing_file.h"
@@ -144,7 +145,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   std::optional<ProgressBar> bar;
   if (streams.errIsTerminal) bar.emplace(err, plan.designs->size());
 
-  std::string buffer = csvHeader();
+  std::string buffer = options.jsonLines ? std::string() : csvHeader();
   bool writeFailed = false;
   std::uint64_t designsDone = 0;
   auto flush = [&] {
@@ -159,7 +160,11 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   };
   SweepCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
-    appendCsvRow(buffer, result);
+    if (options.jsonLines) {
+      buffer += designJsonText(result, false) + '\n';
+    } else {
+      appendCsvRow(buffer, result);
+    }
     if (plot) plot->add(result);
   };
   callbacks.progress = [&](std::uint64_t done) {
