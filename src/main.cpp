@@ -23,6 +23,7 @@
 #include "frame/program.h"
 #include "platform/curses_terminal.h"
 #include "platform/printer_destination.h"
+#include "platform/printer_over_script.h"
 #include "sweep/sweep_cli.h"
 
 namespace {
@@ -109,6 +110,11 @@ int runDialogue(DialogueOptions options) {
   hene::PrinterOptions printerOptions;
   printerOptions.destination = options.printer;
   printerOptions.encoding = options.printerEncoding;
+  if (const std::string clash = hene::printerOverScript(options.script, printerOptions);
+      !clash.empty()) {
+    std::cerr << "hene: " << clash << '\n';
+    return exit_status::badCommandLine;
+  }
   const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(printerOptions);
   if (options.script) return runScripted(*options.script, *printer);
   return runInteractive(*printer);

@@ -156,6 +156,11 @@ std::string stopReason(const DesignResult& result) {
     case DesignVerdict::OutputBeamTooLarge:
       return "the beam at the output mirror is wider than the bore: " + quote("Dp", s.Dp, "cm") +
              " > " + quote("D", in.D, "cm") + "; change the mirror radii or the resonator length";
+    case DesignVerdict::StabilityLimit:
+      return "the resonator lies at the stability limit: " + quote("g1", s.g1) + " and " +
+             quote("g2", s.g2) +
+             " put g1·g2 at 1 but for rounding, and a beam formula would take the root of a "
+             "negative number; change the mirror radii or the resonator length";
     case DesignVerdict::ConvexMirror: {
       std::string which;
       if (in.R1 < 0) which = quote("R1", in.R1, "m");

@@ -13,6 +13,9 @@ using Stage = DesignStage;
 bool always(const DesignResult&) { return true; }
 bool discharge(const DesignResult& r) { return r.reach.discharge; }
 bool gParameters(const DesignResult& r) { return r.reach.gParameters; }
+// Stored before what may fault next (g2 with R2 = 0, the TEM01 loss).
+bool g1Stored(const DesignResult& r) { return r.reach.g1; }
+bool thetaStored(const DesignResult& r) { return r.reach.theta; }
 bool fresnel(const DesignResult& r) { return r.reach.fresnel; }
 // The waist position and the mode volume follow a waist that is not 0.
 bool modeVolume(const DesignResult& r) {
@@ -46,7 +49,7 @@ const std::array<DesignValue, 32> kValues = {{
     HENE_INPUT(R2, "m", "output mirror radius", Stage::Resonator),
     HENE_INPUT(L, "cm", "discharge tube length", Stage::Resonator),
     HENE_INPUT(Lr, "cm", "resonator length", Stage::Resonator),
-    HENE_STORED(g1, "1", "rear mirror g-parameter", Stage::Resonator, gParameters),
+    HENE_STORED(g1, "1", "rear mirror g-parameter", Stage::Resonator, g1Stored),
     HENE_STORED(g2, "1", "output mirror g-parameter", Stage::Resonator, gParameters),
     HENE_STORED(fresnelNumber, "1", "Fresnel number of the bore", Stage::Resonator, fresnel),
     HENE_STORED(w0sq, "cm^2", "TEM00 waist radius squared", Stage::Resonator, fresnel),
@@ -55,7 +58,7 @@ const std::array<DesignValue, 32> kValues = {{
     HENE_STORED(fillRatio, "1", "TEM00 mode volume / tube volume", Stage::Resonator, modeVolume),
     HENE_STORED(DpRear, "cm", "beam diameter at rear mirror", Stage::Resonator, beam),
     HENE_STORED(Dp, "cm", "beam diameter at output mirror", Stage::Resonator, beam),
-    HENE_STORED(theta, "mrad", "TEM00 divergence", Stage::Resonator, results),
+    HENE_STORED(theta, "mrad", "TEM00 divergence", Stage::Resonator, thetaStored),
     HENE_STORED(loss00, "1", "TEM00 round-trip loss (ln)", Stage::Resonator, loss00),
     HENE_STORED(diffLoss, "1", "diffraction loss/pass, last mode", Stage::Resonator, loss00),
     HENE_STORED(misLoss, "1", "misalignment loss, last mode", Stage::Resonator, loss00),
@@ -110,6 +113,7 @@ DesignStage stoppingStage(const DesignResult& result) {
     case DesignVerdict::RearBeamTooLarge:
     case DesignVerdict::OutputBeamTooLarge:
     case DesignVerdict::ConvexMirror:
+    case DesignVerdict::StabilityLimit:
     case DesignVerdict::LossOutOfRange:
     case DesignVerdict::NoGeneration:
       return DesignStage::Resonator;
