@@ -43,7 +43,7 @@ int exitStatusOf(hene::RunOutcome outcome) {
 
 // Tells where the report went, once the terminal is ours no more.
 void tellAboutReport(hene::ReportPrinter& printer) {
-  printer.finish();
+  printer.abandon();  // finished already, unless a fault cut the report off
   const std::string line = printer.summary();
   if (line.empty()) return;
   std::string output = printer.commandOutput();

@@ -1,8 +1,8 @@
 #include "frame/program.h"
 
 #include <optional>
-#include "console/console.h"
 
+#include "console/console.h"
 #include "console/fault.h"
 #include "discharge/discharge_stage.h"
 #include "electrics/electrics_stage.h"

@@ -40,11 +40,11 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   for (const float value : {s.p, s.delta, s.Ir, s.Kmax}) cell(out, value, reach.discharge);
   out.push_back(',');
   out.append(verdictName(result.verdict));
-  cell(out, s.g1, reach.gParameters);
+  cell(out, s.g1, reach.g1);
   cell(out, s.g2, reach.gParameters);
   cell(out, s.fresnelNumber, reach.fresnel);
   cell(out, s.Dp, reach.beam);
-  cell(out, s.theta, reach.results);
+  cell(out, s.theta, reach.theta);
   cell(out, s.loss00, reach.loss00);
   cell(out, s.loss01, reach.results);
   out.push_back(',');
