@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "design/design_inputs.h"
 #include "design/design_json.h"
-#include "design/design_report.h"
 #include "design/design_values.h"
-#include "resonator/loss_tables.h"
+#include "python_support.h"
 #include "sweep/design_list.h"
 #include "sweep/design_run.h"
 #include "sweep/sweep_command.h"
@@ -24,79 +22,12 @@ namespace py = pybind11;
 namespace hene {
 namespace {
 
+using python::inputTexts;
+using python::lossTables;
+using python::optionName;
+using python::resultDict;
+
 constexpr std::uint64_t kMaxDesignsUnforced = 10'000'000;
-
-const LossTables& lossTables() {
-  static const LossTables tables = [] {
-    LossTables loaded;
-    loadLossTables(loaded);
-    return loaded;
-  }();
-  return tables;
-}
-
-std::string optionName(int input) { return "--" + std::string(kInputNames[std::size_t(input)]); }
-
-// The text a number or a text gives for an input: a Python number is taken
-// as the text str() writes for it, which reads back as the same number, and
-// is then read as the command line reads it. In a sweep a sequence is a list.
-std::string inputText(py::handle value, int input, bool sequenceAllowed) {
-  const std::string name = std::string(kInputNames[std::size_t(input)]);
-  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-  if (py::isinstance<py::bool_>(value)) {
-    throw py::type_error(name + ": a number or a text, not " + std::string(py::str(value)));
-  }
-  if (sequenceAllowed && py::isinstance<py::iterable>(value)) {
-    std::string list;
-    for (const py::handle item : value) {
-      if (!list.empty()) list += ',';
-      list += inputText(item, input, false);
-    }
-    return list;
-  }
-  if (py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) ||
-      py::hasattr(value, "__float__")) {
-    return py::str(value);
-  }
-  throw py::type_error(name + ": a number or a text, not " +
-                       std::string(py::str(value.get_type().attr("__name__"))));
-}
-
-InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool sequenceAllowed) {
-  InputTexts texts;
-  for (int input = 0; input < kInputCount; ++input) {
-    const py::object& value = values[std::size_t(input)];
-    if (!value.is_none()) texts[std::size_t(input)] = inputText(value, input, sequenceAllowed);
-  }
-  return texts;
-}
-
-py::object numberOrNone(const DesignValue& value, const DesignResult& result) {
-  if (!value.reached(result)) return py::none();
-  return py::float_(value.read(result));  // a float is exact as a double
-}
-
-py::object textOrNone(std::string_view text) {
-  if (text.empty()) return py::none();
-  return py::str(std::string(text));
-}
-
-py::dict resultDict(const DesignResult& result) {
-  py::dict dict;
-  for (const bool given : {true, false}) {
-    for (const DesignValue& value : designValues()) {
-      if (value.given == given) dict[py::str(std::string(value.key))] = numberOrNone(value, result);
-    }
-  }
-  const bool accepted = result.verdict == DesignVerdict::Accepted;
-  dict["verdict"] = std::string(verdictName(result.verdict));
-  dict["stoppedAt"] = accepted ? py::none() : textOrNone(stageName(stoppingStage(result)));
-  dict["reason"] = textOrNone(stopReason(result));
-  dict["regime"] = textOrNone(regimeName(result));
-  dict["fault"] = result.verdict == DesignVerdict::Fault ? py::object(py::int_(result.fault))
-                                                         : py::object(py::none());
-  return dict;
-}
 
 py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
                 py::object G) {
@@ -151,9 +82,6 @@ std::unique_ptr<DesignList> designGrid(const InputTexts& texts) {
   return std::make_unique<DesignGrid>(std::move(axes));
 }
 
-// Raised from the progress of a sweep when Python has a signal to handle (Ctrl-C).
-struct Interrupted {};
-
 py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, py::object L,
                py::object Lr, py::object G, py::object jobs, bool force) {
   const std::array<py::object, kInputCount> values = {D, R1, R2, L, Lr, G};
@@ -196,16 +124,13 @@ py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, p
   results.reserve(std::size_t(std::min<std::uint64_t>(list->size(), 1u << 20)));
   SweepCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) { results.push_back(result); };
-  callbacks.progress = [&](std::uint64_t) {
-    py::gil_scoped_acquire held;
-    if (PyErr_CheckSignals() != 0) throw Interrupted{};
-  };
+  callbacks.progress = [](std::uint64_t) { python::throwIfInterrupted(); };
   bool interrupted = false;
   {
     py::gil_scoped_release released;
     try {
       runSweep(*list, lossTables(), threads, callbacks);
-    } catch (const Interrupted&) {
+    } catch (const python::Interrupted&) {
       interrupted = true;
     }
   }

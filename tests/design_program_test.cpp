@@ -55,6 +55,8 @@ const char* const kDesigns[] = {
     "--D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G -200",
     "--D 0 --R1 1 --R2 1 --L 1 --Lr 1 --G 1",
     "--D 2e-1 --R1 0 --R2 1 --L 1 --Lr 1 --G 1",
+    "--D 0.2 --R1 1.6 --R2 0.905 --L 200.4 --Lr 250.5 --G 1",
+    "--D 0.2 --R1 1 --R2 0 --L 1 --Lr 1 --G 1",
 };
 
 TEST(DesignProgram, TheCsvAndJsonAreTheSweepsForTheSameInputs) {

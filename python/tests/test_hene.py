@@ -31,6 +31,8 @@ DESIGNS = [
     ("0.04", "0.2", "0.3", "10", "10", "1"),
     ("0.2", "2", "5", "40", "50", "-200"),
     ("0.2", "0", "1", "1", "1", "1"),
+    ("0.2", "1", "0", "1", "1", "1"),
+    ("0.2", "1.6", "0.905", "200.4", "250.5", "1"),
 ]
 NAMES = ("D", "R1", "R2", "L", "Lr", "G")
 
@@ -143,6 +145,66 @@ class SameAsTheCommandLine(unittest.TestCase):
         self.assertEqual(len(hene.keys), 32)
         self.assertEqual(hene.schema_version, 1)
         self.assertEqual(hene.__version__, run_hene("--version").stdout.split()[-1])
+
+
+def schema_errors(document, schema, root, where="$"):
+    """The places where document breaks the JSON Schema: the few keywords
+    doc/json-schema.json uses (type, const, enum, required, properties,
+    additionalProperties, anyOf, $ref)."""
+    if "$ref" in schema:
+        schema = root["$defs"][schema["$ref"].removeprefix("#/$defs/")]
+    if "anyOf" in schema:
+        if all(schema_errors(document, s, root, where) for s in schema["anyOf"]):
+            return [f"{where}: none of anyOf"]
+        return []
+    kinds = {"object": dict, "string": str, "null": type(None), "integer": int,
+             "number": (int, float)}
+    if "type" in schema:
+        wanted = schema["type"] if isinstance(schema["type"], list) else [schema["type"]]
+        if not any(isinstance(document, kinds[w]) and not isinstance(document, bool)
+                   for w in wanted):
+            return [f"{where}: not {wanted}"]
+    if "const" in schema and document != schema["const"]:
+        return [f"{where}: not {schema['const']!r}"]
+    if "enum" in schema and document not in schema["enum"]:
+        return [f"{where}: {document!r} not in the enum"]
+    errors = []
+    if isinstance(document, dict):
+        errors += [f"{where}: no {k}" for k in schema.get("required", []) if k not in document]
+        properties = schema.get("properties", {})
+        if schema.get("additionalProperties") is False:
+            errors += [f"{where}: extra {k}" for k in document if k not in properties]
+        for key, sub in properties.items():
+            if key in document:
+                errors += schema_errors(document[key], sub, root, f"{where}.{key}")
+    return errors
+
+
+class Schema(unittest.TestCase):
+    def test_the_json_of_every_kind_of_design_meets_the_schema(self):
+        with open(os.path.join(SOURCE, "doc", "json-schema.json")) as file:
+            schema = json.load(file)
+        documents = [json.loads(run_hene("design", "--format", "json", *options(d)).stdout)
+                     for d in DESIGNS]
+        lines = run_hene("sweep", "--format", "jsonl", "--D", "0.05:0.2:0.05", "--R1", "0.3,2",
+                         "--R2", "0.5,5", "--L", "10,40", "--Lr", "10:200:30", "--G", "-200,1")
+        documents += [json.loads(line) for line in lines.stdout.splitlines()]
+        verdicts = set()
+        for document in documents:
+            self.assertEqual(schema_errors(document, schema, schema), [], document)
+            verdicts.add(document["verdict"])
+        self.assertGreaterEqual(len(verdicts), 10)
+        # The schema's units are the program's.
+        for part in ("inputs", "values"):
+            for key, member in schema["properties"][part]["properties"].items():
+                reference = member.get("$ref") or member["anyOf"][1]["$ref"]
+                unit = schema["$defs"][reference.removeprefix("#/$defs/")]
+                self.assertEqual(unit["properties"]["unit"]["const"], hene.units[key], key)
+        # And the validator is no pushover.
+        broken = json.loads(json.dumps(documents[0]))
+        broken["values"]["P"]["unit"] = "W"
+        del broken["fault"]
+        self.assertEqual(len(schema_errors(broken, schema, schema)), 2)
 
 
 class BadInput(unittest.TestCase):

@@ -17,6 +17,12 @@ std::string shortest(float value) {
   return text;
 }
 
+std::string shortest(double value) {
+  std::string text;
+  appendShortest(text, value);
+  return text;
+}
+
 std::string shortest(const DesignValue& value, const DesignResult& result) {
   std::string text;
   const double number = value.read(result);
@@ -156,11 +162,6 @@ std::string stopReason(const DesignResult& result) {
     case DesignVerdict::OutputBeamTooLarge:
       return "the beam at the output mirror is wider than the bore: " + quote("Dp", s.Dp, "cm") +
              " > " + quote("D", in.D, "cm") + "; change the mirror radii or the resonator length";
-    case DesignVerdict::StabilityLimit:
-      return "the resonator lies at the stability limit: " + quote("g1", s.g1) + " and " +
-             quote("g2", s.g2) +
-             " put g1·g2 at 1 but for rounding, and a beam formula would take the root of a "
-             "negative number; change the mirror radii or the resonator length";
     case DesignVerdict::ConvexMirror: {
       std::string which;
       if (in.R1 < 0) which = quote("R1", in.R1, "m");
@@ -169,6 +170,12 @@ std::string stopReason(const DesignResult& result) {
              ": the beam formulas would take the root of a negative number; the radii are "
              "those of concave mirrors";
     }
+    case DesignVerdict::StabilityLimit:
+      // In full: rounded to single precision the product would read 1.
+      return "the resonator lies at the edge of stability: g1·g2 = " +
+             shortest(double(s.g1) * s.g2) +
+             " passes as below 1, yet a beam formula meets the root of a negative number; "
+             "change the mirror radii or the resonator length";
     case DesignVerdict::LossOutOfRange:
       return "the diffraction loss of the resonator lies outside 0 to 100 %: beyond what the "
              "loss tables cover";

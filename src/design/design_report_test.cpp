@@ -79,6 +79,9 @@ TEST(DesignReport, EveryStopIsExplainedAtItsStage) {
        "the beam at the output mirror is wider than the bore: Dp = 0.041257795 cm > D = 0.04 "
        "cm"},
       {{0.2f, -1, 1, 40, 45, 1}, "Resonator: convex mirror", "a convex mirror (R1 = -1 m)"},
+      {{0.2f, 1.6f, 0.905f, 200.4f, 250.5f, 1},
+       "Resonator: stability limit",
+       "the resonator lies at the edge of stability: g1·g2 = "},
       {{0.04f, 0.2f, 1, 10, 10, 1},
        "Resonator: no generation",
        "no generation: the round-trip gain 2·Kmax·L = 0.29116485 does not exceed the TEM00 "

@@ -36,11 +36,13 @@ inline const std::vector<StopCase>& stopCases() {
       {{0.2f, 0.5f, 1, 40, 50, 1}, DesignVerdict::RearBeamTooLarge},  // g1 = 0: no waist
       {{0.04f, 1000, 0.3f, 10, 10, 1}, DesignVerdict::OutputBeamTooLarge},
       {{0.2f, -1, 1, 40, 45, 1}, DesignVerdict::ConvexMirror},
+      {{0.2f, 1.6f, 0.905f, 200.4f, 250.5f, 1}, DesignVerdict::StabilityLimit},
       {{0.04f, 0.2f, 1, 10, 10, 1}, DesignVerdict::NoGeneration},
       {{0.04f, 0.2f, 0.3f, 10, 10, 1}, DesignVerdict::NoGenerationAtAnyT2},
       {{0.2f, 2, 5, 40, 50, -200}, DesignVerdict::NegativeLoss},
       {{0, 1, 1, 1, 1, 1}, DesignVerdict::Fault},     // in the discharge stage
       {{0.2f, 0, 1, 1, 1, 1}, DesignVerdict::Fault},  // in the resonator stage
+      {{0.2f, 1, 0, 1, 1, 1}, DesignVerdict::Fault},  // g1 stored, g2 not
   };
   return cases;
 }

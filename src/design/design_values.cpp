@@ -12,17 +12,23 @@ using Stage = DesignStage;
 
 bool always(const DesignResult&) { return true; }
 bool discharge(const DesignResult& r) { return r.reach.discharge; }
+bool g1(const DesignResult& r) { return r.reach.g1; }
 bool gParameters(const DesignResult& r) { return r.reach.gParameters; }
-// Stored before what may fault next (g2 with R2 = 0, the TEM01 loss).
-bool g1Stored(const DesignResult& r) { return r.reach.g1; }
-bool thetaStored(const DesignResult& r) { return r.reach.theta; }
 bool fresnel(const DesignResult& r) { return r.reach.fresnel; }
-// The waist position and the mode volume follow a waist that is not 0.
+// The waist and the mode volume come between the Fresnel number and the beam
+// diameters. They are known stored when the beam is, or when the design stops
+// at their own checks: a waist of 0 (rear beam too large with no beam) or a
+// mode wider than the bore; a fault or a limit in between leaves them unknown.
+bool waist(const DesignResult& r) {
+  return r.reach.beam || (r.reach.fresnel && (r.verdict == DesignVerdict::ModeTooLarge ||
+                                              r.verdict == DesignVerdict::RearBeamTooLarge));
+}
 bool modeVolume(const DesignResult& r) {
-  return r.reach.fresnel && (r.reach.beam || r.verdict == DesignVerdict::ModeTooLarge);
+  return r.reach.beam || (r.reach.fresnel && r.verdict == DesignVerdict::ModeTooLarge);
 }
 bool beam(const DesignResult& r) { return r.reach.beam; }
 bool loss00(const DesignResult& r) { return r.reach.loss00; }
+bool theta(const DesignResult& r) { return r.reach.theta; }
 bool results(const DesignResult& r) { return r.reach.results; }
 bool power(const DesignResult& r) { return r.reach.power; }
 bool electrics(const DesignResult& r) { return r.reach.electrics; }
@@ -49,16 +55,16 @@ const std::array<DesignValue, 32> kValues = {{
     HENE_INPUT(R2, "m", "output mirror radius", Stage::Resonator),
     HENE_INPUT(L, "cm", "discharge tube length", Stage::Resonator),
     HENE_INPUT(Lr, "cm", "resonator length", Stage::Resonator),
-    HENE_STORED(g1, "1", "rear mirror g-parameter", Stage::Resonator, g1Stored),
+    HENE_STORED(g1, "1", "rear mirror g-parameter", Stage::Resonator, g1),
     HENE_STORED(g2, "1", "output mirror g-parameter", Stage::Resonator, gParameters),
     HENE_STORED(fresnelNumber, "1", "Fresnel number of the bore", Stage::Resonator, fresnel),
-    HENE_STORED(w0sq, "cm^2", "TEM00 waist radius squared", Stage::Resonator, fresnel),
+    HENE_STORED(w0sq, "cm^2", "TEM00 waist radius squared", Stage::Resonator, waist),
     HENE_STORED(z1, "cm", "waist distance from rear mirror", Stage::Resonator, modeVolume),
     HENE_STORED(modeArea, "cm^2", "mean TEM00 cross-section in tube", Stage::Resonator, modeVolume),
     HENE_STORED(fillRatio, "1", "TEM00 mode volume / tube volume", Stage::Resonator, modeVolume),
     HENE_STORED(DpRear, "cm", "beam diameter at rear mirror", Stage::Resonator, beam),
     HENE_STORED(Dp, "cm", "beam diameter at output mirror", Stage::Resonator, beam),
-    HENE_STORED(theta, "mrad", "TEM00 divergence", Stage::Resonator, thetaStored),
+    HENE_STORED(theta, "mrad", "TEM00 divergence", Stage::Resonator, theta),
     HENE_STORED(loss00, "1", "TEM00 round-trip loss (ln)", Stage::Resonator, loss00),
     HENE_STORED(diffLoss, "1", "diffraction loss/pass, last mode", Stage::Resonator, loss00),
     HENE_STORED(misLoss, "1", "misalignment loss, last mode", Stage::Resonator, loss00),
