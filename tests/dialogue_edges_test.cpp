@@ -123,6 +123,11 @@ TEST_F(DialogueEdges, AnUnreadableScriptIsStatusTwoBeforeTheTitle) {
         << script << ": " << errors();
   }
   EXPECT_NE(errors().find(": No such file or directory"), std::string::npos) << errors();
+  std::ofstream(work_ / "keys.txt") << "\n";
+  EXPECT_EQ(run("hene --script keys.txt --printer ./keys.txt > frames.txt"), 2);
+  EXPECT_EQ(errors(),
+            "hene: --printer ./keys.txt is the keystroke script: the report would replace it\n");
+  EXPECT_EQ(file("keys.txt"), "\n");
   run("hene --script keys");
   EXPECT_EQ(errors(), "hene: cannot read the keystroke script keys: Is a directory\n");
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -192,13 +193,19 @@ DesignInputs inputsOf(const Design& design) {
 DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep) {
   hene::testing::ConsoleRig rig(keysFor(design, sweep.verdict));
   DesignState dialogue;
-  const RunOutcome outcome = runProgram(rig.terminal, rig.printer, dialogue);
+  std::optional<RunOutcome> outcome;  // none: the keys ran out at the rejection
+  try {
+    outcome = runProgram(rig.terminal, rig.printer, dialogue);
+  } catch (const ScriptEnded&) {
+  }
 
-  const RunOutcome expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? RunOutcome::Finished
-                                     : sweep.verdict == DesignVerdict::Fault
-                                         ? RunOutcome::Fault
-                                         : RunOutcome::ScriptEnded;
-  EXPECT_EQ(int(outcome), int(expectedOutcome));
+  const char* expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? "finished"
+                                : sweep.verdict == DesignVerdict::Fault  ? "fault"
+                                                                         : "script ended";
+  EXPECT_STREQ(!outcome                           ? "script ended"
+               : *outcome == RunOutcome::Finished ? "finished"
+                                                  : "fault",
+               expectedOutcome);
   const std::string last = lastFrame(rig);
   EXPECT_NE(last.find(expectedMessage(sweep.verdict)), std::string::npos) << last;
   if (sweep.verdict == DesignVerdict::Fault) {

@@ -17,8 +17,8 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/fault.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
+#include "console/memory_printer_port.h"
+#include "console/scripted_terminal.h"
 
 namespace hene {
 

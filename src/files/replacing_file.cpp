@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 namespace hene {
@@ -84,7 +85,8 @@ std::string baseOf(const std::string& path) {
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
   struct stat info {};
-  if (::stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  const bool exists = ::stat(target_.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
     if (S_ISDIR(info.st_mode)) {
       error_ = EISDIR;
       return;
@@ -93,7 +95,16 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     if (fd_ < 0) error_ = errno;
     return;
   }
-  std::string name = directoryOf(target_) + "/." + baseOf(target_) + ".XXXXXX";
+  // A link to a file: the file it names is replaced, the link stays.
+  std::string replaced = target_;
+  struct stat link {};
+  if (exists && ::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    std::error_code failed;
+    const std::string resolved = std::filesystem::canonical(target_, failed).string();
+    if (!failed) replaced = resolved;
+  }
+  replaced_ = replaced;
+  std::string name = directoryOf(replaced) + "/." + baseOf(replaced) + ".XXXXXX";
   // Claimed before the file exists, so that no signal can come between.
   slot_ = claimSlot(name);
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -108,10 +119,15 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     const std::lock_guard lock(slotsMutex);
     std::memcpy(slotNames[slot_], name.c_str(), name.size() + 1);
   }
-  // mkostemp makes the file private; an output file gets the usual rights.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+  // mkostemp makes the file private; the replacement keeps the rights of the
+  // file it replaces, and a new file gets the usual ones.
+  mode_t mode = info.st_mode & 07777;
+  if (!exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd_, mode);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -145,7 +161,7 @@ bool ReplacingFile::commit() {
   if (!temporary_.empty() && ::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
   if (::close(fd_) != 0 && error_ == 0 && errno != EINTR) error_ = errno;
   fd_ = -1;
-  if (error_ == 0 && !temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (error_ == 0 && !temporary_.empty() && ::rename(temporary_.c_str(), replaced_.c_str()) != 0) {
     error_ = errno;
   }
   if (error_ != 0) {

@@ -44,6 +44,7 @@ class ReplacingFile {
 
  private:
   std::string target_;
+  std::string replaced_;   // the target, or the file a link there names
   std::string temporary_;  // empty when writing directly
   int fd_ = -1;
   int error_ = 0;

@@ -217,15 +217,15 @@ void describeProgram(CLI::App& program, DialogueOptions& options) {
                 "in the current directory",
                 [&options](const std::string& value) {
                   if (value == "|") return std::string("no command after |");
-                  options.printer.destination = value;
+                  options.printer = value;
                   return std::string();
                 });
   addTextOption(program, "--printer-encoding", "cp866|utf-8",
                 "the bytes of the report; default cp866 for a device, utf-8\n"
                 "for a file or a command",
                 [&options](const std::string& value) {
-                  options.printer.encoding = parsePrinterEncoding(value);
-                  if (options.printer.encoding) return std::string();
+                  options.printerEncoding = parsePrinterEncoding(value);
+                  if (options.printerEncoding) return std::string();
                   return "unknown encoding " + value + " (cp866 or utf-8)";
                 });
 }

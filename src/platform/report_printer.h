@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/printer_port.h"
+#include "console/printer_encoding.h"
+#include "console/printer_port.h"
 
 namespace hene {
-
-enum class PrinterEncoding { Cp866, Utf8 };
 
 class ReportPrinter : public PrinterPort {
  public:

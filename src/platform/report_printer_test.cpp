@@ -13,7 +13,7 @@
 
 #include "console/console_test_support.h"
 #include "platform/command_printer_port.h"
-#include "platform/file_printer_port.h"
+#include "platform/path_printer_port.h"
 #include "platform/printer_destination.h"
 
 namespace hene {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "console/memory_printer_port.h"
+#include "console/scripted_terminal.h"
 #include "frame/program.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
 #include "resonator/loss_tables.h"
 #include "sweep/result_csv.h"
 

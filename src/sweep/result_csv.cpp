@@ -22,6 +22,10 @@ void cell(std::string& out, float value, bool reached) {
 
 }  // namespace
 
+void appendShortest(std::string& out, float value) { appendNumber(out, value); }
+void appendShortest(std::string& out, double value) { appendNumber(out, value); }
+void appendShortest(std::string& out, int value) { appendNumber(out, value); }
+
 std::string csvHeader() {
   return "D,R1,R2,L,Lr,G,p,delta,Ir,Kmax,verdict,g1,g2,fresnelNumber,Dp,theta,loss00,loss01,"
          "regime,P,T2,N,Utr,Pn,efficiency,Fk,fault\n";

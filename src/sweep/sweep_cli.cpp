@@ -82,6 +82,15 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
                 "a picture by gnuplot, .svg or .png: for one swept input the power\n"
                 "against it, for two a map of the power over both",
                 options->plotFile);
+  addTextOption(*sweep, "--format", "csv|jsonl",
+                "csv (default) or jsonl: one JSON object a line, each value with\n"
+                "its unit (doc/json.md)",
+                [options](const std::string& text) -> std::string {
+                  if (text != "csv" && text != "jsonl")
+                    return "'" + text + "' is no format: csv or jsonl";
+                  options->jsonLines = text == "jsonl";
+                  return {};
+                });
   addTextOption(*sweep, "--jobs", "N",
                 "designs run on N threads, at most one per core (the default);\n"
                 "the table is the same whatever N",

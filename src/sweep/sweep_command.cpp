@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "design/design_json.h"
 #include "files/fd_stream.h"
 #include "files/input_file.h"
 #include "files/replacing_file.h"
@@ -144,7 +145,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   std::optional<ProgressBar> bar;
   if (streams.errIsTerminal) bar.emplace(err, plan.designs->size());
 
-  std::string buffer = csvHeader();
+  std::string buffer = options.jsonLines ? std::string() : csvHeader();
   bool writeFailed = false;
   std::uint64_t designsDone = 0;
   auto flush = [&] {
@@ -158,7 +159,15 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
     buffer.clear();
   };
   SweepCallbacks callbacks;
-  callbacks.format = appendCsvRow;  // on the worker threads
+  // The rows are made on the worker threads and joined here in order.
+  if (options.jsonLines) {
+    callbacks.format = [](std::string& out, const DesignResult& result) {
+      out += designJsonText(result, false);
+      out += '\n';
+    };
+  } else {
+    callbacks.format = appendCsvRow;
+  }
   callbacks.formatted = [&](std::string_view rows) { buffer.append(rows); };
   if (plot) callbacks.result = [&](const DesignResult& result) { plot->add(result); };
   callbacks.progress = [&](std::uint64_t done) {

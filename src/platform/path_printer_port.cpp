@@ -1,4 +1,4 @@
-#include "platform/file_printer_port.h"
+#include "platform/path_printer_port.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>

@@ -1,0 +1,170 @@
+// hene._core: the designs of the command line for Python, from the same
+// library. The package hene (hene/__init__.py) is its face.
+
+#include <pybind11/pybind11.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/design_json.h"
+#include "design/design_values.h"
+#include "python_support.h"
+#include "sweep/design_list.h"
+#include "sweep/design_run.h"
+#include "sweep/sweep_command.h"
+#include "sweep/sweep_error.h"
+#include "sweep/sweep_runner.h"
+#include "sweep/sweep_values.h"
+
+namespace py = pybind11;
+
+namespace hene {
+namespace {
+
+using python::inputTexts;
+using python::lossTables;
+using python::optionName;
+using python::resultDict;
+
+constexpr std::uint64_t kMaxDesignsUnforced = 10'000'000;
+
+py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
+                py::object G) {
+  DesignInputs inputs;
+  try {
+    inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
+  } catch (const SweepInputError& error) {
+    throw py::value_error(error.what());
+  }
+  DesignResult result;
+  {
+    py::gil_scoped_release released;
+    result = runDesign(inputs, lossTables());
+  }
+  return resultDict(result);
+}
+
+std::unique_ptr<DesignList> designsFromDicts(const py::iterable& rows) {
+  std::vector<DesignInputs> designs;
+  std::size_t number = 0;
+  for (const py::handle row : rows) {
+    ++number;
+    const std::string which = "design " + std::to_string(number);
+    if (!py::isinstance<py::dict>(row)) throw py::type_error(which + ": a dict of D ... G");
+    std::array<py::object, kInputCount> values;
+    for (const auto& [key, value] : row.cast<py::dict>()) {
+      const std::string name = py::str(key);
+      int input = 0;
+      while (input < kInputCount && kInputNames[std::size_t(input)] != name) ++input;
+      if (input == kInputCount) throw py::value_error(which + ": unknown input '" + name + "'");
+      values[std::size_t(input)] = py::reinterpret_borrow<py::object>(value);
+    }
+    try {
+      designs.push_back(singleDesignInputs(inputTexts(values, false)));
+    } catch (const SweepInputError& error) {
+      throw py::value_error(which + ": " + error.what());
+    }
+  }
+  return std::make_unique<DesignTable>(std::move(designs));
+}
+
+std::unique_ptr<DesignList> designGrid(const InputTexts& texts) {
+  std::array<SweepValues, kInputCount> axes;
+  for (int input = 0; input < kInputCount; ++input) {
+    const auto& text = texts[std::size_t(input)];
+    if (!text) {
+      throw SweepInputError("no " + optionName(input) +
+                            ": every input needs a value, a list or a range (or give designs)");
+    }
+    axes[std::size_t(input)] = SweepValues::parse(*text, optionName(input));
+  }
+  return std::make_unique<DesignGrid>(std::move(axes));
+}
+
+py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, py::object L,
+               py::object Lr, py::object G, py::object jobs, bool force) {
+  const std::array<py::object, kInputCount> values = {D, R1, R2, L, Lr, G};
+  std::unique_ptr<DesignList> list;
+  unsigned threads = availableCores();
+  try {
+    if (!designs.is_none()) {
+      for (const py::object& value : values) {
+        if (!value.is_none()) {
+          throw SweepInputError(
+              "designs takes every input from its dicts: give no D ... G with it");
+        }
+      }
+      list = designsFromDicts(designs);
+    } else {
+      list = designGrid(inputTexts(values, true));
+    }
+    const std::uint64_t count = list->size();
+    if (count == 0) throw SweepInputError("no designs to run");
+    if (count == UINT64_MAX) throw SweepInputError("more designs than can be counted");
+    if (count > kMaxDesignsUnforced && !force) {
+      throw SweepInputError(std::to_string(count) +
+                            " designs: more than 10000000 run only with force=True");
+    }
+    if (!jobs.is_none()) {
+      const long long wanted = py::isinstance<py::int_>(jobs) && !py::isinstance<py::bool_>(jobs)
+                                   ? jobs.cast<long long>()
+                                   : 0;
+      if (wanted < 1 || wanted > 4096) {
+        throw SweepInputError("jobs: '" + std::string(py::str(jobs)) +
+                              "' is no number of threads (1 to 4096)");
+      }
+      threads = unsigned(wanted);
+    }
+  } catch (const SweepInputError& error) {
+    throw py::value_error(error.what());
+  }
+
+  std::vector<DesignResult> results;
+  results.reserve(std::size_t(std::min<std::uint64_t>(list->size(), 1u << 20)));
+  SweepCallbacks callbacks;
+  callbacks.result = [&](const DesignResult& result) { results.push_back(result); };
+  callbacks.progress = [](std::uint64_t) { python::throwIfInterrupted(); };
+  bool interrupted = false;
+  {
+    py::gil_scoped_release released;
+    try {
+      runSweep(*list, lossTables(), threads, callbacks);
+    } catch (const python::Interrupted&) {
+      interrupted = true;
+    }
+  }
+  if (interrupted) throw py::error_already_set();
+  py::list out;
+  for (const DesignResult& result : results) out.append(resultDict(result));
+  return out;
+}
+
+}  // namespace
+}  // namespace hene
+
+PYBIND11_MODULE(_core, module) {
+  using namespace hene;
+  module.doc() = "hene's designs: the computation of the command line, for Python";
+  module.attr("__version__") = HENE_VERSION;
+  module.attr("schema_version") = kJsonSchemaVersion;
+  py::dict units;
+  py::list keys;
+  for (const bool given : {true, false}) {
+    for (const DesignValue& value : designValues()) {
+      if (value.given != given) continue;
+      units[py::str(std::string(value.key))] = std::string(value.unit);
+      keys.append(std::string(value.key));
+    }
+  }
+  module.attr("units") = units;
+  module.attr("keys") = py::tuple(keys);
+
+  module.def("design", &design, py::arg("D") = py::none(), py::arg("R1") = py::none(),
+             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
+             py::arg("G") = py::none());
+  module.def("sweep", &sweep, py::arg("designs") = py::none(), py::kw_only(),
+             py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
+             py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),
+             py::arg("jobs") = py::none(), py::arg("force") = false);
+}

@@ -1,0 +1,91 @@
+#include "python_support.h"
+
+#include "design/design_report.h"
+#include "design/design_values.h"
+#include "resonator/loss_tables.h"
+#include "sweep/design_run.h"
+
+namespace hene::python {
+
+namespace {
+
+py::object numberOrNone(const DesignValue& value, const DesignResult& result) {
+  if (!value.reached(result)) return py::none();
+  return py::float_(value.read(result));  // a float is exact as a double
+}
+
+py::object textOrNone(std::string_view text) {
+  if (text.empty()) return py::none();
+  return py::str(std::string(text));
+}
+
+}  // namespace
+
+const LossTables& lossTables() {
+  static const LossTables tables = [] {
+    LossTables loaded;
+    loadLossTables(loaded);
+    return loaded;
+  }();
+  return tables;
+}
+
+std::string optionName(int input) { return "--" + std::string(kInputNames[std::size_t(input)]); }
+
+// The text a number or a text gives for an input: a Python number is taken
+// as the text str() writes for it, which reads back as the same number, and
+// is then read as the command line reads it. In a sweep a sequence is a list.
+std::string inputText(py::handle value, int input, bool sequenceAllowed) {
+  const std::string name = std::string(kInputNames[std::size_t(input)]);
+  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::bool_>(value)) {
+    throw py::type_error(name + ": a number or a text, not " + std::string(py::str(value)));
+  }
+  if (sequenceAllowed && py::isinstance<py::iterable>(value)) {
+    std::string list;
+    for (const py::handle item : value) {
+      if (!list.empty()) list += ',';
+      list += inputText(item, input, false);
+    }
+    return list;
+  }
+  if (py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) ||
+      py::hasattr(value, "__float__")) {
+    return py::str(value);
+  }
+  throw py::type_error(name + ": a number or a text, not " +
+                       std::string(py::str(value.get_type().attr("__name__"))));
+}
+
+InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool sequenceAllowed) {
+  InputTexts texts;
+  for (int input = 0; input < kInputCount; ++input) {
+    const py::object& value = values[std::size_t(input)];
+    if (!value.is_none()) texts[std::size_t(input)] = inputText(value, input, sequenceAllowed);
+  }
+  return texts;
+}
+
+py::dict resultDict(const DesignResult& result) {
+  py::dict dict;
+  for (const bool given : {true, false}) {
+    for (const DesignValue& value : designValues()) {
+      if (value.given == given) dict[py::str(std::string(value.key))] = numberOrNone(value, result);
+    }
+  }
+  const bool accepted = result.verdict == DesignVerdict::Accepted;
+  dict["verdict"] = std::string(verdictName(result.verdict));
+  dict["stoppedAt"] = accepted ? py::none() : textOrNone(stageName(stoppingStage(result)));
+  dict["reason"] = textOrNone(stopReason(result));
+  dict["regime"] = textOrNone(regimeName(result));
+  dict["fault"] = result.verdict == DesignVerdict::Fault ? py::object(py::int_(result.fault))
+                                                         : py::object(py::none());
+  return dict;
+}
+
+void throwIfInterrupted() {
+  py::gil_scoped_acquire held;
+  if (PyErr_CheckSignals() != 0) throw Interrupted{};
+}
+
+}  // namespace hene::python

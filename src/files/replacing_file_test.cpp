@@ -1,0 +1,82 @@
+#include "files/replacing_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace hene {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplacingFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hene-replacing-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string read(const char* name) const {
+    std::ifstream in(dir_ / name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::size_t entries() const {
+    return std::size_t(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+  }
+  fs::path dir_;
+};
+
+TEST_F(ReplacingFileTest, TheTargetChangesOnlyOnCommit) {
+  std::ofstream(dir_ / "t.csv") << "earlier";
+  ::chmod((dir_ / "t.csv").c_str(), 0600);
+  {
+    ReplacingFile file((dir_ / "t.csv").string());
+    ASSERT_TRUE(file.ok()) << file.reason();
+    EXPECT_TRUE(file.write("half"));
+    EXPECT_EQ(read("t.csv"), "earlier");
+    EXPECT_EQ(entries(), 2u);  // the temporary file beside it
+  }                            // not committed: dropped
+  EXPECT_EQ(read("t.csv"), "earlier");
+  EXPECT_EQ(entries(), 1u);
+
+  ReplacingFile file((dir_ / "t.csv").string());
+  EXPECT_TRUE(file.write("whole"));
+  EXPECT_TRUE(file.commit());
+  EXPECT_EQ(read("t.csv"), "whole");
+  EXPECT_EQ(entries(), 1u);
+  struct stat info {};
+  ASSERT_EQ(::stat((dir_ / "t.csv").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);  // the rights of the file it replaced
+}
+
+TEST_F(ReplacingFileTest, ALinkKeepsPointingAtTheReplacedFile) {
+  std::ofstream(dir_ / "real.csv") << "earlier";
+  fs::create_symlink("real.csv", dir_ / "link.csv");
+  ReplacingFile file((dir_ / "link.csv").string());
+  EXPECT_TRUE(file.write("new"));
+  EXPECT_TRUE(file.commit());
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.csv"));
+  EXPECT_EQ(read("real.csv"), "new");
+}
+
+TEST_F(ReplacingFileTest, WhatCannotBeReplacedIsToldOrWrittenDirectly) {
+  EXPECT_EQ(ReplacingFile(dir_.string()).error(), EISDIR);
+  EXPECT_EQ(ReplacingFile((dir_ / "no" / "t.csv").string()).error(), ENOENT);
+  ReplacingFile full("/dev/full");  // a device is written as it is
+  ASSERT_TRUE(full.ok());
+  EXPECT_FALSE(full.write("x"));
+  EXPECT_EQ(full.reason(), "No space left on device");
+  EXPECT_FALSE(full.commit());
+}
+
+}  // namespace
+}  // namespace hene
