@@ -3,7 +3,8 @@
 # Works as root, or as a normal user through sudo.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev gnuplot-nox)
+packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev gnuplot-nox
+          pkg-config libnlopt-cxx-dev)
 
 missing=()
 for package in "${packages[@]}"; do
