@@ -5,23 +5,21 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/console_test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using hene::testing::readFile;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+const fs::path goldenDir = HENE_GOLDEN_DIR;
 
 // The place number of a fault report is the program's own.
 std::string maskFaultPlace(const std::string& frames) {
@@ -29,22 +27,32 @@ std::string maskFaultPlace(const std::string& frames) {
   return std::regex_replace(frames, place, "$1 N");
 }
 
+// Every NAME.keys of the folder; none when the folder is missing (the count
+// test below then fails and names it).
 std::vector<std::string> goldenNames() {
   std::vector<std::string> names;
-  const fs::path dir = HENE_GOLDEN_DIR;
-  if (!fs::is_directory(dir)) return names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(goldenDir, error)) {
     if (entry.path().extension() == ".keys") names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
+TEST(GoldenDialogues, AllThirtyEightAreFound) {
+  EXPECT_GE(goldenNames().size(), 38u) << "golden dialogues (NAME.keys) in " << goldenDir.string();
+}
+
 class GoldenDialogue : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenDialogue, MatchesFramesStatusAndPrinterBytes) {
-  const fs::path dir = HENE_GOLDEN_DIR;
   const std::string name = GetParam();
+  const std::string code = readFile(goldenDir / (name + ".code"));
+  ASSERT_FALSE(code.empty()) << "no exit status in " << (goldenDir / (name + ".code")).string();
+  const std::string expectedFrames = readFile(goldenDir / (name + ".frames"));
+  ASSERT_FALSE(expectedFrames.empty())
+      << "no frames in " << (goldenDir / (name + ".frames")).string();
+
   const fs::path work =
       fs::temp_directory_path() / ("hene-golden-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(work);
@@ -53,13 +61,12 @@ TEST_P(GoldenDialogue, MatchesFramesStatusAndPrinterBytes) {
   const fs::path frames = work / "frames.txt";
   const std::string command =
       "cd '" + work.string() + "' && timeout 60 '" + std::string(HENE_BINARY) + "' --script '" +
-      (dir / (name + ".keys")).string() + "' --printer '" + printed.string() +
+      (goldenDir / (name + ".keys")).string() + "' --printer '" + printed.string() +
       "' --printer-encoding cp866 > '" + frames.string() + "' 2>/dev/null";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  const int expectedCode = std::stoi(readFile(dir / (name + ".code")));
-  EXPECT_EQ(WEXITSTATUS(status), expectedCode);
-  const std::string expected = maskFaultPlace(readFile(dir / (name + ".frames")));
+  EXPECT_EQ(WEXITSTATUS(status), std::stoi(code));
+  const std::string expected = maskFaultPlace(expectedFrames);
   const std::string actual = maskFaultPlace(readFile(frames));
   if (expected != actual) {
     // Point at the first frame that differs rather than dumping both dialogues.
@@ -80,10 +87,12 @@ TEST_P(GoldenDialogue, MatchesFramesStatusAndPrinterBytes) {
       }
     }
   }
-  const fs::path expectedReport = dir / (name + ".prn");
+  const fs::path expectedReport = goldenDir / (name + ".prn");
   if (fs::exists(expectedReport)) {
     ASSERT_TRUE(fs::exists(printed)) << name << ": no report was printed";
     EXPECT_EQ(readFile(printed), readFile(expectedReport)) << name << ": printer bytes differ";
+  } else {
+    EXPECT_FALSE(fs::exists(printed)) << name << ": a report was printed, none was expected";
   }
   fs::remove_all(work);
 }
@@ -96,6 +105,5 @@ INSTANTIATE_TEST_SUITE_P(All, GoldenDialogue, ::testing::ValuesIn(goldenNames())
                            }
                            return name;
                          });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenDialogue);
 
 }  // namespace

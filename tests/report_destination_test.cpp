@@ -8,10 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "console/console_test_support.h"
 #include "console/cp866.h"
 
 namespace {
@@ -22,12 +21,7 @@ const fs::path golden = HENE_GOLDEN_DIR;
 // A dialogue that ends with a printed report.
 const std::string reportCase = "case-0004";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using hene::testing::readFile;
 
 std::string toUtf8(const std::string& cp866) {
   std::string out;
@@ -36,17 +30,41 @@ std::string toUtf8(const std::string& cp866) {
   return out;
 }
 
-class ReportDestination : public ::testing::Test {
+// A fresh directory for the run to write in.
+class WorkDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(golden / (reportCase + ".prn")))
-      GTEST_SKIP() << "no golden dialogue with a report";
     std::string pattern = (fs::temp_directory_path() / "hene-report-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     work_ = pattern;
   }
   void TearDown() override {
     if (!work_.empty()) fs::remove_all(work_);
+  }
+  std::string errors() const { return readFile(work_ / "errors.txt"); }
+
+  fs::path work_;
+};
+
+class RunWithoutReport : public WorkDirectory {};
+
+TEST_F(RunWithoutReport, CreatesNothing) {
+  const std::string command =
+      "cd '" + work_.string() + "' && printf '\\n' | '" HENE_BINARY "' > /dev/null 2> errors.txt";
+  std::system(command.c_str());
+  EXPECT_FALSE(fs::exists(work_ / "hene-report.txt"));
+  EXPECT_EQ(errors(), "hene: the keystroke script ended while the program was waiting for input\n");
+}
+
+// The golden dialogue that ends with a printed report, run with printer options.
+class ReportDestination : public WorkDirectory {
+ protected:
+  void SetUp() override {
+    for (const char* ending : {".keys", ".prn"}) {
+      ASSERT_TRUE(fs::exists(golden / (reportCase + ending)))
+          << "missing " << (golden / (reportCase + ending)).string();
+    }
+    WorkDirectory::SetUp();
   }
 
   // Runs the report dialogue in the work directory; returns the exit status.
@@ -57,11 +75,8 @@ class ReportDestination : public ::testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string errors() const { return readFile(work_ / "errors.txt"); }
   std::string frames() const { return readFile(work_ / "frames.txt"); }
   std::string expectedReport() const { return readFile(golden / (reportCase + ".prn")); }
-
-  fs::path work_;
 };
 
 TEST_F(ReportDestination, DefaultFileNeverReplacesAnEarlierReport) {
@@ -73,14 +88,6 @@ TEST_F(ReportDestination, DefaultFileNeverReplacesAnEarlierReport) {
   EXPECT_EQ(readFile(work_ / "hene-report.txt"), toUtf8(expectedReport()));
   EXPECT_EQ(readFile(work_ / "hene-report-1.txt"), expectedReport());
   EXPECT_EQ(errors(), "hene: report written to hene-report-1.txt\n");
-}
-
-TEST_F(ReportDestination, RunWithoutReportCreatesNothing) {
-  const std::string command =
-      "cd '" + work_.string() + "' && printf '\\n' | '" HENE_BINARY "' > /dev/null 2> errors.txt";
-  std::system(command.c_str());
-  EXPECT_FALSE(fs::exists(work_ / "hene-report.txt"));
-  EXPECT_EQ(errors(), "hene: the keystroke script ended while the program was waiting for input\n");
 }
 
 TEST_F(ReportDestination, FullDeviceIsOutOfPaper) {

@@ -2,37 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "console/fault.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
+#include "console/console_test_support.h"
 
 namespace hene {
 namespace {
 
+using testing::faultOf;
+
 class ConsoleTest : public ::testing::Test {
  protected:
-  explicit ConsoleTest(std::string keys = "") : keys_(std::move(keys)), terminal_(keys_, frames_) {}
-  void type(const std::string& keys) {
-    keys_.str(keys);
-    keys_.clear();
-  }
-  std::string row(int r) const { return console_.screen().rowText(r); }
-  int faultOf(auto&& action) {
-    try {
-      action();
-    } catch (const Fault& fault) {
-      return fault.number;
-    }
-    return 0;
-  }
+  void type(const std::string& keys) { rig_.type(keys); }
+  std::string row(int r) const { return rig_.row(r); }
 
-  std::istringstream keys_;
-  std::ostringstream frames_;
-  ScriptedTerminal terminal_;
-  MemoryPrinterPort printer_;
-  Console console_{terminal_, printer_};
+  testing::ConsoleRig rig_;
+  std::ostringstream& frames_ = rig_.output;
+  MemoryPrinterPort& printer_ = rig_.printer;
+  Console& console_ = rig_.console;
 };
 
 TEST_F(ConsoleTest, CursorPositionsOffTheScreenAreFault5) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "console/fault.h"
+#include "console/console_test_support.h"
 
 namespace hene {
 namespace {
@@ -109,12 +109,7 @@ TEST(DischargeSearch, TenthOfAMillimetreClimbsOutOfNegativeGain) {
 }
 
 TEST(DischargeSearch, ZeroBoreIsADivisionByZero) {
-  try {
-    startPoint(0.0f);
-    FAIL() << "no fault";
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.number, 11);
-  }
+  EXPECT_EQ(testing::faultOf([] { startPoint(0.0f); }), 11);
 }
 
 // A flat gain: an equal trial neither reverses a step nor continues a climb,

@@ -2,61 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/console_test_support.h"
 #include "console/cp866.h"
-#include "console/fault.h"
 #include "discharge/discharge_texts.h"
 #include "frame/design_state.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
 
 namespace hene {
 namespace {
 
 namespace text = discharge_text;
+using testing::faultOf;
+using testing::showsRows;
 
 // The stage on a scripted terminal; every wait for a line leaves a frame.
-struct StageRun {
-  explicit StageRun(std::string typed) : keys(std::move(typed)) {}
-
+struct StageRun : testing::ConsoleRig {
+  using ConsoleRig::ConsoleRig;
   NavigationState run() { return dischargeStage(console, state); }
-
-  // Rows of every frame written so far, trailing blanks removed.
-  std::vector<std::vector<std::string>> frameRows() const {
-    std::vector<std::vector<std::string>> result;
-    std::istringstream lines(frames.str());
-    std::string line;
-    while (std::getline(lines, line)) {
-      if (line.rfind("=== screen", 0) == 0) {
-        result.emplace_back();
-      } else if (!result.empty()) {
-        result.back().push_back(line);
-      }
-    }
-    return result;
-  }
-
-  std::istringstream keys;
-  std::ostringstream frames;
-  ScriptedTerminal terminal{keys, frames};
-  MemoryPrinterPort printer;
-  Console console{terminal, printer};
   DesignState state;
 };
-
-// A row with the given texts starting in the given columns.
-std::string row(std::initializer_list<std::pair<int, std::string_view>> pieces) {
-  std::u32string cells;
-  for (const auto& [column, piece] : pieces) {
-    cells.resize(column - 1, U' ');
-    cells += decodeUtf8(piece);
-  }
-  return encodeUtf8(cells);
-}
 
 TEST(DischargeStage, ShowsTheOptimumForATwoMillimetreBore) {
   StageRun stage("0.2\n\n");
@@ -67,33 +33,27 @@ TEST(DischargeStage, ShowsTheOptimumForATwoMillimetreBore) {
   EXPECT_NEAR(stage.state.Ir, 15.4, 1e-4);
   EXPECT_NEAR(stage.state.Kmax, 0.00186, 0.000005);
 
-  const Screen& screen = stage.console.screen();
-  const std::vector<std::string> expected = {
-      row({{8, text::firstTitleLine}}),
-      row({{2, text::secondTitleLine}}),
-      "",
-      "",
-      row({{5, text::diameterPrompt}, {47, "0.2"}}),
-      "",
-      row({{2, text::sweepLine}}),
-      row({{20, text::resultsHeading}}),
-      "",
-      row({{12, text::pressureLabel}, {49, " 1.50"}}),
-      row({{12, text::neonLabel}, {49, " 0.16"}}),
-      row({{12, text::currentLabel}, {49, "15.40"}}),
-      "",
-      row({{2, text::gainLabel}, {51, "0.00186"}}),
-      row({{2, text::closingRule}}),
-      "",
-      row({{5, text::resonatorPrompt}}),
-      "",
-  };
-  for (int r = 1; r <= static_cast<int>(expected.size()); ++r) {
-    // Trailing blanks are not kept in a row's text.
-    std::string want = expected[r - 1];
-    while (!want.empty() && want.back() == ' ') want.pop_back();
-    EXPECT_EQ(screen.rowText(r), want) << "row " << r;
-  }
+  // The results frame of the golden dialogue case-0003.
+  EXPECT_TRUE(showsRows(stage.lastFrame(), {
+      {1, "       Расcчитываются максимальный коэффициент усиления,"},
+      {2, " оптимальные значения давления, доли неона и тока разряда"},
+      {3, ""},
+      {4, ""},
+      {5, "    Введите диаметр разрядной трубки, см   D =0.2"},
+      {6, ""},
+      {7, "  --------------------------------------------------------"},
+      {8, "                   Результаты вычислений:"},
+      {9, ""},
+      {10, "           Давление газа,    мм рт.ст.      p =  1.50"},
+      {11, "           Мольная доля неона               б =  0.16"},
+      {12, "           Ток разряда,      мА             Ir =15.40"},
+      {13, ""},
+      {14, " Максимальный коэффициент усиления,  1/см  Kmax = 0.00186"},
+      {15, " ---------------------------------------------------------"},
+      {16, ""},
+      {17, "    Для расчета резонатора нажмите ENTER"},
+      {18, ""},
+  }));
 }
 
 TEST(DischargeStage, SecondPassForgetsTheFirst) {
@@ -113,19 +73,14 @@ TEST(DischargeStage, SecondPassForgetsTheFirst) {
   EXPECT_EQ(again.state.Kmax, fresh.state.Kmax);
   EXPECT_EQ(again.state.diffLoss, 0.0f);
   EXPECT_EQ(again.state.misLoss, 0.0f);
-  EXPECT_EQ(again.console.screen().rowText(14), fresh.console.screen().rowText(14));
+  EXPECT_EQ(again.row(14), fresh.row(14));
 }
 
 TEST(DischargeStage, EmptyDiameterIsADivisionByZero) {
   StageRun stage("\n");
-  try {
-    stage.run();
-    FAIL() << "no fault";
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.number, 11);
-  }
+  EXPECT_EQ(faultOf([&] { stage.run(); }), 11);
   // The search never began.
-  EXPECT_EQ(stage.console.screen().rowText(7), "");
+  EXPECT_EQ(stage.row(7), "");
 }
 
 // A diameter no tube has: a message below the prompt, ENTER, and D is asked
@@ -138,15 +93,19 @@ TEST_P(DischargeStageRefusal, AsksForTheDiameterAgain) {
   EXPECT_EQ(stage.state.D, 0.2f);
   EXPECT_NEAR(stage.state.Kmax, 0.00186, 0.000005);
 
-  const auto frames = stage.frameRows();
+  const auto frames = stage.frames();
   ASSERT_EQ(frames.size(), 4u);  // D, the message, D again, the results
-  const std::vector<std::string>& message = frames[1];
-  EXPECT_EQ(message[4], row({{5, text::diameterPrompt}, {47, GetParam()}}));
-  EXPECT_EQ(message[7], "") << "no results";
-  EXPECT_EQ(message[8], row({{5, text::noOptimumText}}));
-  EXPECT_EQ(message[9], row({{5, text::diameterRangeText}}));
-  EXPECT_EQ(message[11], row({{5, text::continuePrompt}}));
-  for (int r = 12; r < static_cast<int>(message.size()); ++r) EXPECT_EQ(message[r], "");
+  const testing::Frame& message = frames[1];
+  const std::string typed = "    Введите диаметр разрядной трубки, см   D =" + std::string(GetParam());
+  EXPECT_TRUE(showsRows(message, {
+      {5, typed},
+      {8, ""},  // no results
+      {9, "    При таком диаметре трубки оптимум разряда не находится"},
+      {10, "    Введите D от 0.009 до 26 см"},
+      {11, ""},
+      {12, "    Нажмите ENTER"},
+  }));
+  for (int r = 13; r <= static_cast<int>(message.size()); ++r) EXPECT_EQ(message[r - 1], "");
   EXPECT_EQ(frames[2], frames[0]);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fault.h"
+#include "console/console_test_support.h"
 
 namespace hene {
 namespace {
@@ -18,12 +18,7 @@ TEST(GainCoefficient, IsNegativeWhereDepletionOutweighsPumping) {
 }
 
 TEST(GainCoefficient, ZeroBoreDividesByZero) {
-  try {
-    gainCoefficient(0.0f, 1.0f, 0.16f, 1.0f);
-    FAIL() << "no fault";
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.number, 11);
-  }
+  EXPECT_EQ(testing::faultOf([] { gainCoefficient(0.0f, 1.0f, 0.16f, 1.0f); }), 11);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fault.h"
+#include "console/console_test_support.h"
 
 namespace hene {
 namespace {
@@ -41,12 +41,7 @@ TEST(ElectricalParameters, NeonShareWeightsOnlyTheSecondTerm) {
 }
 
 int faultOf(float D, float p, float Ir, float L) {
-  try {
-    computeElectricalParameters(D, p, 0.16f, Ir, L, 1.0f);
-  } catch (const Fault& f) {
-    return f.number;
-  }
-  return 0;
+  return testing::faultOf([&] { computeElectricalParameters(D, p, 0.16f, Ir, L, 1.0f); });
 }
 
 TEST(ElectricalParameters, ArithmeticFaults) {

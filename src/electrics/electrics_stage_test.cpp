@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fault.h"
+#include "console/console_test_support.h"
 #include "discharge/discharge_search.h"
-#include "electrics/test_console.h"
 #include "frame/design_state.h"
 
 namespace hene {
 namespace {
+
+using TestConsole = testing::ConsoleRig;
+using testing::faultOf;
+using testing::showsRows;
 
 // The optimum the discharge search leaves for a bore of 0.2 cm (p just above
 // 1.5, delta just below 0.16, Ir just below 15.4), a 30 cm tube and 1 mW out.
@@ -33,20 +36,27 @@ TEST(ElectricsStage, ShowsTheWorkedExampleThroughTheMasks) {
   EXPECT_NEAR(s.Utr, 1319.0, 0.5);
   EXPECT_NEAR(s.Pn, 20.3, 0.05);
   EXPECT_NEAR(s.efficiency, 4.92e-5, 0.005e-5);
-  EXPECT_EQ(t.cells(2, 36, 44), "    1319 ");
-  EXPECT_EQ(t.cells(4, 37, 44), "   20.3 ");
-  EXPECT_EQ(t.cells(6, 37, 45), "   0.005 ");
-  EXPECT_EQ(t.cells(8, 37, 45), "    51.3 ");
-  // Labels at column 5, the Latin capitals of the voltage and the pump power.
-  EXPECT_EQ(t.cells(2, 1, 5), "    Н");
-  EXPECT_EQ(t.cells(2, 31, 35), "Uтр =");
-  EXPECT_EQ(t.cells(4, 32, 36), "Pн  =");
-  EXPECT_EQ(t.cells(8, 32, 36), "Fk  =");
-  EXPECT_EQ(t.cells(12, 1, 5), "    Д");
-  EXPECT_EQ(t.cells(13, 1, 5), "    Д");
-  EXPECT_EQ(t.cells(23, 1, 5), "    Д");
-  EXPECT_EQ(t.cells(24, 1, 3), "?  ");
-  for (int row : {1, 3, 5, 7, 9, 10, 11, 14, 22}) EXPECT_EQ(t.frameRow(row), "");
+  // The labels of the golden frames (the Latin capitals of the voltage and the
+  // pump power included), with this design's values.
+  EXPECT_TRUE(showsRows(t.lastFrame(), {
+      {1, ""},
+      {2, "    Напряжение на трубке, В   Uтр =    1319"},
+      {3, ""},
+      {4, "    Мощность накачки,     Вт   Pн  =   20.3"},
+      {5, ""},
+      {6, "    К П Д,                 %       =   0.005"},
+      {7, ""},
+      {8, "    Площадь катода,       см2  Fk  =    51.3"},
+      {9, ""},
+      {10, ""},
+      {11, ""},
+      {12, "    Для распечатки результатов введите 1"},
+      {13, "    Для повторения расчетов введите 2"},
+      {14, ""},
+      {22, ""},
+      {23, "    Для выхода в систему нажмите ENTER"},
+      {24, "?"},
+  }));
 }
 
 TEST(ElectricsStage, FinalMenu) {
@@ -87,13 +97,8 @@ TEST(ElectricsStage, AFaultLeavesTheScreenUncleared) {
   t.console.showAt(3, 1, "earlier screen");
   DesignState s = workedExample();
   s.D = 0.0f;  // X of 0: the field divides by zero
-  try {
-    electricsStage(t.console, s);
-    FAIL() << "no fault";
-  } catch (const Fault& f) {
-    EXPECT_EQ(f.number, fault::divisionByZero);
-  }
-  EXPECT_EQ(t.console.screen().rowText(3), "earlier screen");
+  EXPECT_EQ(faultOf([&] { electricsStage(t.console, s); }), 11);
+  EXPECT_EQ(t.row(3), "earlier screen");
   EXPECT_EQ(s.Utr, 0.0f);
 }
 

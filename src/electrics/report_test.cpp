@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "console/fault.h"
+#include "console/console_test_support.h"
 #include "discharge/discharge_search.h"
 #include "electrics/electrical_parameters.h"
-#include "electrics/test_console.h"
 #include "frame/design_state.h"
 
 namespace hene {
 namespace {
+
+using TestConsole = testing::ConsoleRig;
+using testing::faultOf;
 
 // The design record after the discharge search for a bore diameter.
 DesignState withOptimum(float D) {
@@ -78,19 +78,16 @@ std::string valueOn(const std::string& bytes, int n) {
 }
 
 std::string golden(const char* name) {
-  std::ifstream in(std::string(HENE_GOLDEN_DIR) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing::readFile(std::string(HENE_GOLDEN_DIR) + "/" + name);
 }
 
 TEST(Report, MultimodeReportMatchesTheReferenceBytes) {
   const std::string expected = golden("typical-report.prn");
-  if (expected.empty()) GTEST_SKIP() << "no reference report";
   EXPECT_EQ(printed(typicalDesign()), expected);
 }
 
 TEST(Report, SingleModeReportMatchesTheReferenceBytes) {
   const std::string expected = golden("case-0004.prn");
-  if (expected.empty()) GTEST_SKIP() << "no reference report";
   DesignState s = withOptimum(0.4f);
   s.R1 = 20;
   s.R2 = 50;
@@ -114,7 +111,7 @@ TEST(Report, LayoutAroundTheLines) {
   ASSERT_EQ(all.size(), 25u);
   EXPECT_EQ(all[0], std::string(41, ' '));
   EXPECT_EQ(t.printer.bytes.substr(t.printer.bytes.size() - 2), "\r\n");
-  EXPECT_EQ(t.console.screen().rowText(5), "");
+  EXPECT_EQ(t.row(5), "");
   for (int n : {2, 9, 13, 20}) EXPECT_EQ(all[n], "    " + std::string(56, '-')) << n;
 }
 
@@ -199,12 +196,7 @@ TEST(Report, PrinterOutOfPaperEndsAfterWhatWasSent) {
   TestConsole t;
   t.printer.failAfter = 100;
   t.printer.failStatus = printer_status::outOfPaper | printer_status::timeOut;
-  try {
-    printReport(t.console, typicalDesign());
-    FAIL() << "no fault";
-  } catch (const Fault& f) {
-    EXPECT_EQ(f.number, fault::printerOutOfPaper);
-  }
+  EXPECT_EQ(faultOf([&] { printReport(t.console, typicalDesign()); }), 27);
   EXPECT_EQ(t.printer.bytes.size(), 100u);
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/console_test_support.h"
 #include "platform/command_printer_port.h"
 #include "platform/file_printer_port.h"
 #include "platform/printer_destination.h"
@@ -19,12 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::readFile;
 
 class ReportPrinterTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include "console/checked.h"
 #include "frame/design_state.h"
 #include "power/power_headless.h"
+#include "console/console_test_support.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 #include "power/regime.h"

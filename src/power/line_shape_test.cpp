@@ -7,6 +7,7 @@
 #include "console/checked.h"
 #include "frame/design_state.h"
 #include "power/coupling_scan.h"
+#include "console/console_test_support.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 

@@ -8,6 +8,7 @@
 #include "console/checked.h"
 #include "frame/design_state.h"
 #include "power/line_shape.h"
+#include "console/console_test_support.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 

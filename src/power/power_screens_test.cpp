@@ -2,22 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "console/console.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
+#include "console/console_test_support.h"
 
 namespace hene {
 namespace {
 
-struct ScreenRig {
-  std::istringstream keys;
-  std::ostringstream frames;
-  ScriptedTerminal terminal{keys, frames};
-  MemoryPrinterPort printer;
-  Console console{terminal, printer};
-};
+using ScreenRig = testing::ConsoleRig;
 
 void expectSameScreen(const Console& a, const Console& b) {
   for (int row = 1; row <= Screen::height; ++row) {

@@ -2,22 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/cp866.h"
+#include "console/console_test_support.h"
 #include "console/number_format.h"
 #include "discharge/discharge_stage.h"
 #include "frame/design_state.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
-#include "power/coupling_scan.h"
 #include "power/power_headless.h"
 #include "power/power_screens.h"
 #include "power/power_test_support.h"
-#include "power/power_texts.h"
 #include "power/power_work.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_stage.h"
@@ -25,41 +19,22 @@
 namespace hene {
 namespace {
 
+using testing::cells;
+using testing::Frame;
+using testing::showsRows;
+
 // The power stage on a scripted terminal; frames are the screens at every wait.
 struct PowerDialogueTest : ::testing::Test {
   NavigationState run(const std::string& typed) {
-    keys.str(typed);
-    return runPowerStage(console, state, work);
+    rig.type(typed);
+    return runPowerStage(rig.console, state, work);
   }
-  using Frame = std::vector<std::u32string>;
-  std::vector<Frame> frameList() const {
-    std::vector<Frame> list;
-    std::istringstream in(frames.str());
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.rfind("=== screen ", 0) == 0) {
-        list.emplace_back();
-      } else {
-        list.back().push_back(decodeUtf8(line));
-      }
-    }
-    return list;
-  }
-  // Columns first.. of a row of a frame, as far as the text goes.
-  static std::string cells(const Frame& frame, int row, int first, int length) {
-    std::u32string text = frame.at(row - 1);
-    text.resize(80, U' ');
-    return encodeUtf8(text.substr(first - 1, length));
-  }
-  static std::string rowText(const Frame& frame, int row) { return encodeUtf8(frame.at(row - 1)); }
+  std::vector<Frame> frameList() const { return rig.frames(); }
 
   DesignState state = testing::workedDesign();
   PowerWork work;
-  std::istringstream keys;
-  std::ostringstream frames;
-  ScriptedTerminal terminal{keys, frames};
-  MemoryPrinterPort printer;
-  Console console{terminal, printer};
+  testing::ConsoleRig rig;
+  Console& console = rig.console;
 };
 
 std::string trimmed(std::string text) {
@@ -77,41 +52,43 @@ TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
   EXPECT_EQ(run("1\n1\n\n"), NavigationState::Electrics);
   const auto list = frameList();
   ASSERT_EQ(list.size(), 3u);
-  const Frame& prompt = list[0];
-  EXPECT_EQ(cells(prompt, 3, 19, 36), std::string(powertext::stageTitle));
-  EXPECT_EQ(cells(prompt, 8, 5, 58), std::string(powertext::lossPrompt2));
+  EXPECT_TRUE(showsRows(list[0], {
+      {3, "                  Расчет мощности лазерного излучения."},
+      {7, "    Введите величину вредных потерь (кроме дифракционных,потерь"},
+      {8, "    на разъюстировку и пропускания выходного зеркала), %   G ="},
+  }));
 
+  // The estimate (1 - e^(-0.5 * 0.232/0.02)) * (sqrt(0.02 * 0.232) - 0.02) =
+  // 0.047972, one step of a fifth up, then two down.
   const Frame& table = list[1];
-  EXPECT_EQ(cells(table, 2, 22, 29), std::string(powertext::singleModeCheck));
-  EXPECT_EQ(cells(table, 8, 1, 4), "T2,%");
-  DesignState estimated = testing::workedDesign();
-  estimated.G = 1;
-  PowerWork estimateWork;
-  setLosses(estimateWork, estimated);
-  setLineConstants(estimateWork, estimated);
-  startScan(estimateWork, estimated);
-  EXPECT_EQ(cells(table, 8, 9, 5), formatUsing("#.###", 100 * double(estimated.T2)));
-  EXPECT_EQ(cells(table, 10, 1, 5), "P,мВт");
-  EXPECT_EQ(cells(table, 12, 20, 23), std::string(powertext::singleModeVerdict));
-  EXPECT_EQ(cells(table, 14, 5, 50), std::string(powertext::regimeQuestion));
-  EXPECT_EQ(cells(table, 15, 1, 3), "?  ");  // the frame is taken before the answer is typed
-  EXPECT_EQ(cells(table, 20, 1, 42),
-            std::string(19, ' ') + "Идут вычисления" + std::string(8, ' '));
-  EXPECT_EQ(cells(table, 20, 43, 20),
-            formatPlain(headlessWork.progressCount) +
-                std::string(20 - formatPlain(headlessWork.progressCount).size(), ' '));
+  EXPECT_TRUE(showsRows(table, {
+      {2, "                     Проверка режима работы лазера"},
+      {3, ""},
+      {4, "  Результаты промежуточных вычислений мощности излучения P для режима ТЕМоо"},
+      {5, "       при различных коэффициентах пропускания выходного зеркала T2"},
+      {6, "                   (чтобы вы не очень скучали )"},
+      {8, "T2,%    4.797  5.757  3.838"},
+      {12, "                   Режим одномодовый TEMoo"},
+      {14, "    Если вас устраивает режим, введите 1,если нет - 2."},
+      {15, "?"},  // the frame is taken before the answer is typed
+  }));
+  EXPECT_EQ(cells(table[9], 1, 8), "P,мВт   ");
+  EXPECT_EQ(table[19],
+            "                   Идут вычисления         " + trimmed(formatPlain(headlessWork.progressCount)));
 
   const Frame& results = list[2];
-  EXPECT_EQ(rowText(results, 1), std::string(65, '-'));
-  EXPECT_EQ(cells(results, 4, 15, 21), std::string(powertext::resultsHeading));
-  EXPECT_EQ(rowText(results, 6), std::string(11, ' ') + std::string(powertext::resultsSingleMode));
-  EXPECT_EQ(cells(results, 8, 42, 6), formatUsing("##.###", state.P));
-  EXPECT_EQ(cells(results, 10, 42, 6), formatUsing("#.####", 100 * double(state.T2)));
-  EXPECT_EQ(rowText(results, 12), std::string(9, ' ') + std::string(powertext::modeCountLine) +
-                                      trimmed(formatPlain(state.N)).insert(0, " "));
-  EXPECT_EQ(rowText(results, 20),
-            std::string(4, ' ') + trimmed(std::string(powertext::repeatChoice)));
-  EXPECT_EQ(cells(results, 23, 1, 2), "? ");
+  EXPECT_TRUE(showsRows(results, {
+      {1, "-----------------------------------------------------------------"},
+      {4, "              Результаты вычислений"},
+      {6, "           Режим ТЕМоо"},
+      {10, "         Коэффициент пропускания,%  Т2 = 4.7972"},
+      {12, "         Количество продольных мод  N = " + trimmed(formatPlain(state.N))},
+      {20, "    Для повторения расчетов введите 1"},
+      {21, "    Для изменения резонатора введите 2"},
+      {22, "    Для завершения расчета нажмите ENTER"},
+      {23, "?"},
+  }));
+  EXPECT_EQ(cells(results[7], 1, 41), "         Мощность излучения,  мВт    P = ");
   EXPECT_EQ(work.progressCount, 0);  // reset before the results were answered
   EXPECT_EQ(state.P, headlessState.P);
 }
@@ -122,7 +99,7 @@ TEST_F(PowerDialogueTest, RejectedRegimeCarriesTheCounter) {
   const float carried = work.progressCount;
   EXPECT_EQ(run("1\n1\n\n"), NavigationState::Electrics);
   const auto list = frameList();
-  const std::string shown = trimmed(cells(list[3], 20, 43, 20));
+  const std::string shown = trimmed(cells(list[3][19], 43, 62));
   EXPECT_EQ(shown, trimmed(formatPlain(2 * double(carried))));  // the same pass once more
 }
 
@@ -130,23 +107,27 @@ TEST_F(PowerDialogueTest, NegativeLossIsAskedAgain) {
   EXPECT_EQ(run("-5\n1\n1\n\n"), NavigationState::Electrics);
   const auto list = frameList();
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(rowText(list[1], 10), "    " + std::string(powertext::negativeLoss1));
-  EXPECT_EQ(rowText(list[1], 11), "    " + std::string(powertext::negativeLoss2));
-  EXPECT_EQ(trimmed(cells(list[1], 8, 5, 70)), std::string(powertext::lossPrompt2));
+  EXPECT_TRUE(showsRows(list[1], {
+      {8, "    на разъюстировку и пропускания выходного зеркала), %   G ="},  // asked again
+      {10, "    Сумма потерь резонатора получается отрицательной,такие потери невозможны."},
+      {11, "    Введите большее значение G."},
+  }));
   EXPECT_EQ(state.G, 1);
 }
 
 TEST_F(PowerDialogueTest, TooManyModesOffersGAgainOrTheResonator) {
-  keys.str("2\n");
+  rig.type("2\n");
   ConsolePowerDialogue dialogue(console);
   dialogue.intermediateScreen(false);
   EXPECT_EQ(dialogue.tooManyModes(), 2.0f);
   const auto list = frameList();
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(rowText(list[0], 12), " " + std::string(powertext::tooManyModes1));
-  EXPECT_EQ(rowText(list[0], 14), "    " + std::string(powertext::changeLossChoice));
-  EXPECT_EQ(rowText(list[0], 15), "    " + std::string(powertext::changeResonatorChoice));
-  EXPECT_EQ(cells(list[0], 16, 1, 2), "? ");
+  EXPECT_TRUE(showsRows(list[0], {
+      {12, " Над порогом больше 51 продольной моды:расчет мощности невозможен."},
+      {14, "    Для изменения потерь G нажмите ENTER"},
+      {15, "    Для изменения R1,R2,L,Lr введите 2"},
+      {16, "?"},
+  }));
 }
 
 TEST_F(PowerDialogueTest, UnsettledRelaxationOffersGAgainOrTheResonator) {
@@ -156,19 +137,23 @@ TEST_F(PowerDialogueTest, UnsettledRelaxationOffersGAgainOrTheResonator) {
   EXPECT_EQ(run("1\n\n1\n2\n"), NavigationState::ResonatorInput);
   const auto list = frameList();
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(rowText(list[1], 12), " " + std::string(powertext::unsettled1));
-  EXPECT_EQ(cells(list[2], 8, 5, 58), std::string(powertext::lossPrompt2));
-  EXPECT_EQ(rowText(list[3], 12), " " + std::string(powertext::unsettled1));
+  const std::string unsettled =
+      " Интенсивности мод не устанавливаются:расчет мощности невозможен.";
+  EXPECT_TRUE(showsRows(list[1], {{12, unsettled}}));
+  EXPECT_TRUE(
+      showsRows(list[2], {{8, "    на разъюстировку и пропускания выходного зеркала), %   G ="}}));
+  EXPECT_TRUE(showsRows(list[3], {{12, unsettled}}));
 }
 
 TEST_F(PowerDialogueTest, MultimodeHeadingAndTheLastColumns) {
   ConsolePowerDialogue dialogue(console);
   dialogue.intermediateScreen(true);
-  EXPECT_EQ(console.screen().rowText(4),
-            std::string(13, ' ') + std::string(powertext::multimodeHeading1));
-  EXPECT_EQ(console.screen().rowText(6),
-            std::string(22, ' ') + std::string(powertext::multimodeHeading3));
-  EXPECT_EQ(console.screen().rowText(2), "");
+  EXPECT_TRUE(showsRows(console.screen(), {
+      {2, ""},
+      {4, "             Результаты промежуточных вычислений мощности"},
+      {5, "       при различных коэффициентах пропускания выходного зеркала"},
+      {6, "                      ( многомодовый режим )"},
+  }));
   dialogue.tableColumnReady(70, 4.5, 1.25);  // the eleventh column wraps at the edge
   EXPECT_EQ(console.screen().rowText(9), "4.500");
   EXPECT_EQ(console.screen().rowText(11), " 1.25");
@@ -183,7 +168,7 @@ TEST_F(PowerDialogueTest, MultimodeHeadingAndTheLastColumns) {
 TEST_F(PowerDialogueTest, LongResonatorScanRunsPastTheScreen) {
   LossTables tables;
   loadLossTables(tables);
-  keys.str("0.191\n\n5\n5\n186.2\n222.3\n\n");
+  rig.type("0.191\n\n5\n5\n186.2\n222.3\n\n");
   dischargeStage(console, state);
   ASSERT_EQ(resonatorStage(console, state, tables), NavigationState::Power);
   DesignState headlessState = state;
@@ -192,7 +177,6 @@ TEST_F(PowerDialogueTest, LongResonatorScanRunsPastTheScreen) {
   ASSERT_EQ(runPowerFlow(headless, headlessState, headlessWork).stop, PowerStop::Results);
   ASSERT_GT(headless.columns(), 11 * headless.scans());
 
-  keys.clear();
   EXPECT_EQ(run("1\n1\n\n"), NavigationState::Electrics);
   EXPECT_EQ(state.P, headlessState.P);
   EXPECT_EQ(state.T2, headlessState.T2);

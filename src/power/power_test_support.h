@@ -4,7 +4,6 @@
 #include <functional>
 #include <vector>
 
-#include "console/fault.h"
 #include "frame/design_state.h"
 #include "power/power_observer.h"
 
@@ -25,16 +24,6 @@ inline DesignState workedDesign() {
   state.loss01 = 0.05f;
   state.modeArea = 0.002f;
   return state;
-}
-
-// The fault number a piece of code ends with, or 0 when it ends normally.
-inline int faultOf(const std::function<void()>& code) {
-  try {
-    code();
-  } catch (const Fault& fault) {
-    return fault.number;
-  }
-  return 0;
 }
 
 struct TableColumn {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "console/fault.h"
+#include "console/console_test_support.h"
 
 namespace hene {
 namespace {
@@ -114,15 +114,10 @@ TEST_F(LossTablesTest, ArgumentsOutsideTheTablesAreRejected) {
                            +[](const LossTables& t) { tableLoss(t, 0, 0, -1e-7f, 2); },
                            +[](const LossTables& t) { tableLoss(t, 2, 0, 0.5f, 2); },
                            +[](const LossTables& t) { tableLoss(t, 0, -1, 0.5f, 2); }}) {
-    EXPECT_THROW(call(tables_), Fault);
+    EXPECT_NE(testing::faultOf([&] { call(tables_); }), 0);
   }
   // A non-positive Fresnel number is a faulting logarithm.
-  try {
-    tableLoss(tables_, 0, 0, 0.5f, 0);
-    ADD_FAILURE();
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.number, 11);
-  }
+  EXPECT_EQ(testing::faultOf([&] { tableLoss(tables_, 0, 0, 0.5f, 0); }), 11);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "console/fault.h"
+#include "console/console_test_support.h"
 #include "frame/design_state.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_geometry.h"
@@ -104,13 +104,10 @@ TEST_F(ModeLossTest, MisalignmentLossOfOneOrMoreIsAnArithmeticFault) {
   s.z1 = 22.5f;
   s.g1 = s.g2 = 0.775f;
   s.fresnelNumber = 0.35f;
-  try {
-    modeLoss(s, tables_, 0);
-    ADD_FAILURE() << "misLoss " << s.misLoss;
-  } catch (const Fault& fault) {
-    EXPECT_GE(s.misLoss, 1.0f);
-    EXPECT_EQ(fault.number, s.misLoss == 1.0f ? 11 : 5);
-  }
+  // Here misLoss is far above 1: 1 / (1 - misLoss) is negative and its
+  // logarithm an invalid operation (at exactly 1 it would be the division).
+  EXPECT_EQ(testing::faultOf([&] { modeLoss(s, tables_, 0); }), 5);
+  EXPECT_GT(s.misLoss, 1.5f) << s.diffLoss;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "console/fault.h"
+#include "console/console_test_support.h"
 #include "frame/design_state.h"
 
 namespace hene {
@@ -28,12 +28,7 @@ DesignState entered(float D, float R1, float R2, float L, float Lr) {
 }
 
 int faultOf(DesignState s) {
-  try {
-    resonatorGeometry(s);
-  } catch (const Fault& fault) {
-    return fault.number;
-  }
-  return 0;
+  return testing::faultOf([&] { resonatorGeometry(s); });
 }
 
 TEST(ResonatorGeometryTest, UnequalMirrorsNearlyFlatOutput) {

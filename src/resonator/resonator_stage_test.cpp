@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/console_test_support.h"
 #include "console/cp866.h"
-#include "console/fault.h"
 #include "frame/design_state.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_texts.h"
 
@@ -19,25 +15,9 @@ namespace hene {
 namespace {
 
 using namespace resonator_text;
-
-using Frame = std::vector<std::string>;  // rows 1..24 at [0..23], trailing blanks removed
-
-// A row as the screen shows it: texts placed at their columns.
-class RowBuilder {
- public:
-  RowBuilder& at(int column, std::string_view text) {
-    std::u32string chars = decodeUtf8(text);
-    if (cells_.size() < column - 1 + chars.size()) cells_.resize(column - 1 + chars.size(), U' ');
-    for (std::size_t i = 0; i < chars.size(); ++i) cells_[column - 1 + i] = chars[i];
-    return *this;
-  }
-  operator std::string() const { return encodeUtf8(cells_); }
-
- private:
-  std::u32string cells_;
-};
-
-RowBuilder at(int column, std::string_view text) { return RowBuilder().at(column, text); }
+using testing::faultOf;
+using testing::Frame;
+using testing::showsRows;
 
 class ResonatorStageTest : public ::testing::Test {
  protected:
@@ -48,50 +28,39 @@ class ResonatorStageTest : public ::testing::Test {
   }
 
   NavigationState run(const std::string& keys) {
-    keys_.clear();
-    keys_.str(keys);
-    return resonatorStage(console_, state_, tables_);
+    rig_.type(keys);
+    return resonatorStage(rig_.console, state_, tables_);
   }
-
-  // Every frame written while a line was awaited.
-  std::vector<Frame> frames() const {
-    std::vector<Frame> all;
-    std::istringstream in(frames_.str());
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.rfind("=== screen ", 0) == 0) {
-        all.emplace_back();
-      } else if (!all.empty()) {
-        all.back().push_back(line);
-      }
-    }
-    return all;
-  }
+  std::vector<Frame> frames() const { return rig_.frames(); }
 
   LossTables tables_;
   DesignState state_;
-  std::istringstream keys_;
-  std::ostringstream frames_;
-  ScriptedTerminal terminal_{keys_, frames_};
-  MemoryPrinterPort printer_;
-  Console console_{terminal_, printer_};
+  testing::ConsoleRig rig_;
 };
 
 const std::string kFirstExample = "1\n1000\n30\n35\n";
 
+// The frames below are those of the golden dialogue typical-report, which
+// enters the same resonator.
 TEST_F(ResonatorStageTest, InputScreenAsksTheFourValues) {
   EXPECT_EQ(run(kFirstExample + "\n"), NavigationState::Power);
   const std::vector<Frame> shown = frames();
   ASSERT_EQ(shown.size(), 5u);
-  const Frame& input = shown[3];  // waiting for Lr
-  EXPECT_EQ(input[4], std::string(at(27, kInputTitle)));
-  EXPECT_EQ(input[6], std::string(at(24, kInputHeading)));
-  EXPECT_EQ(input[7], std::string(at(7, kInputSeries)));
-  EXPECT_EQ(input[8], std::string(at(15, kInputFlatHint)));
-  EXPECT_EQ(input[11], std::string(at(5, kPromptR1).at(40, "1")));
-  EXPECT_EQ(input[12], std::string(at(5, kPromptR2).at(40, "1000")));
-  EXPECT_EQ(input[13], std::string(at(5, kPromptL).at(40, "30")));
-  EXPECT_EQ(input[14], std::string(at(5, kPromptLr)));
+  EXPECT_TRUE(showsRows(shown[3], {  // waiting for Lr
+      {4, ""},
+      {5, "                          Расчет резонатора"},
+      {6, ""},
+      {7, "                       Введите радиусы зеркал"},
+      {8, "      Рекомендуемый ряд значений R,м   0.5, 1, 2, 5, 10, 20, 50..."},
+      {9, "              ( для плоского зеркала введите R > 500 м )"},
+      {10, ""},
+      {11, ""},
+      {12, "    Радиус глухого зеркала,    м   R1 =1"},
+      {13, "    Радиус выходного зеркала,  м   R2 =1000"},
+      {14, "    Длина разрядной трубки,   см   L  =30"},
+      {15, "    Длина резонатора,         см   Lr ="},
+      {16, ""},
+  }));
   EXPECT_EQ(state_.R1, 1.0f);
   EXPECT_EQ(state_.R2, 1000.0f);
   EXPECT_EQ(state_.L, 30.0f);
@@ -101,32 +70,32 @@ TEST_F(ResonatorStageTest, InputScreenAsksTheFourValues) {
 TEST_F(ResonatorStageTest, ResultScreenShowsBothModes) {
   state_.theta = 99;  // whatever an earlier pass left
   EXPECT_EQ(run(kFirstExample + "1\n"), NavigationState::ResonatorInput);
-  const Frame result = frames().back();
-  const Frame expected = {"",
-                          at(15, kResultsTitle),
-                          "",
-                          at(20, kTem00Heading),
-                          "",
-                          at(5, kBeamDiameter).at(51, "0.062"),
-                          at(5, kDivergence).at(51, "0.65"),
-                          at(5, kFillRatio).at(51, "19.86"),
-                          at(5, kDiffractionLoss).at(51, " 0.02"),
-                          at(5, kMisalignmentLoss).at(51, " 0.02"),
-                          "",
-                          at(20, kTem01Heading),
-                          "",
-                          at(5, kBeamDiameter).at(51, "0.093"),  // 1.5 Dp, narrower than the bore
-                          at(5, kDivergence).at(51, "0.97"),
-                          at(5, kDiffractionLoss).at(51, "  0.18"),
-                          at(5, kMisalignmentLoss).at(51, " 0.14"),
-                          "",
-                          "",
-                          at(5, kChangeResonator),
-                          "",
-                          at(5, kGoToPower),
-                          "",
-                          ""};
-  EXPECT_EQ(result, expected);
+  EXPECT_TRUE(showsRows(frames().back(), {
+      {1, ""},
+      {2, "              Результаты вычислений."},
+      {3, ""},
+      {4, "                   Мода ТЕМ оо"},
+      {5, ""},
+      {6, "    Диаметр пучка на выходном зеркале, см   Dп =  0.062"},
+      {7, "    Угол расходимости пучка,           мрад Q  =  0.65"},
+      {8, "    Отношение объемов моды и трубки,   %       =  19.86"},
+      {9, "    Дифракционные потери за проход,    %    V  =   0.02"},
+      {10, "    Потери на разьюстировку,           %    Vu =   0.02"},
+      {11, ""},
+      {12, "                   Мода ТЕМ о1"},
+      {13, ""},
+      {14, "    Диаметр пучка на выходном зеркале, см   Dп =  0.093"},  // 1.5 Dp, within the bore
+      {15, "    Угол расходимости пучка,           мрад Q  =  0.97"},
+      {16, "    Дифракционные потери за проход,    %    V  =    0.18"},
+      {17, "    Потери на разьюстировку,           %    Vu =   0.14"},
+      {18, ""},
+      {19, ""},
+      {20, "    Для изменения резонатора введите 1"},
+      {21, ""},
+      {22, "    Для расчета мощности нажмите ENTER"},
+      {23, ""},
+      {24, ""},
+  }));
   // loss01 is computed between the halves: diffLoss and misLoss end as TEM01's.
   EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
   EXPECT_NEAR(state_.loss01, 5.01e-3, 3e-5);
@@ -139,50 +108,62 @@ TEST_F(ResonatorStageTest, Tem01DiameterIsCappedByTheBore) {
   state_.D = 0.08f;    // Dp = 0.0756, 1.5 Dp wider than the bore
   state_.Kmax = 0.1f;  // the narrow bore loses much
   EXPECT_EQ(run("2\n2\n40\n45\n7\n"), NavigationState::Power);
-  EXPECT_EQ(frames().back()[13], std::string(at(5, kBeamDiameter).at(51, "0.080")));
+  EXPECT_TRUE(showsRows(frames().back(),
+                        {{14, "    Диаметр пучка на выходном зеркале, см   Dп =  0.080"}}));
 }
 
 struct RejectionCase {
   const char* what;
   float D;
   const char* keys;
-  std::string_view reason, remedy;  // remedy empty: "Нажмите ENTER" on row 18
+  const char* rows17to19[3];  // as shown, from column 1
 };
 
 TEST_F(ResonatorStageTest, RejectionsExplainAndAskAgain) {
+  const std::string change = "    Измените радиусы кривизны зеркал или длину резонатора";
   const RejectionCase cases[] = {
-      {"unstable", 0.2f, "0.2\n0.2\n40\n45\n", kUnstable, ""},
-      {"mean mode too wide", 0.07f, "2\n2\n40\n45\n", kModeTooLarge, kChangeMirrorsOrLength},
-      {"no waist", 0.2f, "0.5\n1\n40\n50\n", kRearBeamTooLarge, kChangeMirrorsOrLength},
-      {"rear spot", 0.07f, "1\n1000\n30\n35\n", kRearBeamTooLarge, kChangeMirrorsOrLength},
-      {"output spot", 0.07f, "1000\n1\n30\n35\n", kOutputBeamTooLarge, kChangeMirrorsOrLength},
-      {"convex mirror", 0.2f, "-2\n1\n40\n50\n", kConvexMirror, kUsePositiveRadii},
-      {"blend beyond the tables", 0.3f, "0.5\n1\n130\n140\n", kLossOutOfRange,
-       kChangeMirrorsOrLength},
+      {"unstable", 0.2f, "0.2\n0.2\n40\n45\n",
+       {"    Резонатор неустойчивый,измените R или Lr", "    Нажмите ENTER", ""}},
+      {"mean mode too wide", 0.07f, "2\n2\n40\n45\n",
+       {"    Диаметр пучка больше диаметра трубки", change.c_str(), "    Нажмите ENTER"}},
+      {"no waist", 0.2f, "0.5\n1\n40\n50\n",
+       {"    Диаметр пучка на глухом зеркале больше диаметра трубки", change.c_str(),
+        "    Нажмите ENTER"}},
+      {"rear spot", 0.07f, "1\n1000\n30\n35\n",
+       {"    Диаметр пучка на глухом зеркале больше диаметра трубки", change.c_str(),
+        "    Нажмите ENTER"}},
+      {"output spot", 0.07f, "1000\n1\n30\n35\n",
+       {"    Диаметр пучка на выходном зеркале больше диаметра трубки", change.c_str(),
+        "    Нажмите ENTER"}},
+      {"convex mirror", 0.2f, "-2\n1\n40\n50\n",
+       {"    Выпуклые зеркала (R < 0) программа не рассчитывает",
+        "    Введите радиусы кривизны зеркал больше нуля", "    Нажмите ENTER"}},
+      {"blend beyond the tables", 0.3f, "0.5\n1\n130\n140\n",
+       {"    Дифракционные потери вне пределов от 0 до 100 %", change.c_str(),
+        "    Нажмите ENTER"}},
   };
   for (const RejectionCase& c : cases) {
     SCOPED_TRACE(c.what);
-    frames_.str("");
+    rig_.output.str("");
     state_.D = c.D;
     // The rejection, ENTER, then a short resonator that fits every bore here,
     // and 1 at the results.
     EXPECT_EQ(run(std::string(c.keys) + "\n" + "1\n1\n4\n5\n1\n"), NavigationState::ResonatorInput);
     const std::vector<Frame> shown = frames();
     ASSERT_EQ(shown.size(), 10u);
-    const Frame& rejection = shown[4];
-    EXPECT_EQ(rejection[15], "");
-    EXPECT_EQ(rejection[16], std::string(at(5, c.reason)));
-    if (c.remedy.empty()) {
-      EXPECT_EQ(rejection[17], std::string(at(5, kPressEnter)));
-      EXPECT_EQ(rejection[18], "");
-    } else {
-      EXPECT_EQ(rejection[17], std::string(at(5, c.remedy)));
-      EXPECT_EQ(rejection[18], std::string(at(5, kPressEnter)));
-    }
+    EXPECT_TRUE(showsRows(shown[4], {
+        {16, ""},
+        {17, c.rows17to19[0]},
+        {18, c.rows17to19[1]},
+        {19, c.rows17to19[2]},
+    }));
     // A fresh, empty input screen follows.
-    EXPECT_EQ(shown[5][11], std::string(at(5, kPromptR1)));
-    EXPECT_EQ(shown[5][16], "");
-    EXPECT_EQ(shown[5][17], "");
+    EXPECT_TRUE(showsRows(shown[5], {
+        {12, "    Радиус глухого зеркала,    м   R1 ="},
+        {13, ""},
+        {17, ""},
+        {18, ""},
+    }));
   }
 }
 
@@ -198,26 +179,22 @@ TEST_F(ResonatorStageTest, FailedGenerationConditionOffersTheMenuBelowTheInputs)
   state_.Kmax = 0;
   state_.theta = 99;
   EXPECT_EQ(run(kFirstExample + "2\n"), NavigationState::ResonatorInput);
-  const Frame menu = frames().back();
-  EXPECT_EQ(menu[14], std::string(at(5, kPromptLr).at(40, "35")));
-  EXPECT_EQ(menu[15], std::string(kNoGeneration));
-  EXPECT_EQ(menu[16], "Для изменения D введите 1");
-  EXPECT_EQ(menu[17], "Для изменения R1,R2,L введите 2");
-  EXPECT_EQ(menu[18], "?");
+  EXPECT_TRUE(showsRows(frames().back(), {
+      {15, "    Длина резонатора,         см   Lr =35"},
+      {16, "Условие генерации не выполняется,измените исходные данные"},
+      {17, "Для изменения D введите 1"},
+      {18, "Для изменения R1,R2,L введите 2"},
+      {19, "?"},
+  }));
   EXPECT_EQ(state_.theta, 99.0f);  // no divergence without generation
   EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
 
-  frames_.str("");
+  rig_.output.str("");
   EXPECT_EQ(run(kFirstExample + "1\n"), NavigationState::Title);
 }
 
 TEST_F(ResonatorStageTest, ZeroMirrorRadiusIsFault11) {
-  try {
-    run("0\n1\n30\n35\n");
-    ADD_FAILURE();
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.number, 11);
-  }
+  EXPECT_EQ(faultOf([&] { run("0\n1\n30\n35\n"); }), 11);
 }
 
 }  // namespace
