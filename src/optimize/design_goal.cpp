@@ -77,7 +77,8 @@ DesignScore scoreDesign(const DesignResult& result, Objective objective,
     score.reason = "not multimode";
   }
   if (constraints.maxModes) exceed(s.N, *constraints.maxModes, "too many modes for --max-modes");
-  if (constraints.maxVoltage) exceed(s.Utr, *constraints.maxVoltage, "tube voltage over --max-voltage");
+  if (constraints.maxVoltage)
+    exceed(s.Utr, *constraints.maxVoltage, "tube voltage over --max-voltage");
   if (constraints.maxPump) exceed(s.Pn, *constraints.maxPump, "pump power over --max-pump");
   if (broken > 0) {
     score.infeasibility = std::min(broken, 9.0);

@@ -26,10 +26,10 @@ DesignInputs InputBox::at(const std::vector<double>& unit) const {
     const int input = free_[k];
     const InputRange& r = range(input);
     const double u = std::clamp(k < unit.size() ? unit[k] : 0.0, 0.0, 1.0);
-    const double value =
-        logarithmic(input)
-            ? std::exp(std::log(double(r.lo)) + u * (std::log(double(r.hi)) - std::log(double(r.lo))))
-            : double(r.lo) + u * (double(r.hi) - double(r.lo));
+    const double value = logarithmic(input)
+                             ? std::exp(std::log(double(r.lo)) +
+                                        u * (std::log(double(r.hi)) - std::log(double(r.lo))))
+                             : double(r.lo) + u * (double(r.hi) - double(r.lo));
     inputs[input] = std::clamp(typedFloat(value), r.lo, r.hi);
   }
   return inputs;

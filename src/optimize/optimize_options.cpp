@@ -65,15 +65,17 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
     }
     constraints.regime = *regime;
   }
-  if (options.maxModes) constraints.maxModes = int(countOption(*options.maxModes, "--max-modes", 1, 1000));
-  if (options.maxVoltage) constraints.maxVoltage = positiveOption(*options.maxVoltage, "--max-voltage");
+  if (options.maxModes)
+    constraints.maxModes = int(countOption(*options.maxModes, "--max-modes", 1, 1000));
+  if (options.maxVoltage)
+    constraints.maxVoltage = positiveOption(*options.maxVoltage, "--max-voltage");
   if (options.maxPump) constraints.maxPump = positiveOption(*options.maxPump, "--max-pump");
   problem.maxEvaluations = options.maxEvals
                                ? countOption(*options.maxEvals, "--max-evals", 1, kMostEvaluations)
                                : kDefaultEvaluations;
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
-  problem.jobs = options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096))
-                              : availableCores();
+  problem.jobs =
+      options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();
   if (options.plotFile) {
     plan.plotFormat = plotFormatOf(*options.plotFile);
     if (!plan.plotFormat) {

@@ -80,8 +80,7 @@ class Run {
   const DesignScore& evaluate(const std::vector<double>& unit) {
     Evaluation evaluation;
     evaluation.result = runDesign(problem_.box.at(unit), tables_);
-    evaluation.score =
-        scoreDesign(evaluation.result, problem_.objective, problem_.constraints);
+    evaluation.score = scoreDesign(evaluation.result, problem_.objective, problem_.constraints);
     log_.evaluations.push_back(std::move(evaluation));
     const std::size_t index = log_.evaluations.size() - 1;
     if (log_.best == SIZE_MAX ||
@@ -102,7 +101,8 @@ class Run {
 
 // Shares `total` among `parts`, the first ones one more where it does not divide.
 std::uint64_t shareOf(std::uint64_t total, int parts, int part) {
-  return total / std::uint64_t(parts) + (std::uint64_t(part) < total % std::uint64_t(parts) ? 1 : 0);
+  return total / std::uint64_t(parts) +
+         (std::uint64_t(part) < total % std::uint64_t(parts) ? 1 : 0);
 }
 
 // Numbers the evaluations of a stage round by round across its runs, and
@@ -169,11 +169,13 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   // the box when there was none).
   std::vector<std::vector<double>> starts;
   for (const RunLog& log : global) {
-    if (log.best != SIZE_MAX) starts.push_back(problem.box.unitOf(log.evaluations[log.best].result.inputs));
+    if (log.best != SIZE_MAX)
+      starts.push_back(problem.box.unitOf(log.evaluations[log.best].result.inputs));
   }
   if (starts.empty()) starts.emplace_back(n, 0.5);
   const std::uint64_t localBudget = problem.maxEvaluations - used;
-  const int localRuns = int(std::min<std::uint64_t>(starts.size(), std::max<std::uint64_t>(localBudget, 1)));
+  const int localRuns =
+      int(std::min<std::uint64_t>(starts.size(), std::max<std::uint64_t>(localBudget, 1)));
   std::vector<RunLog> local(static_cast<std::size_t>(localRuns));
   runTasks(
       local.size(), problem.jobs,

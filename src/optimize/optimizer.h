@@ -31,9 +31,9 @@ namespace hene {
 struct LossTables;
 
 struct OptimizeMethod {
-  int runs = 4;                  // independent runs in each stage
-  double globalShare = 0.6;      // of the evaluations, for the global stage
-  double localStep = 0.05;       // first step of the local runs, in the unit cube
+  int runs = 4;              // independent runs in each stage
+  double globalShare = 0.6;  // of the evaluations, for the global stage
+  double localStep = 0.05;   // first step of the local runs, in the unit cube
 };
 
 struct OptimizeProblem {

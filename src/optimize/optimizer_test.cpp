@@ -138,8 +138,8 @@ TEST(OptimizerTest, EveryConstraintHolds) {
   modes.maxModes = 2;
   voltage.maxVoltage = 0.9 * unconstrained.Utr;
   pump.maxPump = 0.9 * unconstrained.Pn;
-  const Case cases[] = {{"single", single}, {"multi", multi}, {"modes", modes},
-                        {"voltage", voltage}, {"pump", pump}};
+  const Case cases[] = {
+      {"single", single}, {"multi", multi}, {"modes", modes}, {"voltage", voltage}, {"pump", pump}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OptimizeProblem problem = problemOver(inputs, 300);
@@ -179,8 +179,8 @@ TEST(OptimizerTest, MaximisesEfficiencyWhenAsked) {
 
 TEST(OptimizerTest, ABoxWhereNothingLasesFindsNothingRatherThanZeroPower) {
   // Harmful losses of 40 % leave no gain to spare anywhere in this box.
-  const OptimizeResult found =
-      optimizeDesign(problemOver(box({"0.1:0.5", "2", "1000", "30", "35:100", "40"}), 200), tables());
+  const OptimizeResult found = optimizeDesign(
+      problemOver(box({"0.1:0.5", "2", "1000", "30", "35:100", "40"}), 200), tables());
   EXPECT_FALSE(found.found);
   EXPECT_FALSE(found.best.score.feasible);
   EXPECT_FALSE(found.best.score.reason.empty());
@@ -242,8 +242,8 @@ TEST(InputBoxTest, MapsTheUnitCubeOntoTypedValuesWithWideBoxesOnALogScale) {
   EXPECT_EQ(high.R2, 1000.0f);
   EXPECT_EQ(low.L, 30.0f);
   const DesignInputs middle = inputs.at({0.5, 0.5, 0.5, 0.5});
-  EXPECT_EQ(middle.D, 0.3f);                  // linear: typed as 0.3
-  EXPECT_NEAR(middle.R2, 22.36, 0.01);        // geometric mean of 0.5 and 1000
+  EXPECT_EQ(middle.D, 0.3f);            // linear: typed as 0.3
+  EXPECT_NEAR(middle.R2, 22.36, 0.01);  // geometric mean of 0.5 and 1000
   EXPECT_EQ(typedFloat(middle.R2), middle.R2);
   const std::vector<double> back = inputs.unitOf(middle);
   EXPECT_NEAR(back[2], 0.5, 1e-6);

@@ -51,7 +51,8 @@ std::string histogramPlotScript(const std::string& dataPath, const std::string& 
   s += "set boxwidth " + widthText + " absolute\n";
   s += "set style fill solid 0.8 border lc rgb '#1f3f78'\n";
   s += "set key below\n";
-  s += "plot " + plotQuoted(dataPath) + " using 1:2 with boxes lc rgb '#1f5fa8' title 'lasing samples'\n";
+  s += "plot " + plotQuoted(dataPath) +
+       " using 1:2 with boxes lc rgb '#1f5fa8' title 'lasing samples'\n";
   return s;
 }
 

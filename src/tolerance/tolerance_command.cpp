@@ -46,8 +46,7 @@ std::pair<std::string, double> histogram(const ToleranceSummary& summary) {
   const double width = hi > lo ? (hi - lo) / double(bins) : std::max(1e-3 * std::fabs(lo), 1e-6);
   std::vector<std::uint64_t> counts(bins, 0);
   for (const float P : summary.lasingPowers) {
-    const std::size_t bin =
-        hi > lo ? std::min(bins - 1, std::size_t((double(P) - lo) / width)) : 0;
+    const std::size_t bin = hi > lo ? std::min(bins - 1, std::size_t((double(P) - lo) / width)) : 0;
     ++counts[bin];
   }
   std::string data;
@@ -73,15 +72,15 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
     }
     problem.nominal[input] = typedValue(*text, "option --" + name);
     const auto& tolerance = options.tolerances[std::size_t(input)];
-    if (tolerance) problem.tolerances[std::size_t(input)] = parseTolerance(*tolerance, "--tol-" + name);
+    if (tolerance)
+      problem.tolerances[std::size_t(input)] = parseTolerance(*tolerance, "--tol-" + name);
   }
-  problem.samples = options.samples
-                        ? countOption(*options.samples, "--samples", 1, kMostSamples)
-                        : kDefaultSamples;
+  problem.samples = options.samples ? countOption(*options.samples, "--samples", 1, kMostSamples)
+                                    : kDefaultSamples;
   problem.normal = options.normal;
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
-  problem.jobs = options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096))
-                              : availableCores();
+  problem.jobs =
+      options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();
   if (options.plotFile && !plotFormatOf(*options.plotFile)) {
     throw SweepInputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
   }
@@ -109,14 +108,15 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
     text += "  does not lase: " + std::string(verdictName(nominal.verdict)) + "\n";
   }
 
-  text += "Tolerances (" + std::string(problem.normal ? "normal, 3 sigma" : "uniform") +
-          ", seed " + std::to_string(problem.seed) + "):";
+  text += "Tolerances (" + std::string(problem.normal ? "normal, 3 sigma" : "uniform") + ", seed " +
+          std::to_string(problem.seed) + "):";
   bool any = false;
   for (int input = 0; input < kInputCount; ++input) {
     const InputTolerance& t = problem.tolerances[std::size_t(input)];
     if (t.amount == 0) continue;
     text += std::string(any ? "," : "") + " " + std::string(kInputNames[std::size_t(input)]) +
-            " +-" + (t.relative ? general(100 * t.amount) + " %" : general(t.amount) + " " + kUnits[input]);
+            " +-" +
+            (t.relative ? general(100 * t.amount) + " %" : general(t.amount) + " " + kUnits[input]);
     any = true;
   }
   text += any ? "\n" : " none\n";

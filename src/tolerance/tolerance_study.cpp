@@ -94,9 +94,7 @@ double quantile(const std::vector<float>& sorted, double q) {
   return double(sorted[low]) + fraction * (double(sorted[high]) - double(sorted[low]));
 }
 
-double sensitivityStep(float value) {
-  return value == 0 ? 1e-3 : 1e-3 * std::fabs(double(value));
-}
+double sensitivityStep(float value) { return value == 0 ? 1e-3 : 1e-3 * std::fabs(double(value)); }
 
 ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTables& tables,
                                    const ToleranceCallbacks& callbacks) {
@@ -139,9 +137,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTa
    public:
     explicit Samples(const ToleranceProblem& problem) : problem_(problem) {}
     std::uint64_t size() const override { return problem_.samples; }
-    DesignInputs at(std::uint64_t index) const override {
-      return toleranceSample(problem_, index);
-    }
+    DesignInputs at(std::uint64_t index) const override { return toleranceSample(problem_, index); }
     std::vector<int> sweptInputs() const override { return {}; }
 
    private:
