@@ -59,8 +59,9 @@ class Run {
     double value = 0;
     try {
       opt.optimize(start, value);
-    } catch (const nlopt::forced_stop&) {
-    } catch (const nlopt::roundoff_limited&) {
+    } catch (const std::runtime_error&) {
+      // A forced stop (the budget), a round-off limit or a failure of the
+      // method: the evaluations made so far stand.
     }
     opt_ = nullptr;
   }
