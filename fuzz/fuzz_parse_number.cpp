@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<float> expected = hene::reference::typedNumber(line);
   std::optional<float> actual;
   try {
-    actual = hene::parseNumber(line);
+    actual = hene::parseNumber(line, hene::Place{0});
   } catch (const hene::Fault& fault) {
     if (fault.number != hene::fault::overflow) {
       hene::fuzzing::disagreement("parseNumber", hene::fuzzing::quoted(line),

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds hene and starts it. Arguments go to hene.
+# It builds in build-run, without the tests; scripts/test.sh builds in build,
+# so neither reconfigures the other's folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DHENE_BUILD_TESTS=OFF >/dev/null
-cmake --build build --target hene
-exec ./build/hene "$@"
+cmake -S . -B build-run -G Ninja -DHENE_BUILD_TESTS=OFF >/dev/null
+cmake --build build-run --target hene
+exec ./build-run/hene "$@"

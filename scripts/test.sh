@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds hene with its tests and runs every test.
-# With HENE_SANITIZE=ON the build uses AddressSanitizer and UBSan (in build-sanitize).
+# Installs what is missing, builds hene with its tests in build and runs every
+# test. With HENE_SANITIZE=ON the build uses AddressSanitizer and UBSan (in
+# build-sanitize). scripts/run.sh builds in build-run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -2,25 +2,30 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
+#include "files/fd_stream.h"
+#include "files/input_file.h"
 #include "frame/command_line.h"
 #include "frame/program.h"
 #include "platform/curses_terminal.h"
 #include "platform/printer_destination.h"
 #include "platform/scripted_terminal.h"
 #include "platform/terminal.h"
-#include "sweep/sweep_command.h"
+#include "sweep/sweep_cli.h"
 
 namespace {
 
-using hene::CommandLine;
+using hene::DialogueOptions;
 namespace exit_status = hene::exit_status;
 
 int exitStatusOf(hene::RunOutcome outcome) {
@@ -48,70 +53,94 @@ void tellAboutReport(hene::ReportPrinter& printer) {
   }
 }
 
-int runInteractive(const CommandLine& line, hene::ReportPrinter& printer) {
+int runInteractive(hene::ReportPrinter& printer) {
   hene::RunOutcome outcome;
-  {
+  try {
     hene::CursesTerminal terminal;
     outcome = hene::runProgram(terminal, printer);
-  }  // the terminal is given back here on every way out
+  } catch (const hene::TerminalUnusable& error) {  // the terminal is given back on every way out
+    std::cerr << "hene: " << error.what() << '\n';
+    return exit_status::noTerminal;
+  }
   tellAboutReport(printer);
-  (void)line;
   return exitStatusOf(outcome);
 }
 
 int runScripted(const std::string& script, hene::ReportPrinter& printer) {
-  std::ifstream file;
-  std::istream* keys = &std::cin;
-  if (script != "-") {
-    file.open(script, std::ios::binary);
-    if (!file) {
-      std::cerr << "hene: cannot read the keystroke script " << script << '\n';
-      return exit_status::badCommandLine;
-    }
-    keys = &file;
+  std::string reason;
+  const int fd = hene::openInputFile(script, reason);
+  if (fd < 0) {
+    std::cerr << "hene: cannot read the keystroke script " << script << ": " << reason << '\n';
+    return exit_status::badCommandLine;
   }
-  hene::ScriptedTerminal terminal(*keys, std::cout);
-  const hene::RunOutcome outcome = hene::runProgram(terminal, printer);
-  std::cout.flush();
+  hene::FdStreamBuf keyBuffer(fd);
+  std::istream keys(&keyBuffer);
+  hene::ScriptedTerminal terminal(keys, std::cout);
+  hene::RunOutcome outcome;
+  bool framesLost = false;
+  try {
+    outcome = hene::runProgram(terminal, printer);
+  } catch (const hene::FramesNotWritten&) {
+    framesLost = true;
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
   tellAboutReport(printer);
+  if (framesLost) {
+    std::cerr << "hene: cannot write the screens to standard output: "
+              << hene::streamFailureReason(std::cout) << '\n';
+    return exit_status::outputFailed;
+  }
+  if (keyBuffer.error() != 0) {
+    std::cerr << "hene: cannot read the keystroke script " << script << ": "
+              << std::strerror(keyBuffer.error()) << '\n';
+    return exit_status::badCommandLine;
+  }
   if (outcome == hene::RunOutcome::ScriptEnded) {
     std::cerr << "hene: the keystroke script ended while the program was waiting for input\n";
   }
   return exitStatusOf(outcome);
 }
 
-int run(const std::vector<std::string_view>& arguments) {
-  CommandLine line = hene::parseCommandLine(arguments);
-  switch (line.action) {
-    case CommandLine::Action::Error:
-      std::cerr << "hene: " << line.error << '\n' << hene::synopsisText();
-      return exit_status::badCommandLine;
-    case CommandLine::Action::Help:
-      std::cout << hene::usageText();
-      return exit_status::finished;
-    case CommandLine::Action::Version:
-      std::cout << hene::versionText();
-      return exit_status::finished;
-    case CommandLine::Action::Sweep:
-      return hene::runSweepCommand(line.sweepArguments, std::cout, std::cerr,
-                                   ::isatty(STDERR_FILENO) != 0);
-    case CommandLine::Action::Run:
-      break;
-  }
+int runDialogue(DialogueOptions options) {
   // Keystrokes that do not come from a terminal are a script.
-  if (!line.script && !::isatty(STDIN_FILENO)) line.script.emplace(1, '-');
-  const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(line.printer);
-  if (line.script) return runScripted(*line.script, *printer);
-  return runInteractive(line, *printer);
+  if (!options.script && !::isatty(STDIN_FILENO)) options.script.emplace(1, '-');
+  const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(options.printer);
+  if (options.script) return runScripted(*options.script, *printer);
+  return runInteractive(*printer);
+}
+
+int run(const std::vector<std::string>& arguments) {
+  CLI::App program;
+  DialogueOptions dialogue;
+  hene::CommandRun chosen;
+  hene::describeProgram(program, dialogue);
+  hene::addSweepCommand(program, chosen);
+  const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0};
+  if (const std::optional<int> status = hene::parseCommandLine(program, arguments, streams))
+    return *status;
+  if (chosen) return chosen(streams);
+  return runDialogue(dialogue);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (a printer FIFO, a pipe on standard output) is a
+  // failed write, reported like any other, never a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+  hene::occupyClosedStandardDescriptors();
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  // Never destroyed: std::cout is flushed at exit, after every static.
+  std::cout.rdbuf(new hene::FdStreamBuf(STDOUT_FILENO));
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
-    return run(arguments);
+    const int status = run(arguments);
+    if (!std::cout.flush() && status == exit_status::finished) {
+      std::cerr << "hene: cannot write to standard output: " << hene::streamFailureReason(std::cout)
+                << '\n';
+      return exit_status::outputFailed;
+    }
+    return status;
   } catch (const std::exception& error) {
     std::cerr << "hene: " << error.what() << '\n';
   } catch (...) {

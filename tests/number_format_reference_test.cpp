@@ -65,7 +65,7 @@ const std::vector<float>& floats() {
 
 std::optional<float> programReading(const std::string& line) {
   try {
-    return hene::parseNumber(line);
+    return hene::parseNumber(line, hene::Place{0});  // a test: no place of the program
   } catch (const hene::Fault& fault) {
     if (fault.number == hene::fault::overflow) return std::nullopt;
     ADD_FAILURE() << '"' << line << "\" gave fault " << fault.number;

@@ -103,29 +103,29 @@ std::string_view expectedMessage(DesignVerdict verdict) {
   switch (verdict) {
     case DesignVerdict::DiameterRefused:
     case DesignVerdict::NoDischargeOptimum:
-      return discharge_text::noOptimumText;
+      return discharge_text::noOptimum;
     case DesignVerdict::Unstable:
-      return resonator_text::kUnstable;
+      return resonator_text::unstable;
     case DesignVerdict::ModeTooLarge:
-      return resonator_text::kModeTooLarge;
+      return resonator_text::modeTooLarge;
     case DesignVerdict::RearBeamTooLarge:
-      return resonator_text::kRearBeamTooLarge;
+      return resonator_text::rearBeamTooLarge;
     case DesignVerdict::OutputBeamTooLarge:
-      return resonator_text::kOutputBeamTooLarge;
+      return resonator_text::outputBeamTooLarge;
     case DesignVerdict::ConvexMirror:
-      return resonator_text::kConvexMirror;
+      return resonator_text::convexMirror;
     case DesignVerdict::LossOutOfRange:
-      return resonator_text::kLossOutOfRange;
+      return resonator_text::lossOutOfRange;
     case DesignVerdict::NoGeneration:
-      return resonator_text::kNoGeneration;
+      return resonator_text::noGeneration;
     case DesignVerdict::NoGenerationAtAnyT2:
-      return powertext::noGeneration;
+      return power_text::noGeneration;
     case DesignVerdict::NegativeLoss:
-      return powertext::negativeLoss1;
+      return power_text::negativeLoss1;
     case DesignVerdict::TooManyModes:
-      return powertext::tooManyModes1;
+      return power_text::tooManyModes1;
     case DesignVerdict::Unsettled:
-      return powertext::unsettled1;
+      return power_text::unsettled1;
     case DesignVerdict::Accepted:
       return "";
     case DesignVerdict::Fault:
@@ -207,8 +207,8 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
     }
   }
   if (sweep.verdict == DesignVerdict::Accepted) {
-    const std::string_view regime =
-        sweep.state.modeFactor == 1.5f ? powertext::resultsMultimode : powertext::resultsSingleMode;
+    const std::string_view regime = sweep.state.modeFactor == 1.5f ? power_text::resultsMultimode
+                                                                   : power_text::resultsSingleMode;
     EXPECT_NE(frames.str().find("    " + std::string(regime) + "\n"), std::string::npos);
   }
   EXPECT_EQ(bitsOf(dialogue), bitsOf(sweep.state));
@@ -228,8 +228,10 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     }
   }
   std::ostringstream table, messages;
-  const int status =
-      runSweepCommand({"--designs", file.string(), "--jobs", "3"}, table, messages, false);
+  SweepOptions options;
+  options.designsFile = file.string();
+  options.jobs = 3;
+  const int status = runSweepCommand(options, {table, messages, false});
   fs::remove(file);
   ASSERT_EQ(status, sweep_status::done) << messages.str();
   const std::vector<std::string> rows = lines(table.str());

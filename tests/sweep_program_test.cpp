@@ -62,7 +62,7 @@ TEST(SweepProgram, BadInputIsStatusTwoWithoutATable) {
 TEST(SweepProgram, HelpTellsAboutTheSweep) {
   const Outcome help = hene("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("hene sweep"), std::string::npos);
+  EXPECT_NE(help.out.find("Subcommands:\n  sweep "), std::string::npos) << help.out;
   const Outcome sweepHelp = hene("sweep --help");
   EXPECT_EQ(sweepHelp.status, 0);
   EXPECT_NE(sweepHelp.out.find("--plot FILE"), std::string::npos);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,7 +32,9 @@ bool sameModes(const termios& a, const termios& b) {
 
 class PtyRun {
  public:
-  PtyRun(int rows, int columns) {
+  // `term` is the terminal type given to the program; `arguments` follow its name.
+  PtyRun(int rows, int columns, const char* term = "xterm",
+         std::vector<std::string> arguments = {}) {
     std::string pattern = (std::filesystem::temp_directory_path() / "hene-pty-XXXXXX").string();
     if (::mkdtemp(pattern.data())) directory_ = pattern;
     winsize size{};
@@ -49,9 +52,12 @@ class PtyRun {
       ::close(master_);
       if (slave_ > 2) ::close(slave_);
       if (::chdir(directory_.c_str()) != 0) _exit(126);
-      ::setenv("TERM", "xterm", 1);
+      ::setenv("TERM", term, 1);
       ::setenv("LC_ALL", "C.UTF-8", 1);
-      ::execl(HENE_BINARY, HENE_BINARY, static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(HENE_BINARY)};
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      ::execv(HENE_BINARY, argv.data());
       _exit(127);
     }
   }
@@ -67,6 +73,7 @@ class PtyRun {
   }
 
   bool started() const { return pid_ > 0; }
+  const std::string& directory() const { return directory_; }
 
   // Reads what the program wrote until the text appears (true) or time runs out.
   bool waitFor(const std::string& text, std::chrono::milliseconds limit = 5s) {
@@ -243,6 +250,49 @@ TEST(TerminalPty, FaultReportStaysVisibleAfterTheEnd) {
   ASSERT_NE(left, std::string::npos) << after;
   EXPECT_NE(after.find("Ошибка 11 в pgm-ctr:", left), std::string::npos) << after.substr(left);
   EXPECT_NE(after.find("D =", left), std::string::npos);
+}
+
+// Without cursor addressing every row would run together on one line: such a
+// terminal is refused before anything is drawn.
+TEST(TerminalPty, TerminalWithoutCursorAddressingIsRefused) {
+  PtyRun run(25, 80, "dumb");
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitForEnd());
+  ASSERT_TRUE(WIFEXITED(run.status()));
+  EXPECT_EQ(WEXITSTATUS(run.status()), 4);
+  EXPECT_NE(run.output().find("its type 'dumb' has no cursor addressing"), std::string::npos)
+      << run.output();
+  EXPECT_TRUE(sameModes(run.modesNow(), run.modesBefore()));
+}
+
+// A printer reader that goes away mid-report: fault 57 on the screen and the
+// terminal given back, not a death by SIGPIPE in curses mode.
+TEST(TerminalPty, PrinterReaderThatLeavesIsFault57) {
+  char pattern[] = "/tmp/hene-lp-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string fifo = std::string(pattern) + "/lp";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    char byte;
+    if (fd >= 0 && ::read(fd, &byte, 1) == 1) _exit(0);
+    _exit(1);
+  }
+  {
+    PtyRun run(25, 80, "xterm", {"--printer", fifo});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.waitFor("Нажмите ENTER")) << run.output();
+    run.type("\r0.15\r\r1\r1000\r30\r35\r\r1\r1\r\r1\r");
+    ASSERT_TRUE(run.waitForEnd(30s)) << run.output();
+    ASSERT_TRUE(WIFEXITED(run.status())) << run.status();
+    EXPECT_EQ(WEXITSTATUS(run.status()), 1);
+    EXPECT_NE(run.output().find("Ошибка 57 в pgm-ctr:"), std::string::npos);
+    EXPECT_NE(run.output().find("Broken pipe"), std::string::npos);
+    EXPECT_TRUE(sameModes(run.modesNow(), run.modesBefore()));
+  }
+  ::waitpid(reader, nullptr, 0);
+  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

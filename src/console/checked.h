@@ -1,37 +1,38 @@
 #pragma once
 // Checked arithmetic: every operation that can fault goes through one of these,
-// so that the fault carries its number and the place of the statement.
+// so that the fault carries its number and the place of the statement (see
+// FaultPlaces in console/fault.h).
 // Formulas run in double; the result is rounded to float when it is stored.
 
-#include <source_location>
+#include "console/fault.h"
 
 namespace hene {
 
-using Where = std::source_location;
+using Where = Place;
 
 // Rounds to single precision as a stored quantity does. Beyond the float range
 // (or an overflowed double) is fault 6; an invalid result (NaN) is fault 5.
-float store(double value, Where where = Where::current());
+float store(double value, Where where);
 
 // a / b; b == 0 (also 0/0) is fault 11.
-double divide(double a, double b, Where where = Where::current());
+double divide(double a, double b, Where where);
 
 // Natural logarithm: of 0 fault 11, of a negative fault 5.
-double ln(double x, Where where = Where::current());
+double ln(double x, Where where);
 
 // Square root: of a negative fault 5.
-double squareRoot(double x, Where where = Where::current());
+double squareRoot(double x, Where where);
 
 // base^exponent. A whole exponent is valid for a negative base; a fractional
 // one is fault 5. 0 to a negative power is fault 11; 0^positive = 0, x^0 = 1.
 // An overflowing result is fault 6.
-double power(double base, double exponent, Where where = Where::current());
+double power(double base, double exponent, Where where);
 
 // e^x; an overflowing result is fault 6.
-double exponential(double x, Where where = Where::current());
+double exponential(double x, Where where);
 
 // A whole-number cursor position or index from a real, rounded half to even.
 // Beyond -32768..32767 (or not a number) is fault 6.
-int wholeNumber(double value, Where where = Where::current());
+int wholeNumber(double value, Where where);
 
 }  // namespace hene

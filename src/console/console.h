@@ -4,10 +4,10 @@
 // all lie in code page 866; each character takes one cell.
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
+#include "console/fault.h"
 #include "console/screen.h"
 
 namespace hene {
@@ -17,32 +17,32 @@ class PrinterPort;
 
 class Console {
  public:
-  using Where = std::source_location;
+  // Every operation that can fault takes the place of its statement.
+  using Where = Place;
 
   Console(Terminal& terminal, PrinterPort& printer) : terminal_(terminal), printer_(printer) {}
 
   void clearScreen();
   // Off rows 1-25 or columns 1-80 is fault 5; a position that is no whole
   // number rounds half to even; beyond 16 bits it is fault 6.
-  void moveCursor(double row, double column, Where where = Where::current());
+  void moveCursor(double row, double column, Where where);
   void printText(std::string_view text);
   void printNewline();
   void printNumber(double value);
   void printZone();
-  void showAt(double row, double column, std::string_view text, Where where = Where::current());
-  void showValueAt(double row, double column, std::string_view mask, double value,
-                   Where where = Where::current());
+  void showAt(double row, double column, std::string_view text, Where where);
+  void showValueAt(double row, double column, std::string_view mask, double value, Where where);
   // Prompt written character by character, then a typed line; returns its number.
-  float askAt(double row, double column, std::string_view prompt, Where where = Where::current());
+  float askAt(double row, double column, std::string_view prompt, Where where);
   // "? " at the cursor, then as askAt.
-  float ask(Where where = Where::current());
+  float ask(Where where);
 
-  void printerText(std::string_view text, Where where = Where::current());
-  void printerNumber(double value, Where where = Where::current());
-  void printerNewline(Where where = Where::current());
+  void printerText(std::string_view text, Where where);
+  void printerNumber(double value, Where where);
+  void printerNewline(Where where);
   // Hands the last bytes over and checks the printer's final status, which a
   // destination such as a print command only knows when it is closed.
-  void printerFinish(Where where = Where::current());
+  void printerFinish(Where where);
 
   // The program ends; the screen stays as it is.
   void endProgram();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,6 +20,14 @@
 #include "console/fault.h"
 #include "platform/memory_printer_port.h"
 #include "platform/scripted_terminal.h"
+
+namespace hene {
+
+// What a test asks of the console or the checked arithmetic itself raises its
+// faults at no place of the program.
+inline constexpr Place testPlace{0};
+
+}  // namespace hene
 
 namespace hene::testing {
 
@@ -114,12 +123,8 @@ inline ::testing::AssertionResult showsRows(const Screen& screen,
 // The number of the fault a piece of code ends with, or 0 when it ends normally.
 template <typename Code>
 int faultOf(Code&& code) {
-  try {
-    code();
-  } catch (const Fault& fault) {
-    return fault.number;
-  }
-  return 0;
+  const std::optional<Fault> fault = catchFault(code);
+  return fault ? fault->number : 0;
 }
 
 // A file's bytes; a file that cannot be read fails the test, naming its path.

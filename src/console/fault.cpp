@@ -2,8 +2,6 @@
 
 namespace hene {
 
-void raiseFault(int number, std::source_location where) {
-  throw Fault{number, static_cast<int>(where.line())};
-}
+void raiseFault(int number, Place where) { throw Fault{number, where.number}; }
 
 }  // namespace hene

@@ -2,7 +2,8 @@
 // Numbered faults. A fault ends the program: it unwinds to the top, where the
 // fault report is written on the screen.
 
-#include <source_location>
+#include <optional>
+#include <utility>
 
 namespace hene {
 
@@ -15,13 +16,57 @@ inline constexpr int printerOutOfPaper = 27;
 inline constexpr int printerIoError = 57;
 }  // namespace fault
 
-// Thrown to unwind to the top level; never caught anywhere else.
-struct Fault {
+// The statement a fault arose at, as the report shows it after "в pgm-ctr:":
+// the number of its source file times 10000 plus the statement's label in that
+// file. Both are written in the source, so the number stays the same whatever
+// is edited elsewhere, and no two statements of the program share one.
+struct Place {
   int number;
-  int place;  // identifies the statement: the source line that raised it
 };
 
-[[noreturn]] void raiseFault(int number,
-                             std::source_location where = std::source_location::current());
+// The places of one source file. Each file that raises faults declares its
+// number once (unique in the program; the README lists them) and labels each
+// operation that can fault with a number of its own (unique in the file):
+//
+//   constexpr FaultPlaces place{31};
+//   ... store(divide(a, b, place(4)), place(5)) ...
+//
+// tests/fault_places_test.cpp holds the program to both rules.
+class FaultPlaces {
+ public:
+  consteval explicit FaultPlaces(int file) : file_(file) {
+    if (file < 1 || file > 99) throw "a file number lies in 1..99";
+  }
+  consteval Place operator()(int label) const {
+    if (label < 1 || label > 9999) throw "a statement label lies in 1..9999";
+    return Place{file_ * 10000 + label};
+  }
+
+ private:
+  int file_;
+};
+
+// Thrown to unwind to the top level; caught only by catchFault.
+struct Fault {
+  int number;
+  int place;  // Place::number of the statement that raised it
+};
+
+[[noreturn]] void raiseFault(int number, Place where);
+
+// The one boundary where a fault is caught: runs work() and returns the fault
+// it raised, or nothing. The top level reports the fault and ends the program;
+// the batch runs use it where one design, or one value given to a sweep, must
+// not end the whole run: the fault is their answer for that design or value.
+// Nothing else catches a Fault.
+template <typename Work>
+std::optional<Fault> catchFault(Work&& work) {
+  try {
+    std::forward<Work>(work)();
+  } catch (const Fault& fault) {
+    return fault;
+  }
+  return std::nullopt;
+}
 
 }  // namespace hene

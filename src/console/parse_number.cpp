@@ -63,7 +63,7 @@ float parseBased(std::string_view s) {
   return static_cast<float>(signedValue);
 }
 
-float parseDecimal(std::string_view s, std::source_location where) {
+float parseDecimal(std::string_view s, Place where) {
   std::size_t pos = 0;
   bool negative = false;
   if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
@@ -121,7 +121,7 @@ float parseDecimal(std::string_view s, std::source_location where) {
 
 }  // namespace
 
-float parseNumber(std::string_view line, std::source_location where) {
+float parseNumber(std::string_view line, Place where) {
   std::size_t pos = 0;
   while (pos < line.size() && line[pos] == ' ') ++pos;
   line.remove_prefix(pos);

@@ -17,13 +17,16 @@
 namespace hene {
 namespace {
 
+// What a test asks of the program raises its faults at no place of the program.
+constexpr hene::Place testPlace{0};
+
 struct ParseCase {
   const char* line;
   float value;
 };
 
 void expectParses(const ParseCase& c) {
-  const float got = parseNumber(c.line);
+  const float got = parseNumber(c.line, testPlace);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(std::fabs(got)),
             std::bit_cast<std::uint32_t>(std::fabs(c.value)))
       << "'" << c.line << "' gave " << got << ", expected " << c.value;
@@ -89,7 +92,7 @@ TEST(ParseNumber, NoNumberGivesZero) {
       "1.5E-300",  // underflows
   };
   for (const char* line : lines) {
-    const float got = parseNumber(line);
+    const float got = parseNumber(line, testPlace);
     EXPECT_EQ(got, 0.0f) << "'" << line << "'";
   }
 }
@@ -151,13 +154,12 @@ TEST(ParseNumber, BeyondSinglePrecisionIsFault6AtTheGivenPlace) {
   const char* lines[] = {
       "1E39", "-1E39", "1E306", "10E305", "1.5E307", "3.4028236E38", "340282356779733662E21"};
   for (const char* line : lines) {
-    const auto here = std::source_location::current();
     try {
-      parseNumber(line, here);
+      parseNumber(line, Place{310042});
       ADD_FAILURE() << "'" << line << "' gave no fault";
     } catch (const Fault& f) {
       EXPECT_EQ(f.number, 6) << line;
-      EXPECT_EQ(f.place, static_cast<int>(here.line())) << line;
+      EXPECT_EQ(f.place, 310042) << line;
     }
   }
 }
@@ -175,12 +177,14 @@ TEST(NumberRoundTrip, SampledFloats) {
     char buffer[32];
     auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific).ptr;
     const std::string shortest(buffer, end);
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(parseNumber(shortest)), std::bit_cast<std::uint32_t>(v))
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(parseNumber(shortest, testPlace)),
+              std::bit_cast<std::uint32_t>(v))
         << shortest;
 
     const std::string plain = formatPlain(double(v));
     ASSERT_EQ(static_cast<float>(std::strtod(plain.c_str(), nullptr)), v) << plain;
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(parseNumber(plain)), std::bit_cast<std::uint32_t>(v))
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(parseNumber(plain, testPlace)),
+              std::bit_cast<std::uint32_t>(v))
         << plain;
   }
   EXPECT_GT(checked, 250000);

@@ -4,6 +4,8 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{21};  // this file's number in the fault report (README)
+
 namespace {
 
 class Search {
@@ -16,32 +18,32 @@ class Search {
         maxEvaluations_(maxEvaluations),
         gainFunction_(gainFunction) {}
 
-  SearchResult run(SweepObserver& observer) {
+  SearchResult run(PassObserver& observer) {
     float Kmax = 0;
-    int sweeps = 0;
+    int passes = 0;
     for (;;) {
-      ++sweeps;
+      ++passes;
       float bestGain = gain();
-      observer.sweepStarted(state(sweeps, bestGain, Kmax));
+      observer.passStarted(state(passes, bestGain, Kmax));
       if (!lineSearch(point_.p, steps_.p, bestGain) ||
           !lineSearch(point_.delta, steps_.delta, bestGain) ||
           !lineSearch(point_.Ir, steps_.Ir, bestGain)) {
-        return result(SearchEnd::TooLong, Kmax, sweeps);
+        return result(SearchEnd::TooLong, Kmax, passes);
       }
-      observer.sweepEnded(state(sweeps, bestGain, Kmax));
+      observer.passEnded(state(passes, bestGain, Kmax));
       // Trial points may stray outside the physical range on the way; the
-      // point a sweep ends at may not.
-      if (!isPhysical(point_)) return result(SearchEnd::Unphysical, Kmax, sweeps);
+      // point a pass ends at may not.
+      if (!isPhysical(point_)) return result(SearchEnd::Unphysical, Kmax, passes);
       if (Kmax < bestGain) {
         Kmax = bestGain;
-      } else if (double(Kmax) - bestGain > divide(Kmax, 1000)) {
-        steps_.p = store(divide(steps_.p, 10));
-        steps_.delta = store(divide(steps_.delta, 10));
-        steps_.Ir = store(divide(steps_.Ir, 10));
+      } else if (double(Kmax) - bestGain > divide(Kmax, 1000, place(1))) {
+        steps_.p = store(divide(steps_.p, 10, place(3)), place(2));
+        steps_.delta = store(divide(steps_.delta, 10, place(5)), place(4));
+        steps_.Ir = store(divide(steps_.Ir, 10, place(7)), place(6));
       } else {
-        return result(Kmax > 0 ? SearchEnd::Converged : SearchEnd::Unphysical, Kmax, sweeps);
+        return result(Kmax > 0 ? SearchEnd::Converged : SearchEnd::Unphysical, Kmax, passes);
       }
-      if (evaluations_ >= maxEvaluations_) return result(SearchEnd::TooLong, Kmax, sweeps);
+      if (evaluations_ >= maxEvaluations_) return result(SearchEnd::TooLong, Kmax, passes);
     }
   }
 
@@ -53,25 +55,25 @@ class Search {
 
   // Climbs along one coordinate; false when the evaluation budget ran out.
   bool lineSearch(float& coordinate, float& step, float& bestGain) {
-    coordinate = store(double(coordinate) + step);
+    coordinate = store(double(coordinate) + step, place(8));
     float trialGain = gain();
     if (bestGain > trialGain) step = -step;
     do {
       if (evaluations_ >= maxEvaluations_) return false;
       bestGain = trialGain;
-      coordinate = store(double(coordinate) + step);
+      coordinate = store(double(coordinate) + step, place(9));
       trialGain = gain();
     } while (bestGain < trialGain);
-    coordinate = store(double(coordinate) - step);
+    coordinate = store(double(coordinate) - step, place(10));
     return true;
   }
 
-  SweepState state(int sweep, float bestGain, float Kmax) const {
-    return SweepState{sweep, point_, steps_, bestGain, Kmax, evaluations_};
+  PassState state(int pass, float bestGain, float Kmax) const {
+    return PassState{pass, point_, steps_, bestGain, Kmax, evaluations_};
   }
 
-  SearchResult result(SearchEnd end, float Kmax, int sweeps) const {
-    return SearchResult{end, point_, Kmax, steps_, sweeps, evaluations_};
+  SearchResult result(SearchEnd end, float Kmax, int passes) const {
+    return SearchResult{end, point_, Kmax, steps_, passes, evaluations_};
   }
 
   float D_;
@@ -85,11 +87,12 @@ class Search {
 }  // namespace
 
 DischargePoint startPoint(float D) {
-  return DischargePoint{store(divide(0.35, D)), store(0.16), store(12.0 * D)};
+  return DischargePoint{store(divide(0.35, D, place(12)), place(11)), store(0.16, place(13)),
+                        store(12.0 * D, place(14))};
 }
 
 SearchResult searchDischarge(float D, DischargePoint start, SearchSteps steps,
-                             SweepObserver& observer, SearchLimits limits, GainFunction gain) {
+                             PassObserver& observer, SearchLimits limits, GainFunction gain) {
   return Search(D, start, steps, limits.maxEvaluations, gain).run(observer);
 }
 

@@ -20,29 +20,29 @@ struct SearchSteps {
   float Ir = 0.5f;
 };
 
-// What the search looks like at the start and at the end of one sweep.
-struct SweepState {
-  int sweep = 0;  // counted from 1
+// What the search looks like at the start and at the end of one pass.
+struct PassState {
+  int pass = 0;  // counted from 1
   DischargePoint point;
   SearchSteps steps;
   float bestGain = 0;
   float Kmax = 0;
-  long evaluations = 0;  // gain evaluations so far, the one of this sweep's start included
+  long evaluations = 0;  // gain evaluations so far, the one of this pass's start included
 };
 
-// Told about every sweep; the dialogue draws its sweep line from this.
-class SweepObserver {
+// Told about every pass; the dialogue draws its pass line from this.
+class PassObserver {
  public:
-  virtual ~SweepObserver() = default;
-  // After the gain at the sweep's starting point has been taken.
-  virtual void sweepStarted(const SweepState&) {}
-  // After the three line searches, before the sweep's verdict.
-  virtual void sweepEnded(const SweepState&) {}
+  virtual ~PassObserver() = default;
+  // After the gain at the pass's starting point has been taken.
+  virtual void passStarted(const PassState&) {}
+  // After the three line searches, before the pass's verdict.
+  virtual void passEnded(const PassState&) {}
 };
 
 enum class SearchEnd {
   Converged,   // the search ended as it should, at a physical point with positive gain
-  Unphysical,  // a sweep ended at a non-physical point, or the search ended without gain
+  Unphysical,  // a pass ended at a non-physical point, or the search ended without gain
   TooLong,     // the evaluation budget ran out (the search would not end)
 };
 
@@ -57,7 +57,7 @@ struct SearchResult {
   DischargePoint point;  // where the search stopped
   float Kmax = 0;
   SearchSteps steps;  // as they were when the search stopped
-  int sweeps = 0;
+  int passes = 0;
   long evaluations = 0;
 };
 
@@ -70,7 +70,7 @@ using GainFunction = float (*)(float D, float p, float delta, float Ir);
 
 // Runs the search from start with the given steps; Kmax starts at 0.
 SearchResult searchDischarge(float D, DischargePoint start, SearchSteps steps,
-                             SweepObserver& observer, SearchLimits limits = {},
+                             PassObserver& observer, SearchLimits limits = {},
                              GainFunction gain = gainCoefficient);
 
 // Pressure and current positive, neon fraction inside 0..1.

@@ -10,20 +10,20 @@
 namespace hene {
 namespace {
 
-// Keeps what every sweep looked like.
-struct SweepRecorder : SweepObserver {
-  void sweepStarted(const SweepState& state) override { started.push_back(state); }
-  void sweepEnded(const SweepState& state) override { ended.push_back(state); }
-  std::vector<SweepState> started;
-  std::vector<SweepState> ended;
+// Keeps what every pass looked like.
+struct PassRecorder : PassObserver {
+  void passStarted(const PassState& state) override { started.push_back(state); }
+  void passEnded(const PassState& state) override { ended.push_back(state); }
+  std::vector<PassState> started;
+  std::vector<PassState> ended;
 };
 
-SearchResult search(float D, SweepObserver& observer) {
+SearchResult search(float D, PassObserver& observer) {
   return searchDischarge(D, startPoint(D), SearchSteps{}, observer);
 }
 
 SearchResult search(float D) {
-  SweepObserver quiet;
+  PassObserver quiet;
   return search(D, quiet);
 }
 
@@ -35,7 +35,7 @@ void expectThreeDigits(double actual, double expected, const char* what) {
 struct TableRow {
   float D;
   double p, Ir, Kmax;
-  int sweeps;
+  int passes;
   long evaluations;
 };
 
@@ -43,16 +43,16 @@ class DischargeSearchTable : public ::testing::TestWithParam<TableRow> {};
 
 TEST_P(DischargeSearchTable, EndsAtTheKnownOptimum) {
   const TableRow row = GetParam();
-  SweepRecorder recorder;
+  PassRecorder recorder;
   const SearchResult result = search(row.D, recorder);
   EXPECT_EQ(result.end, SearchEnd::Converged);
   expectThreeDigits(result.point.p, row.p, "p");
   EXPECT_EQ(result.point.delta, 0.16f);
   expectThreeDigits(result.point.Ir, row.Ir, "Ir");
   expectThreeDigits(result.Kmax, row.Kmax, "Kmax");
-  EXPECT_EQ(result.sweeps, row.sweeps);
+  EXPECT_EQ(result.passes, row.passes);
   EXPECT_EQ(result.evaluations, row.evaluations);
-  EXPECT_EQ(recorder.started.size(), static_cast<std::size_t>(row.sweeps));
+  EXPECT_EQ(recorder.started.size(), static_cast<std::size_t>(row.passes));
   // None of these searches needs the tenfold reduction.
   EXPECT_EQ(std::abs(result.steps.p), 0.05f);
   EXPECT_EQ(std::abs(result.steps.delta), 0.01f);
@@ -74,28 +74,28 @@ TEST(DischargeSearch, StartPointFollowsTheBore) {
   EXPECT_EQ(start.Ir, 2.4f);
 }
 
-TEST(DischargeSearch, TwoMillimetreBoreSweepByStep) {
-  SweepRecorder recorder;
+TEST(DischargeSearch, TwoMillimetreBorePassByPass) {
+  PassRecorder recorder;
   search(0.2f, recorder);
   ASSERT_EQ(recorder.ended.size(), 9u);
-  const SweepState& first = recorder.ended.front();
-  expectThreeDigits(first.point.p, 3.1, "p after the first sweep");
-  expectThreeDigits(first.point.delta, 0.14, "delta after the first sweep");
-  expectThreeDigits(first.point.Ir, 6.4, "Ir after the first sweep");
-  expectThreeDigits(first.bestGain, 0.00147, "gain after the first sweep");
-  // Signs carried into the last sweep, and flipped by it.
-  const SweepState& lastStart = recorder.started.back();
+  const PassState& first = recorder.ended.front();
+  expectThreeDigits(first.point.p, 3.1, "p after the first pass");
+  expectThreeDigits(first.point.delta, 0.14, "delta after the first pass");
+  expectThreeDigits(first.point.Ir, 6.4, "Ir after the first pass");
+  expectThreeDigits(first.bestGain, 0.00147, "gain after the first pass");
+  // Signs carried into the last pass, and flipped by it.
+  const PassState& lastStart = recorder.started.back();
   EXPECT_EQ(lastStart.steps.p, -0.05f);
   EXPECT_EQ(lastStart.steps.delta, -0.01f);
   EXPECT_EQ(lastStart.steps.Ir, 0.5f);
-  const SweepState& lastEnd = recorder.ended.back();
+  const PassState& lastEnd = recorder.ended.back();
   EXPECT_EQ(lastEnd.steps.p, 0.05f);
   EXPECT_EQ(lastEnd.steps.delta, 0.01f);
   EXPECT_EQ(lastEnd.steps.Ir, -0.5f);
 }
 
 TEST(DischargeSearch, TenthOfAMillimetreClimbsOutOfNegativeGain) {
-  SweepRecorder recorder;
+  PassRecorder recorder;
   const SearchResult result = search(0.01f, recorder);
   ASSERT_FALSE(recorder.started.empty());
   EXPECT_LT(recorder.started.front().bestGain, 0.0f);
@@ -104,7 +104,7 @@ TEST(DischargeSearch, TenthOfAMillimetreClimbsOutOfNegativeGain) {
   expectThreeDigits(result.point.delta, 0.06, "delta");
   expectThreeDigits(result.point.Ir, 0.12, "Ir");
   expectThreeDigits(result.Kmax, 0.00665, "Kmax");
-  EXPECT_EQ(result.sweeps, 4);
+  EXPECT_EQ(result.passes, 4);
   EXPECT_EQ(result.evaluations, 601);
 }
 
@@ -113,15 +113,15 @@ TEST(DischargeSearch, ZeroBoreIsADivisionByZero) {
 }
 
 // A flat gain: an equal trial neither reverses a step nor continues a climb,
-// so each line search ends one step on, and the second sweep finds nothing new.
+// so each line search ends one step on, and the second pass finds nothing new.
 float flatGain(float, float, float, float) { return 0.001f; }
 
 TEST(DischargeSearch, EqualGainNeitherReversesNorClimbs) {
-  SweepObserver quiet;
+  PassObserver quiet;
   const SearchResult result =
       searchDischarge(1.0f, DischargePoint{1.0f, 0.5f, 10.0f}, SearchSteps{}, quiet, {}, flatGain);
   EXPECT_EQ(result.end, SearchEnd::Converged);
-  EXPECT_EQ(result.sweeps, 2);
+  EXPECT_EQ(result.passes, 2);
   EXPECT_EQ(result.evaluations, 2 * 7);
   EXPECT_NEAR(result.point.p, 1.1, 1e-6);
   EXPECT_NEAR(result.point.delta, 0.52, 1e-6);
@@ -129,12 +129,12 @@ TEST(DischargeSearch, EqualGainNeitherReversesNorClimbs) {
   EXPECT_EQ(result.steps.p, 0.05f);
 }
 
-// Negative everywhere, better towards larger p: the sweeps keep reducing the
+// Negative everywhere, better towards larger p: the passes keep reducing the
 // steps, each by ten and keeping its sign.
 float negativeGain(float, float p, float, float) { return p < 2.0f ? -1.0f : -2.0f; }
 
 TEST(DischargeSearch, StepsShrinkTenfoldWhileNoGainIsFound) {
-  SweepRecorder recorder;
+  PassRecorder recorder;
   const SearchResult result =
       searchDischarge(1.0f, DischargePoint{1.0f, 0.5f, 10.0f}, SearchSteps{-0.05f, 0.01f, 0.5f},
                       recorder, SearchLimits{60}, negativeGain);

@@ -34,26 +34,27 @@ TEST(DischargeStage, ShowsTheOptimumForATwoMillimetreBore) {
   EXPECT_NEAR(stage.state.Kmax, 0.00186, 0.000005);
 
   // The results frame of the golden dialogue case-0003.
-  EXPECT_TRUE(showsRows(stage.lastFrame(), {
-      {1, "       Расcчитываются максимальный коэффициент усиления,"},
-      {2, " оптимальные значения давления, доли неона и тока разряда"},
-      {3, ""},
-      {4, ""},
-      {5, "    Введите диаметр разрядной трубки, см   D =0.2"},
-      {6, ""},
-      {7, "  --------------------------------------------------------"},
-      {8, "                   Результаты вычислений:"},
-      {9, ""},
-      {10, "           Давление газа,    мм рт.ст.      p =  1.50"},
-      {11, "           Мольная доля неона               б =  0.16"},
-      {12, "           Ток разряда,      мА             Ir =15.40"},
-      {13, ""},
-      {14, " Максимальный коэффициент усиления,  1/см  Kmax = 0.00186"},
-      {15, " ---------------------------------------------------------"},
-      {16, ""},
-      {17, "    Для расчета резонатора нажмите ENTER"},
-      {18, ""},
-  }));
+  EXPECT_TRUE(showsRows(stage.lastFrame(),
+                        {
+                            {1, "       Расcчитываются максимальный коэффициент усиления,"},
+                            {2, " оптимальные значения давления, доли неона и тока разряда"},
+                            {3, ""},
+                            {4, ""},
+                            {5, "    Введите диаметр разрядной трубки, см   D =0.2"},
+                            {6, ""},
+                            {7, "  --------------------------------------------------------"},
+                            {8, "                   Результаты вычислений:"},
+                            {9, ""},
+                            {10, "           Давление газа,    мм рт.ст.      p =  1.50"},
+                            {11, "           Мольная доля неона               б =  0.16"},
+                            {12, "           Ток разряда,      мА             Ir =15.40"},
+                            {13, ""},
+                            {14, " Максимальный коэффициент усиления,  1/см  Kmax = 0.00186"},
+                            {15, " ---------------------------------------------------------"},
+                            {16, ""},
+                            {17, "    Для расчета резонатора нажмите ENTER"},
+                            {18, ""},
+                        }));
 }
 
 TEST(DischargeStage, SecondPassForgetsTheFirst) {
@@ -96,15 +97,17 @@ TEST_P(DischargeStageRefusal, AsksForTheDiameterAgain) {
   const auto frames = stage.frames();
   ASSERT_EQ(frames.size(), 4u);  // D, the message, D again, the results
   const testing::Frame& message = frames[1];
-  const std::string typed = "    Введите диаметр разрядной трубки, см   D =" + std::string(GetParam());
-  EXPECT_TRUE(showsRows(message, {
-      {5, typed},
-      {8, ""},  // no results
-      {9, "    При таком диаметре трубки оптимум разряда не находится"},
-      {10, "    Введите D от 0.009 до 26 см"},
-      {11, ""},
-      {12, "    Нажмите ENTER"},
-  }));
+  const std::string typed =
+      "    Введите диаметр разрядной трубки, см   D =" + std::string(GetParam());
+  EXPECT_TRUE(
+      showsRows(message, {
+                             {5, typed},
+                             {8, ""},  // no results
+                             {9, "    При таком диаметре трубки оптимум разряда не находится"},
+                             {10, "    Введите D от 0.009 до 26 см"},
+                             {11, ""},
+                             {12, "    Нажмите ENTER"},
+                         }));
   for (int r = 13; r <= static_cast<int>(message.size()); ++r) EXPECT_EQ(message[r - 1], "");
   EXPECT_EQ(frames[2], frames[0]);
 }
@@ -113,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Diameters, DischargeStageRefusal,
                          ::testing::Values("-1", "-0.2", "0.001", "0.005", "30", "100", "1E30"));
 
 TEST(DischargeStage, MessageIsInCodePage866) {
-  for (std::string_view message :
-       {text::noOptimumText, text::diameterRangeText, text::continuePrompt}) {
+  for (std::string_view message : {text::noOptimum, text::diameterRange, text::continuePrompt}) {
     for (char32_t character : decodeUtf8(message)) {
       EXPECT_TRUE(toCp866(character).has_value()) << message;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The texts of the discharge screens, exactly as the user sees them.
+// The texts of the discharge screens, exactly as the user sees them. Like every
+// stage's texts: one namespace <stage>_text, one lowerCamelCase name per text.
 
 #include <string_view>
 
@@ -11,7 +12,7 @@ inline constexpr std::string_view firstTitleLine =
 inline constexpr std::string_view secondTitleLine =
     "оптимальные значения давления, доли неона и тока разряда";
 inline constexpr std::string_view diameterPrompt = "Введите диаметр разрядной трубки, см   D =";
-inline constexpr std::string_view sweepLine =
+inline constexpr std::string_view passLine =
     " --------------------------------------------------------";
 inline constexpr std::string_view resultsHeading = "Результаты вычислений:";
 inline constexpr std::string_view pressureLabel = "Давление газа,    мм рт.ст.      p =";
@@ -24,9 +25,9 @@ inline constexpr std::string_view resonatorPrompt = "Для расчета ре�
 
 // Shown instead of results when no physical optimum can be found for the
 // diameter entered; then D is asked again.
-inline constexpr std::string_view noOptimumText =
+inline constexpr std::string_view noOptimum =
     "При таком диаметре трубки оптимум разряда не находится";
-inline constexpr std::string_view diameterRangeText = "Введите D от 0.009 до 26 см";
+inline constexpr std::string_view diameterRange = "Введите D от 0.009 до 26 см";
 inline constexpr std::string_view continuePrompt = "Нажмите ENTER";
 
 }  // namespace hene::discharge_text

@@ -16,7 +16,7 @@ using testing::showsRows;
 // The optimum the discharge search leaves for a bore of 0.2 cm (p just above
 // 1.5, delta just below 0.16, Ir just below 15.4), a 30 cm tube and 1 mW out.
 DesignState workedExample() {
-  SweepObserver quiet;
+  PassObserver quiet;
   const SearchResult found = searchDischarge(0.2f, startPoint(0.2f), SearchSteps{}, quiet);
   DesignState s;
   s.D = 0.2f;
@@ -39,24 +39,24 @@ TEST(ElectricsStage, ShowsTheWorkedExampleThroughTheMasks) {
   // The labels of the golden frames (the Latin capitals of the voltage and the
   // pump power included), with this design's values.
   EXPECT_TRUE(showsRows(t.lastFrame(), {
-      {1, ""},
-      {2, "    Напряжение на трубке, В   Uтр =    1319"},
-      {3, ""},
-      {4, "    Мощность накачки,     Вт   Pн  =   20.3"},
-      {5, ""},
-      {6, "    К П Д,                 %       =   0.005"},
-      {7, ""},
-      {8, "    Площадь катода,       см2  Fk  =    51.3"},
-      {9, ""},
-      {10, ""},
-      {11, ""},
-      {12, "    Для распечатки результатов введите 1"},
-      {13, "    Для повторения расчетов введите 2"},
-      {14, ""},
-      {22, ""},
-      {23, "    Для выхода в систему нажмите ENTER"},
-      {24, "?"},
-  }));
+                                           {1, ""},
+                                           {2, "    Напряжение на трубке, В   Uтр =    1319"},
+                                           {3, ""},
+                                           {4, "    Мощность накачки,     Вт   Pн  =   20.3"},
+                                           {5, ""},
+                                           {6, "    К П Д,                 %       =   0.005"},
+                                           {7, ""},
+                                           {8, "    Площадь катода,       см2  Fk  =    51.3"},
+                                           {9, ""},
+                                           {10, ""},
+                                           {11, ""},
+                                           {12, "    Для распечатки результатов введите 1"},
+                                           {13, "    Для повторения расчетов введите 2"},
+                                           {14, ""},
+                                           {22, ""},
+                                           {23, "    Для выхода в систему нажмите ENTER"},
+                                           {24, "?"},
+                                       }));
 }
 
 TEST(ElectricsStage, FinalMenu) {
@@ -94,7 +94,7 @@ TEST(ElectricsStage, TooWideAValueShowsTheOverflowForm) {
 
 TEST(ElectricsStage, AFaultLeavesTheScreenUncleared) {
   TestConsole t("\n");
-  t.console.showAt(3, 1, "earlier screen");
+  t.console.showAt(3, 1, "earlier screen", testPlace);
   DesignState s = workedExample();
   s.D = 0.0f;  // X of 0: the field divides by zero
   EXPECT_EQ(faultOf([&] { electricsStage(t.console, s); }), 11);

@@ -9,6 +9,8 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{54};  // this file's number in the fault report (README)
+
 namespace {
 
 constexpr std::string_view heading = "             РЕЗУЛЬТАТЫ  РАСЧЕТА ГЕЛИЙ-НЕОНОВОГО ЛАЗЕРА";
@@ -16,14 +18,14 @@ constexpr std::string_view rule = "    -----------------------------------------
 constexpr std::string_view blankLine = "                                         ";  // 41 blanks
 
 void line(Console& console, std::string_view text) {
-  console.printerText(text);
-  console.printerNewline();
+  console.printerText(text, place(1));
+  console.printerNewline(place(2));
 }
 
 void line(Console& console, std::string_view label, double value) {
-  console.printerText(label);
-  console.printerNumber(value);
-  console.printerNewline();
+  console.printerText(label, place(3));
+  console.printerNumber(value, place(4));
+  console.printerNewline(place(5));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using testing::faultOf;
 
 // The design record after the discharge search for a bore diameter.
 DesignState withOptimum(float D) {
-  SweepObserver quiet;
+  PassObserver quiet;
   const SearchResult found = searchDischarge(D, startPoint(D), SearchSteps{}, quiet);
   DesignState s;
   s.D = D;
@@ -105,7 +105,7 @@ TEST(Report, SingleModeReportMatchesTheReferenceBytes) {
 
 TEST(Report, LayoutAroundTheLines) {
   TestConsole t;
-  t.console.showAt(5, 5, "left over");
+  t.console.showAt(5, 5, "left over", testPlace);
   printReport(t.console, typicalDesign());
   const std::vector<std::string> all = lines(t.printer.bytes);
   ASSERT_EQ(all.size(), 25u);

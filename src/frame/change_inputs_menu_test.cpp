@@ -19,15 +19,17 @@ TEST(ChangeInputsMenu, OffersDOrTheResonatorFromTheCursor) {
   };
   for (const auto& answer : answers) {
     testing::ConsoleRig rig(answer.typed);
-    rig.console.moveCursor(16, 1);
+    rig.console.moveCursor(16, 1, testPlace);
     EXPECT_EQ(changeInputsMenu(rig.console), answer.next) << answer.typed;
-    EXPECT_TRUE(testing::showsRows(rig.lastFrame(), {
-        {15, ""},
-        {16, "Для изменения D введите 1"},
-        {17, "Для изменения R1,R2,L введите 2"},
-        {18, "?"},
-        {19, ""},
-    })) << answer.typed;
+    EXPECT_TRUE(testing::showsRows(rig.lastFrame(),
+                                   {
+                                       {15, ""},
+                                       {16, "Для изменения D введите 1"},
+                                       {17, "Для изменения R1,R2,L введите 2"},
+                                       {18, "?"},
+                                       {19, ""},
+                                   }))
+        << answer.typed;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "frame/program.h"
 
+#include <optional>
 #include "console/console.h"
+
 #include "console/fault.h"
 #include "discharge/discharge_stage.h"
 #include "electrics/electrics_stage.h"
@@ -16,6 +18,8 @@
 #include "resonator/resonator_stage.h"
 
 namespace hene {
+
+constexpr FaultPlaces place{13};  // this file's number in the fault report (README)
 
 namespace {
 
@@ -36,7 +40,7 @@ NavigationState runStage(NavigationState stage, Console& console, DesignState& s
       return electricsStage(console, state);
     case NavigationState::Report:
       printReport(console, state);
-      console.printerFinish();
+      console.printerFinish(place(1));
       return NavigationState::Finish;
     case NavigationState::Finish:
       break;
@@ -56,14 +60,17 @@ RunOutcome runProgram(Terminal& terminal, PrinterPort& printer, DesignState& sta
   LossTables tables;
   PowerWork work;  // lives for the whole run: its progress counter carries over
   try {
-    loadLossTables(tables);
-    NavigationState next = NavigationState::Title;
-    while (next != NavigationState::Finish) next = runStage(next, console, state, tables, work);
+    const std::optional<Fault> fault = catchFault([&] {
+      loadLossTables(tables);
+      NavigationState next = NavigationState::Title;
+      while (next != NavigationState::Finish) next = runStage(next, console, state, tables, work);
+    });
+    if (fault) {
+      console.reportFault(fault->number, fault->place);
+      return RunOutcome::Fault;
+    }
     console.endProgram();
     return RunOutcome::Finished;
-  } catch (const Fault& fault) {
-    console.reportFault(fault.number, fault.place);
-    return RunOutcome::Fault;
   } catch (const ScriptEnded&) {
     return RunOutcome::ScriptEnded;
   }

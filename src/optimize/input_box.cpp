@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "console/parse_number.h"
 #include "sweep/sweep_error.h"
 #include "sweep/sweep_values.h"
 
@@ -57,8 +56,8 @@ InputRange parseInputRange(std::string_view text, std::string_view option) {
   }
   const std::string_view loText = text.substr(0, colon), hiText = text.substr(colon + 1);
   if (loText.empty() || hiText.empty() || hiText.find(':') != hiText.npos) {
-    throw SweepInputError(what + ": '" + std::string(text) +
-                          "' is no box; write it LO:HI, two numbers (e.g. 0.1:0.5)");
+    throw SweepInputError(what + ": " + quotedInput(text) +
+                          " is no box; write it LO:HI, two numbers (e.g. 0.1:0.5)");
   }
   const InputRange range{typedValue(loText, what), typedValue(hiText, what)};
   if (range.lo > range.hi) {
@@ -76,7 +75,8 @@ std::string shortestText(float value) {
 float typedFloat(double value) {
   const float rounded = float(value);
   if (!std::isfinite(rounded)) return rounded;
-  return parseNumber(shortestText(rounded));
+  // The shortest text of a finite float is always a number an answer reads.
+  return typedValue(shortestText(rounded), "a typed value");
 }
 
 }  // namespace hene

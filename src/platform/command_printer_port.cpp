@@ -43,7 +43,8 @@ CommandPrinterPort::~CommandPrinterPort() {
 }
 
 int CommandPrinterPort::openDestination() {
-  // A command that stops reading must give an error on write, not kill us.
+  // A command that stops reading must give an error on write, not kill us
+  // (main ignores SIGPIPE for the whole program; this port must not rely on it).
   std::signal(SIGPIPE, SIG_IGN);
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -115,9 +116,11 @@ unsigned CommandPrinterPort::afterClose() {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return printer_status::ok;
   if (WIFEXITED(status)) {
     const int code = WEXITSTATUS(status);
-    return fail(printer_status::ioError, code == 127
-                                             ? "the command was not found (exit status 127)"
-                                             : "it exited with status " + std::to_string(code));
+    if (code == 127)
+      return fail(printer_status::ioError, "the command was not found (status 127 of the shell)");
+    if (code == 126)
+      return fail(printer_status::ioError, "the command cannot be run (status 126 of the shell)");
+    return fail(printer_status::ioError, "it exited with status " + std::to_string(code));
   }
   return fail(
       printer_status::ioError,

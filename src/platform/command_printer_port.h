@@ -4,7 +4,9 @@
 // in a temporary file so that they do not disturb the screen or the frames of
 // scripted mode. Whether it succeeded is known only when it has exited, so
 // finish() waits for it: a command that cannot start, is killed, or exits
-// with a status other than 0 is an input/output error.
+// with a status other than 0 is an input/output error. A command that exits
+// with status 0 has taken the report, however much of it it read: that it
+// stopped reading (EPIPE on the pipe) decides nothing by itself.
 
 #include <sys/types.h>
 
@@ -27,6 +29,7 @@ class CommandPrinterPort : public ReportPrinter {
   unsigned afterClose() override;
   std::string successText() const override { return "piped to the command `" + command_ + "`"; }
   std::string destinationName() const override { return "the command `" + command_ + "`"; }
+  bool readerMayStop() const override { return true; }
 
  private:
   void collectOutput();

@@ -244,7 +244,7 @@ CursesTerminal::CursesTerminal() {
   output_ = stdout;
   if (!::isatty(STDOUT_FILENO)) {
     output_ = std::fopen("/dev/tty", "w");
-    if (!output_) throw std::runtime_error("no terminal to draw on");
+    if (!output_) throw TerminalUnusable("no terminal to draw on (use --script FILE without one)");
     ownOutput_ = true;
   }
   outputFd = ::fileno(output_);
@@ -253,15 +253,28 @@ CursesTerminal::CursesTerminal() {
 
   // Our handlers go in first; curses then leaves SIGINT, SIGTERM and SIGWINCH to us.
   installHandlers();
+  const char* type = std::getenv("TERM");
+  const std::string typeName = type && *type ? type : "(none)";
   SCREEN* screen = newterm(nullptr, output_, stdin);
   if (!screen) {
     removeHandlers();
     if (ownOutput_) std::fclose(output_);
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (type ? type : "") +
-                             ")");
+    throw TerminalUnusable("cannot use the terminal: its type '" + typeName + "'" +
+                           " is unknown here (set TERM, or use --script FILE)");
   }
   set_term(screen);
+  // Every screen is drawn by placing the cursor; without that the rows would
+  // run together on one line.
+  if (!hasCapability("cup")) {
+    endwin();
+    delscreen(screen);
+    if (haveSavedModes) tcsetattr(inputFd, TCSADRAIN, &savedModes);
+    removeHandlers();
+    if (ownOutput_) std::fclose(output_);
+    throw TerminalUnusable("cannot use the terminal: its type '" + typeName + "'" +
+                           " has no cursor addressing (hene needs one such as xterm or linux;"
+                           " or use --script FILE)");
+  }
   activeTerminal = this;
   active_ = true;
 

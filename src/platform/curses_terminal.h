@@ -10,15 +10,24 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/terminal.h"
 
 namespace hene {
 
+// No screen can be drawn: no terminal at all, a terminal type curses does not
+// know, or one without cursor addressing (TERM=dumb). Nothing has been shown.
+class TerminalUnusable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class CursesTerminal : public Terminal {
  public:
   // Takes over the terminal on standard input; output goes to standard output,
   // or to /dev/tty when standard output is not a terminal. Only one may exist.
+  // Throws TerminalUnusable.
   CursesTerminal();
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;

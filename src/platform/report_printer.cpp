@@ -36,6 +36,7 @@ unsigned ReportPrinter::fail(unsigned status, std::string reason) {
   if (status_ == printer_status::ok) {
     status_ = status;
     reason_ = std::move(reason);
+    failedAtClose_ = closing_;
   }
   return status_;
 }
@@ -57,6 +58,7 @@ unsigned ReportPrinter::send(std::uint8_t cp866Byte) {
     if (fd_ < 0)
       return status_ != printer_status::ok ? status_ : fail(printer_status::ioError, "cannot open");
   }
+  if (readerStopped_) return printer_status::ok;
   char bytes[4];
   std::size_t length = 1;
   if (encoding_ == PrinterEncoding::Cp866) {
@@ -84,6 +86,10 @@ unsigned ReportPrinter::writeWithTimeOut(const char* data, std::size_t length) {
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EPIPE && readerMayStop()) {
+      readerStopped_ = true;
+      return printer_status::ok;
+    }
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return failWithErrno(errno);
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -107,6 +113,7 @@ unsigned ReportPrinter::finish() {
     fd_ = -1;
     if (result != 0 && errno != EINTR) failWithErrno(errno);
   }
+  closing_ = true;
   if (started_) {
     if (const unsigned status = afterClose())
       fail(status, "failed");  // afterClose sets its own reason
@@ -117,6 +124,8 @@ unsigned ReportPrinter::finish() {
 std::string ReportPrinter::summary() const {
   if (!started_) return {};
   if (status_ == printer_status::ok) return "hene: report " + successText();
+  if (failedAtClose_)
+    return "hene: printing the report to " + destinationName() + " failed: " + reason_;
   return "hene: printing the report to " + destinationName() + " failed after " +
          std::to_string(bytesSent_) + (bytesSent_ == 1 ? " byte: " : " bytes: ") + reason_;
 }

@@ -43,6 +43,10 @@ class ReportPrinter : public PrinterPort {
   virtual unsigned deviceStatus(int) { return printer_status::ok; }
   // After the descriptor is closed: the status of whatever ran behind it.
   virtual unsigned afterClose() { return printer_status::ok; }
+  // Whether a reader that stops reading (EPIPE) is no failure by itself: a
+  // print command may take what it needs and exit, and its exit status
+  // decides. The rest of the report is then dropped.
+  virtual bool readerMayStop() const { return false; }
   // "written to hene-report.txt", "sent to /dev/lp0", ...
   virtual std::string successText() const = 0;
   // Names the destination in a failure line: "hene-report.txt", "the command `lp`".
@@ -61,6 +65,9 @@ class ReportPrinter : public PrinterPort {
   int fd_ = -1;
   bool started_ = false;
   bool finished_ = false;
+  bool readerStopped_ = false;
+  bool closing_ = false;
+  bool failedAtClose_ = false;  // the reason is not tied to a byte
   unsigned status_ = printer_status::ok;
   std::string reason_;
   std::uint64_t bytesSent_ = 0;

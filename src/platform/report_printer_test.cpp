@@ -164,12 +164,18 @@ TEST_F(ReportPrinterTest, FailingCommandIsAnIoErrorAtFinish) {
   }
 }
 
-TEST_F(ReportPrinterTest, CommandThatStopsReadingIsAnIoError) {
-  auto printer = make("|exit 0");
-  // The command is gone before the pipe is full: a write finds no reader.
-  const unsigned status = sendAll(*printer, std::string(1'000'000, 'x'));
-  EXPECT_EQ(status, printer_status::ioError);
-  EXPECT_EQ(printer->finish(), printer_status::ioError);
+// Whether a command took the report is its exit status alone: one that stops
+// reading early (the writes then meet a closed pipe) and exits with 0 has it.
+TEST_F(ReportPrinterTest, CommandThatStopsReadingIsJudgedByItsExitStatus) {
+  for (const int exit : {0, 3}) {
+    auto printer = make("|head -c 10 > /dev/null; exit " + std::to_string(exit));
+    EXPECT_EQ(sendAll(*printer, std::string(1'000'000, 'x')), printer_status::ok);
+    EXPECT_EQ(printer->finish(), exit == 0 ? printer_status::ok : printer_status::ioError);
+    EXPECT_EQ(printer->summary(),
+              exit == 0 ? "hene: report piped to the command `head -c 10 > /dev/null; exit 0`"
+                        : "hene: printing the report to the command `head -c 10 > /dev/null; "
+                          "exit 3` failed: it exited with status 3");
+  }
 }
 
 }  // namespace

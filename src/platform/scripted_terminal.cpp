@@ -31,15 +31,14 @@ Key ScriptedTerminal::readKey(const Screen&) {
   }
 }
 
-void ScriptedTerminal::programEnded(const Screen& screen) {
-  writeFrame(screen, "end");
-  frames_.flush();
-}
+void ScriptedTerminal::programEnded(const Screen& screen) { writeFrame(screen, "end"); }
 
 void ScriptedTerminal::writeFrame(const Screen& screen, const char* kind) {
   // The frame holds the text area, rows 1-24: the program never writes row 25.
   frames_ << "=== screen " << ++frameCount_ << ": " << kind << " ===\n";
   for (int row = 1; row <= Screen::textRows; ++row) frames_ << screen.rowText(row) << '\n';
+  frames_.flush();
+  if (!frames_) throw FramesNotWritten{};
 }
 
 }  // namespace hene

@@ -1,6 +1,8 @@
 #pragma once
 // Scripted mode: keystrokes come from a byte stream and every wait for a line,
-// and the end of the program, writes the whole screen as a frame.
+// and the end of the program, writes the whole screen as a frame. Each frame
+// is flushed as it is written, so that a driver on the other end of a pipe
+// sees the screen the program waits at before it types the next line.
 
 #include <istream>
 #include <ostream>
@@ -8,6 +10,9 @@
 #include "platform/terminal.h"
 
 namespace hene {
+
+// Thrown when a frame cannot be written: nobody can see the dialogue any more.
+struct FramesNotWritten {};
 
 class ScriptedTerminal : public Terminal {
  public:

@@ -7,59 +7,66 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{43};  // this file's number in the fault report (README)
+
 namespace {
 
 constexpr double homogeneousWidthPerMmHg = 160000000.0;  // Hz
 constexpr double dopplerWidth = 1500000000.0;            // Hz
 constexpr double speedOfLight = 30000000000.0;           // cm/s
 
-double sqrtLn2() { return power(ln(2.0), 0.5); }
+double sqrtLn2() { return power(ln(2.0, place(2)), 0.5, place(1)); }
 
 float bestTransmission(const PowerWork& work, const DesignState& state) {
-  if (work.scanState == 2) return store(double(state.T2) - double(work.t2Step) / 2);
-  return store(double(state.T2) - work.t2Step);
+  if (work.scanState == 2) return store(double(state.T2) - double(work.t2Step) / 2, place(3));
+  return store(double(state.T2) - work.t2Step, place(4));
 }
 
 void completeScan(PowerWork& work, DesignState& state) {
   const double boreArea = (double(state.D) * state.D * 3.14) / 4;
-  if (boreArea < double(state.modeArea)) state.modeArea = store(boreArea);
-  state.P = store(((double(work.saturationIntensity) * work.bestPower) * state.modeArea) * 1000);
+  if (boreArea < double(state.modeArea)) state.modeArea = store(boreArea, place(5));
+  state.P = store(((double(work.saturationIntensity) * work.bestPower) * state.modeArea) * 1000,
+                  place(6));
   // Each counted entry of the lower half stands for itself and its mirror.
   int counted = 0;
   for (int k = work.firstActive; double(k) <= double(work.middleIndex); ++k) {
     if (double(work.saturatedRatio[k]) >= 0.95) ++counted;
   }
-  state.N = store(2 * double(counted) - 1);
+  state.N = store(2 * double(counted) - 1, place(7));
 }
 
 }  // namespace
 
 void setLosses(PowerWork& work, const DesignState& state) {
-  work.saturationIntensity = store(((double(state.p) * 0.5) + 6.7) * state.p);
-  work.cavityLoss = store((double(state.G) / 100) + state.loss00);
+  work.saturationIntensity = store(((double(state.p) * 0.5) + 6.7) * state.p, place(8));
+  work.cavityLoss = store((double(state.G) / 100) + state.loss00, place(9));
 }
 
 void setLineConstants(PowerWork& work, DesignState& state) {
-  const float homogeneousWidth = store(double(state.p) * homogeneousWidthPerMmHg);
-  const float dopplerWidthStored = store(dopplerWidth);
-  work.voigtA = store(sqrtLn2() * divide(homogeneousWidth, dopplerWidthStored));
+  const float homogeneousWidth = store(double(state.p) * homogeneousWidthPerMmHg, place(10));
+  const float dopplerWidthStored = store(dopplerWidth, place(11));
+  work.voigtA =
+      store(sqrtLn2() * divide(homogeneousWidth, dopplerWidthStored, place(13)), place(12));
   work.grid = makeIntegrationGrid(work.voigtA);
-  work.modeSpacing = store(divide(divide(speedOfLight, state.Lr), dopplerWidthStored) * sqrtLn2());
-  work.gainNorm = store(divide(state.Kmax, lineShapeSum(work.grid, 0.0f)));
-  work.roundTripGain = store((double(state.Kmax) * 2) * state.L);
+  work.modeSpacing = store(
+      divide(divide(speedOfLight, state.Lr, place(16)), dopplerWidthStored, place(15)) * sqrtLn2(),
+      place(14));
+  work.gainNorm = store(divide(state.Kmax, lineShapeSum(work.grid, 0.0f), place(18)), place(17));
+  work.roundTripGain = store((double(state.Kmax) * 2) * state.L, place(19));
   state.modeFactor = 1;
 }
 
 bool startScan(PowerWork& work, DesignState& state) {
   // Optimum coupling sqrt(g l) - l of a homogeneous line, lowered when gain
   // and loss are close.
-  const double lowering = 1 - exponential(-0.5 * divide(work.roundTripGain, work.cavityLoss));
+  const double lowering =
+      1 - exponential(-0.5 * divide(work.roundTripGain, work.cavityLoss, place(21)), place(20));
   const double homogeneousOptimum =
-      power(double(work.cavityLoss) * work.roundTripGain, 0.5) - work.cavityLoss;
-  state.T2 = store(lowering * homogeneousOptimum);
-  work.t2Step = store(double(state.T2) / 5);
+      power(double(work.cavityLoss) * work.roundTripGain, 0.5, place(22)) - work.cavityLoss;
+  state.T2 = store(lowering * homogeneousOptimum, place(23));
+  work.t2Step = store(double(state.T2) / 5, place(24));
   if (state.T2 < 0) return false;
-  if (state.modeFactor == 1.5f) state.modeArea = store(1.5 * 1.5 * state.modeArea);
+  if (state.modeFactor == 1.5f) state.modeArea = store(1.5 * 1.5 * state.modeArea, place(25));
   return true;
 }
 
@@ -67,12 +74,12 @@ ScanResult scanTransmissions(PowerWork& work, DesignState& state, PowerObserver&
   work.scanState = 0;
   TransmissionOutcome outcome = evaluateTransmission(work, state, state.T2, observer);
   if (outcome == TransmissionOutcome::Settled) {
-    work.bestPower = store(double(state.T2) * work.intensitySum);
+    work.bestPower = store(double(state.T2) * work.intensitySum, place(26));
     for (bool stepAgain = true; stepAgain;) {
-      state.T2 = store(double(work.t2Step) + state.T2);
+      state.T2 = store(double(work.t2Step) + state.T2, place(27));
       outcome = evaluateTransmission(work, state, state.T2, observer);
       if (outcome != TransmissionOutcome::Settled) break;
-      work.newPower = store(double(state.T2) * work.intensitySum);
+      work.newPower = store(double(state.T2) * work.intensitySum, place(28));
       const bool better = work.newPower > work.bestPower;
       const bool worse = work.newPower < work.bestPower;
       stepAgain = false;
@@ -83,7 +90,7 @@ ScanResult scanTransmissions(PowerWork& work, DesignState& state, PowerObserver&
             work.bestPower = work.newPower;
             stepAgain = true;
           } else if (worse) {
-            work.t2Step = store(-2 * double(work.t2Step));
+            work.t2Step = store(-2 * double(work.t2Step), place(29));
             work.scanState = 2;
             stepAgain = true;
           }
@@ -96,7 +103,7 @@ ScanResult scanTransmissions(PowerWork& work, DesignState& state, PowerObserver&
           break;
         default:  // reversed once
           if (better) {
-            work.t2Step = store(double(work.t2Step) / 2);
+            work.t2Step = store(double(work.t2Step) / 2, place(30));
             work.scanState = 1;
             work.bestPower = work.newPower;
             stepAgain = true;

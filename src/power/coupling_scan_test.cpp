@@ -28,8 +28,9 @@ TEST(PowerConstants, WorkedExample) {
   EXPECT_NEAR(work.modeSpacing, 0.370, 0.0005);
   EXPECT_EQ(state.modeFactor, 1.0f);
   ASSERT_TRUE(startScan(work, state));
-  EXPECT_NEAR(state.T2, 0.048, 0.0005);
-  EXPECT_FLOAT_EQ(work.t2Step, store(double(state.T2) / 5));
+  // (1 - e^(-0.5 * 0.232/0.02)) * (sqrt(0.02 * 0.232) - 0.02), and a fifth of it.
+  EXPECT_NEAR(state.T2, 0.0479719, 1e-7);
+  EXPECT_NEAR(work.t2Step, 0.0095944, 1e-7);
 }
 
 struct Scan : ::testing::Test {
@@ -52,12 +53,19 @@ TEST_F(Scan, OrdinaryDesignStopsAfterStepDownAtTheEstimate) {
   ASSERT_EQ(result.outcome, ScanOutcome::Completed);
   ASSERT_EQ(observer.columns.size(), 3u);  // estimate, one step up, one step down
   EXPECT_EQ(work.scanState, 2);
-  EXPECT_EQ(observer.columns[1].percent, 100 * double(store(double(step) + estimate)));
-  EXPECT_EQ(result.bestT2, store(double(state.T2) - double(work.t2Step) / 2));
-  EXPECT_NEAR(result.bestT2, estimate, 1e-7);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(observer.columns[i].tableColumn, 7 * i);
-  EXPECT_FLOAT_EQ(state.P,
-                  store(double(work.saturationIntensity) * work.bestPower * state.modeArea * 1000));
+  // 4.79719 %, then one step of 0.95944 % up and two down.
+  const double percents[] = {4.79719, 5.75662, 3.83775};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(observer.columns[i].percent, percents[i], 1e-5) << i;
+    EXPECT_EQ(observer.columns[i].tableColumn, 7 * i);
+  }
+  EXPECT_EQ(step, work.t2Step / -2);  // reversed: minus twice the step, and stepped again
+  // Neither neighbour is better: the estimate is the best point, and the power
+  // is the one its column of the table showed.
+  EXPECT_EQ(result.bestT2, estimate);
+  EXPECT_LT(observer.columns[1].power, observer.columns[0].power);
+  EXPECT_LE(observer.columns[2].power, observer.columns[0].power);
+  EXPECT_NEAR(state.P, observer.columns[0].power, 1e-6 * state.P);
   EXPECT_GT(state.P, 0);
   EXPECT_GE(state.N, 1);
   EXPECT_EQ(int(state.N) % 2, 1);
@@ -66,8 +74,8 @@ TEST_F(Scan, OrdinaryDesignStopsAfterStepDownAtTheEstimate) {
 TEST_F(Scan, ClimbingScanReportsTheLastImprovingTransmission) {
   // Far too small an estimate: the scan climbs several steps.
   prepare();
-  state.T2 = store(double(state.T2) / 3);
-  work.t2Step = store(double(state.T2) / 5);
+  state.T2 = store(double(state.T2) / 3, testPlace);
+  work.t2Step = store(double(state.T2) / 5, testPlace);
   const ScanResult result = scanTransmissions(work, state, observer);
   ASSERT_EQ(result.outcome, ScanOutcome::Completed);
   EXPECT_EQ(work.scanState, 1);
@@ -81,7 +89,7 @@ TEST_F(Scan, AreaCappedAtTheBoreCrossSection) {
   state.modeArea = 0.002f;
   prepare();
   ASSERT_EQ(scanTransmissions(work, state, observer).outcome, ScanOutcome::Completed);
-  EXPECT_EQ(state.modeArea, store(double(0.04f) * 0.04f * 3.14 / 4));
+  EXPECT_FLOAT_EQ(state.modeArea, 0.001256f);  // 0.04^2 * 3.14 / 4
 }
 
 TEST(PowerFlow, EstimateOfExactlyZero) {
@@ -139,9 +147,10 @@ TEST(PowerFlow, MultimodeRescanReusesTheTableWithTheEnlargedArea) {
   ASSERT_EQ(runPowerFlow(accepting, state, work).stop, PowerStop::Results);
   EXPECT_EQ(accepting.scans(), 2);
   EXPECT_EQ(state.modeFactor, 1.5f);
-  EXPECT_EQ(state.modeArea, store(2.25 * tem00.modeArea));  // the bore is wider: no cap
+  EXPECT_EQ(tem00.modeArea, 0.002f);
+  EXPECT_FLOAT_EQ(state.modeArea, 0.0045f);  // 2.25 * 0.002: the bore is wider, no cap
   EXPECT_EQ(work.modeCount, tem00Work.modeCount);
-  EXPECT_FLOAT_EQ(work.cavityLoss, store(0.01 + double(0.02f) + 0.01));
+  EXPECT_FLOAT_EQ(work.cavityLoss, 0.04f);  // loss00 + loss01 + G/100
   EXPECT_EQ(int(state.N) % 2, 1);
   EXPECT_NE(state.T2, tem00.T2);
 }

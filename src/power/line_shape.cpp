@@ -8,6 +8,8 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{41};  // this file's number in the fault report (README)
+
 namespace {
 
 constexpr double tLo = -2.0;
@@ -15,7 +17,7 @@ constexpr double tHi = 2.0;
 
 // store() for the inner loops: the common case inline, the faults (overflow,
 // invalid result) raised by store() itself at the caller's statement.
-inline float storeHot(double value, Where where = Where::current()) {
+inline float storeHot(double value, Where where) {
   const float stored = static_cast<float>(value);
   if (!std::isfinite(stored)) [[unlikely]]
     return store(value, where);
@@ -30,14 +32,14 @@ IntegrationGrid makeIntegrationGrid(float voigtA) {
   IntegrationGrid grid;
   grid.voigtA = voigtA;
   grid.aSquared = double(voigtA) * voigtA;
-  const float n = store(divide(tHi - tLo, voigtA));
-  const float h = store(divide(tHi - tLo, n));
+  const float n = store(divide(tHi - tLo, voigtA, place(2)), place(1));
+  const float h = store(divide(tHi - tLo, n, place(4)), place(3));
   // j counts in single precision and is compared with the stored n; below 2^24
   // an integer counter gives the same values.
   for (long j = 0; double(float(j)) <= double(n); ++j) {
-    const float t = store(double(float(j)) * h + (double(h) / 2 + tLo));
+    const float t = store(double(float(j)) * h + (double(h) / 2 + tLo), place(5));
     grid.t.push_back(t);
-    grid.weight.push_back(store(exponential(-(double(t) * t))));
+    grid.weight.push_back(store(exponential(-(double(t) * t), place(7)), place(6)));
   }
   return grid;
 }
@@ -45,8 +47,8 @@ IntegrationGrid makeIntegrationGrid(float voigtA) {
 float lineShapeSum(const IntegrationGrid& grid, float x) {
   float S = 0;
   for (std::size_t j = 0; j < grid.t.size(); ++j) {
-    const float d = store(grid.aSquared + squared(double(x) - grid.t[j]));
-    S = store(S + divide(grid.weight[j], d));
+    const float d = store(grid.aSquared + squared(double(x) - grid.t[j]), place(8));
+    S = store(S + divide(grid.weight[j], d, place(10)), place(9));
   }
   return S;
 }
@@ -80,7 +82,8 @@ namespace {
 // the order of the modes, each step checked: it raises the fault where it arises.
 float checkedHoleSum(const double* shape, const float* modeIntensity, int modeCount) {
   float H = 0;
-  for (int m = 0; m < modeCount; ++m) H = storeHot(H + double(modeIntensity[m]) * shape[m]);
+  for (int m = 0; m < modeCount; ++m)
+    H = storeHot(H + double(modeIntensity[m]) * shape[m], place(11));
   return H;
 }
 
@@ -134,17 +137,17 @@ float saturatedGain(const IntegrationGrid& grid, HoleShapes& holes, float gainNo
       float H = block[k];
       if (!std::isfinite(H)) [[unlikely]]
         H = checkedHoleSum(shape + std::size_t(j) * modeCount, modeIntensity, modeCount);
-      H = storeHot(a2 * H);
-      const float d = storeHot(a2 + squared(double(x) - t));
+      H = storeHot(a2 * H, place(12));
+      const float d = storeHot(a2 + squared(double(x) - t), place(13));
       const double denominator = (double(H) + 1.0) * d;
       if (denominator == 0.0) [[unlikely]]
-        divide(grid.weight[j], denominator);  // strongly negative intensities: fault 11
-      S = storeHot(S + double(grid.weight[j]) / denominator);
-      progressCount = storeHot(double(progressCount) + 1.0);
+        divide(grid.weight[j], denominator, place(14));  // strongly negative intensities: fault 11
+      S = storeHot(S + double(grid.weight[j]) / denominator, place(15));
+      progressCount = storeHot(double(progressCount) + 1.0, place(16));
       observer.gridPointDone(progressCount);
     }
   }
-  return store(double(S) * gainNorm);
+  return store(double(S) * gainNorm, place(17));
 }
 
 float saturatedGain(const IntegrationGrid& grid, float gainNorm, int modeCount,

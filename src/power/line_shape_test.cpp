@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "console/checked.h"
+#include "console/console_test_support.h"
 #include "frame/design_state.h"
 #include "power/coupling_scan.h"
-#include "console/console_test_support.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 
@@ -72,9 +72,9 @@ TEST(SaturatedGain, WithoutIntensityEqualsScaledSumAndCountsEveryPoint) {
   const float gainNorm = 0.003f;
   for (float x : {-0.7f, 0.0f, 1.3f}) {
     EXPECT_EQ(saturatedGain(grid, gainNorm, 3, offsets, intensities, x, count, observer),
-              store(double(lineShapeSum(grid, x)) * gainNorm));
+              store(double(lineShapeSum(grid, x)) * gainNorm, testPlace));
     EXPECT_EQ(saturatedGain(grid, gainNorm, 0, offsets, intensities, x, count, observer),
-              store(double(lineShapeSum(grid, x)) * gainNorm));
+              store(double(lineShapeSum(grid, x)) * gainNorm, testPlace));
   }
   EXPECT_EQ(count, 6 * 21);
   ASSERT_EQ(observer.counts.size(), 6u * 21);
@@ -88,7 +88,7 @@ TEST(SaturatedGain, HolesLowerTheGainAndNegativeIntensityRaisesIt) {
   const float offsets[] = {-0.37f, 0, 0.37f};
   const float burning[] = {2, 3, 2};
   const float withNegative[] = {-0.5f, 3, 2};  // a dropped entry left below zero
-  const float plain = store(double(lineShapeSum(grid, 0)) * 0.01);
+  const float plain = store(double(lineShapeSum(grid, 0)) * 0.01, testPlace);
   const float burnt = saturatedGain(grid, 0.01f, 3, offsets, burning, 0, count, observer);
   const float raised = saturatedGain(grid, 0.01f, 3, offsets, withNegative, 0, count, observer);
   EXPECT_LT(burnt, plain);
@@ -109,29 +109,31 @@ TEST(SaturatedGain, StrongOverflowingIntensityIsAFault) {
 // point inside such a group must still fault at that point, after the points
 // before it have been counted and shown.
 TEST(SaturatedGain, OverflowFaultsAtTheGridPointWhereItArises) {
+  // a = 0.2: points -1.9, -1.7, -1.5 ... 2.1. With holes at -1.4 and +1.4 the
+  // hole sum 1/(a^2 + (1.4 - t)^2) + 1/(a^2 + (t + 1.4)^2) is 3.54, 7.79 and
+  // 20.12 at the first three points (its peak, 20.13, at -1.3), so the
+  // intensity times it passes the single-precision range 3.4e38 here:
+  const struct {
+    float intensity;
+    int fault;
+    float counted;  // grid points done (and shown) before it
+  } cases[] = {
+      {1e37f, 0, 21},   // 2.0e38 at the peak: no overflow
+      {2e37f, 6, 2},    // 7.1e37, 1.6e38, then 4.0e38
+      {4e37f, 6, 2},    // 1.4e38, 3.1e38, then 8.0e38
+      {8e37f, 6, 1},    // 2.8e38, then 6.2e38
+      {1.5e38f, 6, 0},  // 5.3e38 at the first point
+  };
   const IntegrationGrid grid = makeIntegrationGrid(0.2f);
-  const float offset = 1.4f;  // holes at -1.4 and +1.4: the first overflow lies inside the grid
-  const double a2 = grid.aSquared;
-  for (float intensity : {2e37f, 4e37f, 8e37f}) {
-    std::size_t firstOverflow = grid.t.size();
-    for (std::size_t j = 0; j < grid.t.size(); ++j) {
-      const double t = grid.t[j];
-      const double shape =
-          1.0 / (a2 + (offset - t) * (offset - t)) + 1.0 / (a2 + (t + offset) * (t + offset));
-      if (std::isinf(static_cast<float>(0.0f + double(intensity) * shape))) {
-        firstOverflow = j;
-        break;
-      }
-    }
-    ASSERT_GT(firstOverflow, 0u);
-    ASSERT_LT(firstOverflow, grid.t.size());
+  const float offset = 1.4f;
+  for (const auto& c : cases) {
     RecordingObserver observer;
     float count = 0;
-    EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, observer); }),
-              6)
-        << intensity;
-    EXPECT_EQ(count, float(firstOverflow)) << intensity;
-    EXPECT_EQ(observer.counts.size(), firstOverflow) << intensity;
+    EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &c.intensity, 0, count, observer); }),
+              c.fault)
+        << c.intensity;
+    EXPECT_EQ(count, c.counted) << c.intensity;
+    EXPECT_EQ(observer.counts.size(), std::size_t(c.counted)) << c.intensity;
   }
 }
 

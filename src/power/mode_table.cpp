@@ -11,13 +11,15 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{42};  // this file's number in the fault report (README)
+
 namespace {
 
 // Candidates per side: offsets 0 ... -25 spacings, and +1 ... +26.
 constexpr int sideCandidates = PowerWork::sideCapacity / 2;
 
 float gainAt(const PowerWork& work, float x) {
-  return store(double(lineShapeSum(work.grid, x)) * work.gainNorm);
+  return store(double(lineShapeSum(work.grid, x)) * work.gainNorm, place(1));
 }
 
 // Negative side from the centre outwards, reversed into ascending order, then
@@ -29,7 +31,7 @@ void buildTable(PowerWork& work) {
   const int candidates = std::min(work.maxSide + 1, sideCandidates);
   int negativeCount = candidates;
   for (int k = 0; k < candidates; ++k) {
-    const float x = store(double(-k) * work.modeSpacing);
+    const float x = store(double(-k) * work.modeSpacing, place(2));
     const float g = gainAt(work, x);
     if (work.thresholdGain > g) {
       negativeCount = k;
@@ -47,7 +49,7 @@ void buildTable(PowerWork& work) {
 
   int positiveCount = candidates;
   for (int j = 0; j < candidates; ++j) {
-    const float x = store(double(work.modeSpacing) * (j + 1));
+    const float x = store(double(work.modeSpacing) * (j + 1), place(3));
     const float g = gainAt(work, x);
     if (work.thresholdGain > g) {
       positiveCount = j;
@@ -62,7 +64,7 @@ void buildTable(PowerWork& work) {
   work.modeCount = K + positiveCount;
   work.firstActive = 0;
   work.lastEntry = work.modeCount - 1;
-  work.middleIndex = store((double(work.modeCount) - 1) / 2);
+  work.middleIndex = store((double(work.modeCount) - 1) / 2, place(4));
 }
 
 bool allDropped(const PowerWork& work) { return double(work.middleIndex) < work.firstActive; }
@@ -73,7 +75,7 @@ bool inLowerHalf(int k, const PowerWork& work) { return double(k) <= double(work
 void setStartingIntensities(PowerWork& work, float Lr) {
   const double lengthFactor = ((double(Lr) * Lr * 0.0001) - (double(Lr) * 0.0236)) + 1.7;
   for (int k = work.firstActive; inLowerHalf(k, work); ++k) {
-    work.modeIntensity[k] = store(lengthFactor * (double(work.unsaturatedRatio[k]) - 1));
+    work.modeIntensity[k] = store(lengthFactor * (double(work.unsaturatedRatio[k]) - 1), place(5));
     work.modeIntensity[work.modeCount - 1 - k] = work.modeIntensity[k];
   }
 }
@@ -90,15 +92,19 @@ bool relaxOnce(PowerWork& work, PowerObserver& observer) {
   work.unsettledCount = 0;
   const int mirror = work.modeCount - 1;
   for (int k = work.firstActive; inLowerHalf(k, work); ++k) {
-    const float r =
-        store(divide(saturatedGainAt(work, work.modeOffset[k], observer), work.thresholdGain));
+    const float r = store(
+        divide(saturatedGainAt(work, work.modeOffset[k], observer), work.thresholdGain, place(7)),
+        place(6));
     work.saturatedRatio[k] = r;
     // With no intensity, or the gain exactly at threshold, the step is 0: the
     // quotient would otherwise be 0/0 at an entry that burns no hole.
     const double numerator = (double(r) - 1) * work.modeIntensity[k];
     const float s =
-        numerator == 0 ? 0.0f : store(2 * divide(numerator, double(work.unsaturatedRatio[k]) - r));
-    work.modeIntensity[k] = store(double(s) + work.modeIntensity[k]);
+        numerator == 0
+            ? 0.0f
+            : store(2 * divide(numerator, double(work.unsaturatedRatio[k]) - r, place(9)),
+                    place(8));
+    work.modeIntensity[k] = store(double(s) + work.modeIntensity[k], place(10));
     work.modeIntensity[mirror - k] = work.modeIntensity[k];
     if (!withinBand(r)) ++work.unsettledCount;
     // Whichever entry dies, the outermost active pair leaves the range.
@@ -127,11 +133,13 @@ TransmissionOutcome dropAll(PowerWork& work, const DesignState& state, float T2,
 
 TransmissionOutcome evaluateTransmission(PowerWork& work, const DesignState& state, float T2,
                                          PowerObserver& observer) {
-  work.thresholdGain = store(divide(double(T2) + work.cavityLoss, double(state.L) * 2));
+  work.thresholdGain =
+      store(divide(double(T2) + work.cavityLoss, double(state.L) * 2, place(12)), place(11));
   if (!work.tableBuilt) buildTable(work);
 
   for (int k = work.firstActive; k <= work.lastEntry; ++k) {
-    work.unsaturatedRatio[k] = store(divide(work.modeGain[k], work.thresholdGain));
+    work.unsaturatedRatio[k] =
+        store(divide(work.modeGain[k], work.thresholdGain, place(14)), place(13));
   }
   if (!work.tableBuilt) setStartingIntensities(work, state.Lr);
 
@@ -147,9 +155,10 @@ TransmissionOutcome evaluateTransmission(PowerWork& work, const DesignState& sta
 
   float sum = 0;
   for (int k = work.firstActive; inLowerHalf(k, work); ++k) {
-    sum = store(sum + 2 * double(work.modeIntensity[k]));
+    sum = store(sum + 2 * double(work.modeIntensity[k]), place(15));
   }
-  work.intensitySum = store(sum - double(work.modeIntensity[wholeNumber(work.middleIndex)]));
+  work.intensitySum =
+      store(sum - double(work.modeIntensity[wholeNumber(work.middleIndex, place(17))]), place(16));
 
   // The outermost entries of a truncated table still oscillate: so might the
   // modes beyond it, and the figures would leave them out.

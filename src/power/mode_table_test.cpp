@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "console/checked.h"
+#include "console/console_test_support.h"
 #include "frame/design_state.h"
 #include "power/line_shape.h"
-#include "console/console_test_support.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 
@@ -36,7 +36,7 @@ class ModeTable : public ::testing::Test {
     work.voigtA = a;
     work.grid = makeIntegrationGrid(a);
   }
-  float offset(int spacings) const { return store(double(spacings) * work.modeSpacing); }
+  float offset(int spacings) const { return store(double(spacings) * work.modeSpacing, testPlace); }
   float gain(int spacings) const { return lineShapeSum(work.grid, offset(spacings)); }
   TransmissionOutcome evaluate(float threshold) {
     return evaluateTransmission(work, state, threshold, observer);

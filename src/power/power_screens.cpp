@@ -7,7 +7,9 @@
 
 namespace hene {
 
-namespace text = powertext;
+constexpr FaultPlaces place{45};  // this file's number in the fault report (README)
+
+namespace text = power_text;
 
 void ConsolePowerDialogue::gridPointDone(float progressCount) {
   const std::string number = formatPlain(progressCount);
@@ -17,7 +19,7 @@ void ConsolePowerDialogue::gridPointDone(float progressCount) {
     // counter only grows) and leave the cursor at the start of row 21.
     console_.overwrite(progressRow, progressNumberColumn, number, progressRow + 1, 1);
   } else {
-    console_.moveCursor(progressRow, progressColumn);
+    console_.moveCursor(progressRow, progressColumn, place(1));
     console_.printText(text::progress);
     console_.printZone();
     console_.printText(number);
@@ -32,20 +34,20 @@ void ConsolePowerDialogue::tableColumnReady(int tableColumn, double transmission
   // Long resonators can climb through more than eleven transmissions; the
   // screen holds eleven columns, so the scan goes on without showing the rest.
   if (!tableColumnFits(tableColumn)) return;
-  console_.showValueAt(8, tableColumn + 9, "#.###", transmissionPercent);
-  console_.showValueAt(10, tableColumn + 8, "##.##", powerMw);
+  console_.showValueAt(8, tableColumn + 9, "#.###", transmissionPercent, place(2));
+  console_.showValueAt(10, tableColumn + 8, "##.##", powerMw, place(3));
 }
 
 float ConsolePowerDialogue::askHarmfulLoss() {
   console_.clearScreen();
-  console_.showAt(3, 19, text::stageTitle);
+  console_.showAt(3, 19, text::stageTitle, place(4));
   if (lossWasNegative_) {
-    console_.showAt(10, 5, text::negativeLoss1);
-    console_.showAt(11, 5, text::negativeLoss2);
+    console_.showAt(10, 5, text::negativeLoss1, place(5));
+    console_.showAt(11, 5, text::negativeLoss2, place(6));
     lossWasNegative_ = false;
   }
-  console_.showAt(7, 5, text::lossPrompt1);
-  return console_.askAt(8, 5, text::lossPrompt2);
+  console_.showAt(7, 5, text::lossPrompt1, place(7));
+  return console_.askAt(8, 5, text::lossPrompt2, place(8));
 }
 
 bool ConsolePowerDialogue::negativeLoss() {
@@ -54,68 +56,69 @@ bool ConsolePowerDialogue::negativeLoss() {
 }
 
 void ConsolePowerDialogue::noGeneration() {
-  console_.showAt(11, 2, text::noGeneration);
-  console_.showAt(12, 2, text::backToStart);
-  console_.ask();
+  console_.showAt(11, 2, text::noGeneration, place(9));
+  console_.showAt(12, 2, text::backToStart, place(10));
+  console_.ask(place(11));
 }
 
 void ConsolePowerDialogue::intermediateScreen(bool multimode) {
   console_.clearScreen();
   if (multimode) {
-    console_.showAt(4, 14, text::multimodeHeading1);
-    console_.showAt(5, 8, text::multimodeHeading2);
-    console_.showAt(6, 23, text::multimodeHeading3);
+    console_.showAt(4, 14, text::multimodeHeading1, place(12));
+    console_.showAt(5, 8, text::multimodeHeading2, place(13));
+    console_.showAt(6, 23, text::multimodeHeading3, place(14));
   } else {
-    console_.showAt(2, 22, text::singleModeCheck);
-    console_.showAt(4, 3, text::singleModeHeading1);
-    console_.showAt(4, 39, text::singleModeHeading2);
-    console_.showAt(5, 8, text::singleModeHeading3);
-    console_.showAt(6, 20, text::singleModeHeading4);
+    console_.showAt(2, 22, text::singleModeCheck, place(15));
+    console_.showAt(4, 3, text::singleModeHeading1, place(16));
+    console_.showAt(4, 39, text::singleModeHeading2, place(17));
+    console_.showAt(5, 8, text::singleModeHeading3, place(18));
+    console_.showAt(6, 20, text::singleModeHeading4, place(19));
   }
-  console_.showAt(8, 1, text::transmissionLabel);
-  console_.showAt(10, 1, text::powerLabel);
+  console_.showAt(8, 1, text::transmissionLabel, place(20));
+  console_.showAt(10, 1, text::powerLabel, place(21));
 }
 
 float ConsolePowerDialogue::askRegime(bool multimode) {
-  console_.showAt(12, 20, multimode ? text::multimodeVerdict : text::singleModeVerdict);
-  console_.showAt(14, 5, text::regimeQuestion);
-  return console_.ask();
+  console_.showAt(12, 20, multimode ? text::multimodeVerdict : text::singleModeVerdict, place(22));
+  console_.showAt(14, 5, text::regimeQuestion, place(23));
+  return console_.ask(place(24));
 }
 
 void ConsolePowerDialogue::resultsScreen(const DesignState& state) {
   console_.clearScreen();
   console_.printText(text::resultsRule);
   console_.printNewline();
-  console_.showAt(4, 15, text::resultsHeading);
+  console_.showAt(4, 15, text::resultsHeading, place(25));
   console_.showAt(6, 12,
-                  state.modeFactor == 1.0f ? text::resultsSingleMode : text::resultsMultimode);
-  console_.showAt(8, 10, text::powerLine);
-  console_.showValueAt(8, 42, "##.###", state.P);
-  console_.showAt(10, 10, text::transmissionLine);
-  console_.showValueAt(10, 42, "#.####", 100 * double(state.T2));
-  console_.moveCursor(12, 10);
+                  state.modeFactor == 1.0f ? text::resultsSingleMode : text::resultsMultimode,
+                  place(26));
+  console_.showAt(8, 10, text::powerLine, place(27));
+  console_.showValueAt(8, 42, "##.###", state.P, place(28));
+  console_.showAt(10, 10, text::transmissionLine, place(29));
+  console_.showValueAt(10, 42, "#.####", 100 * double(state.T2), place(30));
+  console_.moveCursor(12, 10, place(31));
   console_.printText(text::modeCountLine);
   console_.printNumber(state.N);
   console_.printNewline();
-  console_.showAt(20, 5, text::repeatChoice);
-  console_.showAt(21, 5, text::resonatorChoice);
-  console_.showAt(22, 5, text::finishChoice);
+  console_.showAt(20, 5, text::repeatChoice, place(32));
+  console_.showAt(21, 5, text::resonatorChoice, place(33));
+  console_.showAt(22, 5, text::finishChoice, place(34));
 }
 
-float ConsolePowerDialogue::askResultsChoice() { return console_.ask(); }
+float ConsolePowerDialogue::askResultsChoice() { return console_.ask(place(35)); }
 
 float ConsolePowerDialogue::tooManyModes() {
-  console_.showAt(12, 2, text::tooManyModes1);
-  console_.showAt(14, 5, text::changeLossChoice);
-  console_.showAt(15, 5, text::changeResonatorChoice);
-  return console_.ask();
+  console_.showAt(12, 2, text::tooManyModes1, place(36));
+  console_.showAt(14, 5, text::changeLossChoice, place(37));
+  console_.showAt(15, 5, text::changeResonatorChoice, place(38));
+  return console_.ask(place(39));
 }
 
 float ConsolePowerDialogue::unsettled() {
-  console_.showAt(12, 2, text::unsettled1);
-  console_.showAt(14, 5, text::changeLossChoice);
-  console_.showAt(15, 5, text::changeResonatorChoice);
-  return console_.ask();
+  console_.showAt(12, 2, text::unsettled1, place(40));
+  console_.showAt(14, 5, text::changeLossChoice, place(41));
+  console_.showAt(15, 5, text::changeResonatorChoice, place(42));
+  return console_.ask(place(43));
 }
 
 }  // namespace hene

@@ -29,7 +29,7 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
   auto progress = [&](float count) {
     dialogue.gridPointDone(count);
     Console& c = plainRig.console;
-    c.moveCursor(20, 20);
+    c.moveCursor(20, 20, testPlace);
     c.printText("Идут вычисления");
     c.printZone();
     c.printNumber(count);
@@ -38,14 +38,14 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
   for (float count = 1; count <= 12; ++count) progress(count);
   expectSameScreen(dialogueRig.console, plainRig.console);
   // Output over the line and elsewhere between two refreshes.
-  both([](Console& c) { c.showAt(20, 1, std::string(79, 'x')); });
+  both([](Console& c) { c.showAt(20, 1, std::string(79, 'x'), testPlace); });
   progress(13);
   expectSameScreen(dialogueRig.console, plainRig.console);
   both([](Console& c) { c.clearScreen(); });
   for (float count = 99; count <= 1001; ++count) progress(count);
   expectSameScreen(dialogueRig.console, plainRig.console);
   both([](Console& c) {
-    c.moveCursor(24, 1);
+    c.moveCursor(24, 1, testPlace);
     c.printNewline();
   });  // scrolls the line up
   progress(1002);

@@ -1,10 +1,12 @@
 #pragma once
 // The texts of the power stage screens, character for character (several mix
 // Latin and Cyrillic look-alike letters on purpose: keep them as they are).
+// Like every stage's texts: one namespace <stage>_text, one lowerCamelCase
+// name per text.
 
 #include <string_view>
 
-namespace hene::powertext {
+namespace hene::power_text {
 
 inline constexpr std::string_view stageTitle = "Расчет мощности лазерного излучения.";
 inline constexpr std::string_view lossPrompt1 =
@@ -44,10 +46,10 @@ inline constexpr std::string_view repeatChoice = "Для повторения р
 inline constexpr std::string_view resonatorChoice = "Для изменения резонатора введите 2";
 inline constexpr std::string_view finishChoice = "Для завершения расчета нажмите ENTER";
 
-}  // namespace hene::powertext
+}  // namespace hene::power_text
 
 // Messages of the situations the calculation cannot carry through.
-namespace hene::powertext {
+namespace hene::power_text {
 
 inline constexpr std::string_view negativeLoss1 =
     "Сумма потерь резонатора получается отрицательной,такие потери невозможны.";
@@ -59,4 +61,4 @@ inline constexpr std::string_view unsettled1 =
 inline constexpr std::string_view changeLossChoice = "Для изменения потерь G нажмите ENTER";
 inline constexpr std::string_view changeResonatorChoice = "Для изменения R1,R2,L,Lr введите 2";
 
-}  // namespace hene::powertext
+}  // namespace hene::power_text

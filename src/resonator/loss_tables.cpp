@@ -7,6 +7,8 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{33};  // this file's number in the fault report (README)
+
 namespace {
 
 // The g grid, then the thresholds with mode outermost, then branch, then level,
@@ -148,7 +150,7 @@ void loadLossTables(LossTables& tables) {
 float tableLoss(const LossTables& tables, int mode, int branch, float gArg, float fresnelNumber) {
   // No caller passes anything else; guard the table indices and the grid range.
   if (mode < 0 || mode > 1 || branch < 0 || branch > 1 || !(gArg >= 0.0f && gArg <= 1.0f)) {
-    raiseFault(fault::invalidOperation);
+    raiseFault(fault::invalidOperation, place(1));
   }
   const ModeCurve curve = mode == 1 ? kTem01Curve : kTem00Curve;
   const auto& columns = tables.lossThresholds[mode][branch];
@@ -164,44 +166,47 @@ float tableLoss(const LossTables& tables, int mode, int branch, float gArg, floa
     }
     if (grid[i] > gArg) {
       for (int k = 0; k < 3; ++k) {
-        const double slope =
-            divide(double(columns[k][i]) - columns[k][i - 1], double(grid[i]) - grid[i - 1]);
-        x[k] = store((double(gArg) - grid[i - 1]) * slope + columns[k][i - 1]);
+        const double slope = divide(double(columns[k][i]) - columns[k][i - 1],
+                                    double(grid[i]) - grid[i - 1], place(2));
+        x[k] = store((double(gArg) - grid[i - 1]) * slope + columns[k][i - 1], place(3));
       }
       break;
     }
   }
   const float x1 = x[0], x2 = x[1], x3 = x[2];
 
-  const float X = store(ln(fresnelNumber) * 0.434294481);
+  const float X = store(ln(fresnelNumber, place(5)) * 0.434294481, place(4));
 
-  const float d12 = store(double(x1) - x2);
-  const float d21 = store(double(x2) - x1);
-  const float d32 = store(double(x3) - x2);
-  const float d23 = store(double(x2) - x3);
-  const float d13 = store(double(x1) - x3);
-  const float d31 = store(double(x3) - x1);
-  const float d1L = store(double(x1) - curve.lowerLimit);
+  const float d12 = store(double(x1) - x2, place(6));
+  const float d21 = store(double(x2) - x1, place(7));
+  const float d32 = store(double(x3) - x2, place(8));
+  const float d23 = store(double(x2) - x3, place(9));
+  const float d13 = store(double(x1) - x3, place(10));
+  const float d31 = store(double(x3) - x1, place(11));
+  const float d1L = store(double(x1) - curve.lowerLimit, place(12));
 
   float y;
   if (X >= x3) {
     // Beyond the 0.1 % point: straight on through the 1 % and 0.1 % points.
-    y = store(-(divide(double(X) - x2, d32) + 2));
+    y = store(-(divide(double(X) - x2, d32, place(14)) + 2), place(13));
   } else if (X < curve.lowerLimit) {
     y = 0;
   } else if (X < x1) {
     // Power law from total loss up to the 10 % point.
-    const double t = divide(double(X) - curve.lowerLimit, d1L);
+    const double t = divide(double(X) - curve.lowerLimit, d1L, place(15));
     const double e =
-        -double(curve.anchorLevel) * power(ln(divide(curve.anchorOffset, d1L)) * 0.43429, -1);
-    y = store(-power(t, e));
+        -double(curve.anchorLevel) *
+        power(ln(divide(curve.anchorOffset, d1L, place(18)), place(17)) * 0.43429, -1, place(16));
+    y = store(-power(t, e, place(20)), place(19));
   } else {
     // The parabola through (x1, -1), (x2, -2), (x3, -3).
     const double a = double(X) - x1, b = double(X) - x2, c = double(X) - x3;
-    y = store(-(divide(c * b, double(d13) * d12) + divide(2 * a * c, double(d23) * d21) +
-                divide(3 * a * b, double(d32) * d31)));
+    y = store(-(divide(c * b, double(d13) * d12, place(22)) +
+                divide(2 * a * c, double(d23) * d21, place(23)) +
+                divide(3 * a * b, double(d32) * d31, place(24))),
+              place(21));
   }
-  return store(power(10, y));
+  return store(power(10, y, place(26)), place(25));
 }
 
 }  // namespace hene

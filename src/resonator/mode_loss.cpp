@@ -6,18 +6,20 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{32};  // this file's number in the fault report (README)
+
 float blendedDiffractionLoss(const DesignState& s, const LossTables& tables, int mode) {
   const double gg = double(s.g1) * s.g2;
-  const float symmetricArg = store(squareRoot(gg));
+  const float symmetricArg = store(squareRoot(gg, place(2)), place(1));
   const float symmetricLoss = tableLoss(tables, mode, 0, symmetricArg, s.fresnelNumber);
   // The flat-mirror table covers g1 g2 in [0.5, 1]; a smaller product is folded.
-  float flatArg = store(gg);
-  if (0.5 > flatArg) flatArg = store(1 - double(flatArg));
+  float flatArg = store(gg, place(3));
+  if (0.5 > flatArg) flatArg = store(1 - double(flatArg), place(4));
   const float flatLoss = tableLoss(tables, mode, 1, flatArg, s.fresnelNumber);
   // 0 for equal g-parameters, 1 with one flat mirror.
-  const double unequal = divide(double(s.g1) - s.g2, 1 - double(s.g2) * s.g1);
+  const double unequal = divide(double(s.g1) - s.g2, 1 - double(s.g2) * s.g1, place(5));
   const double w = unequal * unequal;
-  return store(flatLoss * w + symmetricLoss * (1 - w));
+  return store(flatLoss * w + symmetricLoss * (1 - w), place(6));
 }
 
 bool diffractionLossesInRange(const DesignState& state, const LossTables& tables) {
@@ -37,32 +39,39 @@ float misalignmentLoss(const DesignState& s) {
   // The larger distance from the waist to a tube end (the second on a tie).
   const double toRearEnd = zW - gap;
   const double toOutputEnd = (Lr / 100 - zW) - gap;
-  const float farEndDistance = store(toRearEnd > toOutputEnd ? toRearEnd : toOutputEnd);
+  const float farEndDistance = store(toRearEnd > toOutputEnd ? toRearEnd : toOutputEnd, place(7));
 
   // Square of the confocal parameter, m^2.
   float confocalSq;
   if (s.R1 == s.R2) {
-    confocalSq = store(ell * ((R2 + R1) - ell));
+    confocalSq = store(ell * ((R2 + R1) - ell), place(8));
   } else {
     const double denominator = (R2 + R1) - (Lr * 2) / 100;
-    confocalSq = store(
-        divide(ell * 4 * (R1 - ell) * (R2 - ell) * ((R2 + R1) - ell), denominator * denominator));
+    confocalSq = store(divide(ell * 4 * (R1 - ell) * (R2 - ell) * ((R2 + R1) - ell),
+                              denominator * denominator, place(10)),
+                       place(9));
     if (confocalSq == 0) return s.diffLoss;
   }
 
   const float scaledAperture = store(
-      divide(double(s.D) * 0.01 * 1.4142,
-             squareRoot(divide(double(farEndDistance) * farEndDistance * 4, confocalSq) + 1)));
+      divide(
+          double(s.D) * 0.01 * 1.4142,
+          squareRoot(divide(double(farEndDistance) * farEndDistance * 4, confocalSq, place(14)) + 1,
+                     place(13)),
+          place(12)),
+      place(11));
   const double exponent =
-      ((double(scaledAperture) - squareRoot(confocalSq) * 2.4e-5) * 9.015e-5) / 6.3e-7;
-  return store((power(10, exponent) - 1) * s.diffLoss);
+      ((double(scaledAperture) - squareRoot(confocalSq, place(15)) * 2.4e-5) * 9.015e-5) / 6.3e-7;
+  return store((power(10, exponent, place(17)) - 1) * s.diffLoss, place(16));
 }
 
 float modeLoss(DesignState& s, const LossTables& tables, int mode) {
   s.diffLoss = blendedDiffractionLoss(s, tables, mode);
   s.misLoss = misalignmentLoss(s);
   // Two diffraction passes and one misalignment loss per round trip.
-  return store(ln(divide(1, 1 - double(s.diffLoss))) * 2 + ln(divide(1, 1 - double(s.misLoss))));
+  return store(ln(divide(1, 1 - double(s.diffLoss), place(20)), place(19)) * 2 +
+                   ln(divide(1, 1 - double(s.misLoss), place(22)), place(21)),
+               place(18));
 }
 
 }  // namespace hene

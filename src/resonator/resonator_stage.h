@@ -9,7 +9,8 @@ struct DesignState;
 struct LossTables;
 
 // Resonator input (until accepted), losses, generation condition and result
-// screen. Returns ResonatorInput, Title or Power.
+// screen. Returns ResonatorInput, ChangeInputs (the generation condition
+// fails: the loop runs that menu) or Power.
 NavigationState resonatorStage(Console& console, DesignState& state, const LossTables& tables);
 
 }  // namespace hene

@@ -7,6 +7,7 @@
 
 #include "console/console_test_support.h"
 #include "console/cp866.h"
+#include "frame/change_inputs_menu.h"
 #include "frame/design_state.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_texts.h"
@@ -46,21 +47,23 @@ TEST_F(ResonatorStageTest, InputScreenAsksTheFourValues) {
   EXPECT_EQ(run(kFirstExample + "\n"), NavigationState::Power);
   const std::vector<Frame> shown = frames();
   ASSERT_EQ(shown.size(), 5u);
-  EXPECT_TRUE(showsRows(shown[3], {  // waiting for Lr
-      {4, ""},
-      {5, "                          Расчет резонатора"},
-      {6, ""},
-      {7, "                       Введите радиусы зеркал"},
-      {8, "      Рекомендуемый ряд значений R,м   0.5, 1, 2, 5, 10, 20, 50..."},
-      {9, "              ( для плоского зеркала введите R > 500 м )"},
-      {10, ""},
-      {11, ""},
-      {12, "    Радиус глухого зеркала,    м   R1 =1"},
-      {13, "    Радиус выходного зеркала,  м   R2 =1000"},
-      {14, "    Длина разрядной трубки,   см   L  =30"},
-      {15, "    Длина резонатора,         см   Lr ="},
-      {16, ""},
-  }));
+  EXPECT_TRUE(showsRows(
+      shown[3], {
+                    // waiting for Lr
+                    {4, ""},
+                    {5, "                          Расчет резонатора"},
+                    {6, ""},
+                    {7, "                       Введите радиусы зеркал"},
+                    {8, "      Рекомендуемый ряд значений R,м   0.5, 1, 2, 5, 10, 20, 50..."},
+                    {9, "              ( для плоского зеркала введите R > 500 м )"},
+                    {10, ""},
+                    {11, ""},
+                    {12, "    Радиус глухого зеркала,    м   R1 =1"},
+                    {13, "    Радиус выходного зеркала,  м   R2 =1000"},
+                    {14, "    Длина разрядной трубки,   см   L  =30"},
+                    {15, "    Длина резонатора,         см   Lr ="},
+                    {16, ""},
+                }));
   EXPECT_EQ(state_.R1, 1.0f);
   EXPECT_EQ(state_.R2, 1000.0f);
   EXPECT_EQ(state_.L, 30.0f);
@@ -70,32 +73,35 @@ TEST_F(ResonatorStageTest, InputScreenAsksTheFourValues) {
 TEST_F(ResonatorStageTest, ResultScreenShowsBothModes) {
   state_.theta = 99;  // whatever an earlier pass left
   EXPECT_EQ(run(kFirstExample + "1\n"), NavigationState::ResonatorInput);
-  EXPECT_TRUE(showsRows(frames().back(), {
-      {1, ""},
-      {2, "              Результаты вычислений."},
-      {3, ""},
-      {4, "                   Мода ТЕМ оо"},
-      {5, ""},
-      {6, "    Диаметр пучка на выходном зеркале, см   Dп =  0.062"},
-      {7, "    Угол расходимости пучка,           мрад Q  =  0.65"},
-      {8, "    Отношение объемов моды и трубки,   %       =  19.86"},
-      {9, "    Дифракционные потери за проход,    %    V  =   0.02"},
-      {10, "    Потери на разьюстировку,           %    Vu =   0.02"},
-      {11, ""},
-      {12, "                   Мода ТЕМ о1"},
-      {13, ""},
-      {14, "    Диаметр пучка на выходном зеркале, см   Dп =  0.093"},  // 1.5 Dp, within the bore
-      {15, "    Угол расходимости пучка,           мрад Q  =  0.97"},
-      {16, "    Дифракционные потери за проход,    %    V  =    0.18"},
-      {17, "    Потери на разьюстировку,           %    Vu =   0.14"},
-      {18, ""},
-      {19, ""},
-      {20, "    Для изменения резонатора введите 1"},
-      {21, ""},
-      {22, "    Для расчета мощности нажмите ENTER"},
-      {23, ""},
-      {24, ""},
-  }));
+  EXPECT_TRUE(showsRows(
+      frames().back(),
+      {
+          {1, ""},
+          {2, "              Результаты вычислений."},
+          {3, ""},
+          {4, "                   Мода ТЕМ оо"},
+          {5, ""},
+          {6, "    Диаметр пучка на выходном зеркале, см   Dп =  0.062"},
+          {7, "    Угол расходимости пучка,           мрад Q  =  0.65"},
+          {8, "    Отношение объемов моды и трубки,   %       =  19.86"},
+          {9, "    Дифракционные потери за проход,    %    V  =   0.02"},
+          {10, "    Потери на разьюстировку,           %    Vu =   0.02"},
+          {11, ""},
+          {12, "                   Мода ТЕМ о1"},
+          {13, ""},
+          {14,
+           "    Диаметр пучка на выходном зеркале, см   Dп =  0.093"},  // 1.5 Dp, within the bore
+          {15, "    Угол расходимости пучка,           мрад Q  =  0.97"},
+          {16, "    Дифракционные потери за проход,    %    V  =    0.18"},
+          {17, "    Потери на разьюстировку,           %    Vu =   0.14"},
+          {18, ""},
+          {19, ""},
+          {20, "    Для изменения резонатора введите 1"},
+          {21, ""},
+          {22, "    Для расчета мощности нажмите ENTER"},
+          {23, ""},
+          {24, ""},
+      }));
   // loss01 is computed between the halves: diffLoss and misLoss end as TEM01's.
   EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
   EXPECT_NEAR(state_.loss01, 5.01e-3, 3e-5);
@@ -122,23 +128,37 @@ struct RejectionCase {
 TEST_F(ResonatorStageTest, RejectionsExplainAndAskAgain) {
   const std::string change = "    Измените радиусы кривизны зеркал или длину резонатора";
   const RejectionCase cases[] = {
-      {"unstable", 0.2f, "0.2\n0.2\n40\n45\n",
+      {"unstable",
+       0.2f,
+       "0.2\n0.2\n40\n45\n",
        {"    Резонатор неустойчивый,измените R или Lr", "    Нажмите ENTER", ""}},
-      {"mean mode too wide", 0.07f, "2\n2\n40\n45\n",
+      {"mean mode too wide",
+       0.07f,
+       "2\n2\n40\n45\n",
        {"    Диаметр пучка больше диаметра трубки", change.c_str(), "    Нажмите ENTER"}},
-      {"no waist", 0.2f, "0.5\n1\n40\n50\n",
+      {"no waist",
+       0.2f,
+       "0.5\n1\n40\n50\n",
        {"    Диаметр пучка на глухом зеркале больше диаметра трубки", change.c_str(),
         "    Нажмите ENTER"}},
-      {"rear spot", 0.07f, "1\n1000\n30\n35\n",
+      {"rear spot",
+       0.07f,
+       "1\n1000\n30\n35\n",
        {"    Диаметр пучка на глухом зеркале больше диаметра трубки", change.c_str(),
         "    Нажмите ENTER"}},
-      {"output spot", 0.07f, "1000\n1\n30\n35\n",
+      {"output spot",
+       0.07f,
+       "1000\n1\n30\n35\n",
        {"    Диаметр пучка на выходном зеркале больше диаметра трубки", change.c_str(),
         "    Нажмите ENTER"}},
-      {"convex mirror", 0.2f, "-2\n1\n40\n50\n",
+      {"convex mirror",
+       0.2f,
+       "-2\n1\n40\n50\n",
        {"    Выпуклые зеркала (R < 0) программа не рассчитывает",
         "    Введите радиусы кривизны зеркал больше нуля", "    Нажмите ENTER"}},
-      {"blend beyond the tables", 0.3f, "0.5\n1\n130\n140\n",
+      {"blend beyond the tables",
+       0.3f,
+       "0.5\n1\n130\n140\n",
        {"    Дифракционные потери вне пределов от 0 до 100 %", change.c_str(),
         "    Нажмите ENTER"}},
   };
@@ -152,45 +172,48 @@ TEST_F(ResonatorStageTest, RejectionsExplainAndAskAgain) {
     const std::vector<Frame> shown = frames();
     ASSERT_EQ(shown.size(), 10u);
     EXPECT_TRUE(showsRows(shown[4], {
-        {16, ""},
-        {17, c.rows17to19[0]},
-        {18, c.rows17to19[1]},
-        {19, c.rows17to19[2]},
-    }));
+                                        {16, ""},
+                                        {17, c.rows17to19[0]},
+                                        {18, c.rows17to19[1]},
+                                        {19, c.rows17to19[2]},
+                                    }));
     // A fresh, empty input screen follows.
     EXPECT_TRUE(showsRows(shown[5], {
-        {12, "    Радиус глухого зеркала,    м   R1 ="},
-        {13, ""},
-        {17, ""},
-        {18, ""},
-    }));
+                                        {12, "    Радиус глухого зеркала,    м   R1 ="},
+                                        {13, ""},
+                                        {17, ""},
+                                        {18, ""},
+                                    }));
   }
 }
 
 TEST_F(ResonatorStageTest, NewRejectionTextsFitTheScreenAndCodePage) {
-  for (std::string_view text : {kConvexMirror, kUsePositiveRadii, kLossOutOfRange}) {
+  for (std::string_view text : {convexMirror, usePositiveRadii, lossOutOfRange}) {
     const std::u32string chars = decodeUtf8(text);
     EXPECT_LE(chars.size(), 76u) << text;  // written from column 5
     for (char32_t c : chars) EXPECT_TRUE(toCp866(c).has_value()) << text;
   }
 }
 
-TEST_F(ResonatorStageTest, FailedGenerationConditionOffersTheMenuBelowTheInputs) {
+// The stage writes the failure below the inputs and returns; the navigation
+// loop then runs the change-inputs menu from the cursor.
+TEST_F(ResonatorStageTest, FailedGenerationConditionLeavesTheMenuBelowTheInputs) {
   state_.Kmax = 0;
   state_.theta = 99;
-  EXPECT_EQ(run(kFirstExample + "2\n"), NavigationState::ResonatorInput);
-  EXPECT_TRUE(showsRows(frames().back(), {
-      {15, "    Длина резонатора,         см   Lr =35"},
-      {16, "Условие генерации не выполняется,измените исходные данные"},
-      {17, "Для изменения D введите 1"},
-      {18, "Для изменения R1,R2,L введите 2"},
-      {19, "?"},
-  }));
+  EXPECT_EQ(run(kFirstExample), NavigationState::ChangeInputs);
   EXPECT_EQ(state_.theta, 99.0f);  // no divergence without generation
   EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
 
-  rig_.output.str("");
-  EXPECT_EQ(run(kFirstExample + "1\n"), NavigationState::Title);
+  rig_.type("2\n");
+  EXPECT_EQ(changeInputsMenu(rig_.console), NavigationState::ResonatorInput);
+  EXPECT_TRUE(showsRows(frames().back(),
+                        {
+                            {15, "    Длина резонатора,         см   Lr =35"},
+                            {16, "Условие генерации не выполняется,измените исходные данные"},
+                            {17, "Для изменения D введите 1"},
+                            {18, "Для изменения R1,R2,L введите 2"},
+                            {19, "?"},
+                        }));
 }
 
 TEST_F(ResonatorStageTest, ZeroMirrorRadiusIsFault11) {

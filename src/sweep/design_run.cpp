@@ -1,14 +1,15 @@
 #include "sweep/design_run.h"
 
+#include <optional>
+
 #include "console/fault.h"
-#include "discharge/diameter_check.h"
-#include "discharge/discharge_search.h"
-#include "electrics/electrical_parameters.h"
+#include "discharge/discharge_headless.h"
+#include "electrics/electrics_flow.h"
+#include "electrics/electrics_headless.h"
 #include "power/power_headless.h"
 #include "power/power_work.h"
-#include "resonator/generation_check.h"
-#include "resonator/mode_loss.h"
-#include "resonator/resonator_geometry.h"
+#include "resonator/resonator_flow.h"
+#include "resonator/resonator_headless.h"
 
 namespace hene {
 
@@ -73,59 +74,39 @@ DesignVerdict powerRefusal(PowerStop stop) {
   return DesignVerdict::Accepted;
 }
 
-DesignVerdict runStages(DesignResult& result, const LossTables& tables) {
+// Which of the resonator's values the run left computed: what the geometry
+// got to before its verdict, and the losses after it.
+void noteResonator(DesignResult& result, const HeadlessResonatorDialogue& resonator) {
+  if (const auto verdict = resonator.geometry()) noteGeometry(result, *verdict);
+  result.reach.loss00 = resonator.tem00Loss();
+  result.reach.results = resonator.resultsShown();
+}
+
+// The stages' own flows, answered headless; the resonator's dialogue is the
+// caller's, so that how far it got is known after a fault too.
+DesignVerdict runStages(DesignResult& result, const LossTables& tables,
+                        HeadlessResonatorDialogue& resonator) {
   const DesignInputs& in = result.inputs;
   DesignState& state = result.state;
 
-  // The discharge stage.
-  const SearchSteps steps;
-  state.D = in.D;
-  state.Kmax = 0;
-  state.diffLoss = 0;
-  state.misLoss = 0;
-  if (!isSearchableDiameter(state.D)) return DesignVerdict::DiameterRefused;
-  const DischargePoint start = startPoint(state.D);
-  SweepObserver quiet;
-  const SearchResult search = searchDischarge(state.D, start, steps, quiet);
-  if (search.end != SearchEnd::Converged) return DesignVerdict::NoDischargeOptimum;
-  state.p = search.point.p;
-  state.delta = search.point.delta;
-  state.Ir = search.point.Ir;
-  state.Kmax = search.Kmax;
+  const DischargeEnd discharge = runDischargeHeadless(state, in.D);
+  if (discharge.stop == DischargeStop::DiameterRefused) return DesignVerdict::DiameterRefused;
+  if (discharge.stop == DischargeStop::NoOptimum) return DesignVerdict::NoDischargeOptimum;
   result.reach.discharge = true;
 
-  // The resonator stage: input checks, TEM00 loss, generation condition,
-  // divergence, and the TEM01 loss of the result screen.
-  state.R1 = in.R1;
-  state.R2 = in.R2;
-  state.L = in.L;
-  state.Lr = in.Lr;
-  ResonatorVerdict verdict = resonatorGeometry(state);
-  noteGeometry(result, verdict);
-  if (verdict == ResonatorVerdict::Accepted && !diffractionLossesInRange(state, tables)) {
-    verdict = ResonatorVerdict::LossOutOfRange;
-  }
-  if (verdict != ResonatorVerdict::Accepted) return rejection(verdict);
-  state.loss00 = modeLoss(state, tables, 0);
-  result.reach.loss00 = true;
-  if (!generationHolds(state)) return DesignVerdict::NoGeneration;
-  beamDivergence(state);
-  state.loss01 = modeLoss(state, tables, 1);
-  result.reach.results = true;
+  const ResonatorEnd end = runResonatorFlow(resonator, state, tables);
+  if (end.stop == ResonatorStop::Rejected) return rejection(end.verdict);
+  if (end.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
 
   // The power stage, from a work record as fresh as the dialogue's.
   PowerWork work;
-  const PowerEnd end = runPowerHeadless(state, work, in.G, 1, 0);
-  if (end.stop != PowerStop::Results) return powerRefusal(end.stop);
+  const PowerEnd power = runPowerHeadless(state, work, in.G, 1, 0);
+  if (power.stop != PowerStop::Results) return powerRefusal(power.stop);
   result.reach.power = true;
 
-  // The electrical parameters.
-  const ElectricalParameters electrics =
-      computeElectricalParameters(state.D, state.p, state.delta, state.Ir, state.L, state.P);
-  state.Utr = electrics.Utr;
-  state.Pn = electrics.Pn;
-  state.efficiency = electrics.efficiency;
-  result.Fk = cathodeArea(state.Ir);
+  HeadlessElectricsDialogue electrics;
+  runElectricsFlow(electrics, state);
+  result.Fk = electrics.cathodeArea();
   result.reach.electrics = true;
   return DesignVerdict::Accepted;
 }
@@ -171,12 +152,15 @@ std::string_view verdictName(DesignVerdict verdict) {
 DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables) {
   DesignResult result;
   result.inputs = inputs;
-  try {
-    result.verdict = runStages(result, tables);
-  } catch (const Fault& fault) {
+  HeadlessResonatorDialogue resonator(ResonatorInputs{inputs.R1, inputs.R2, inputs.L, inputs.Lr});
+  // A fault is this design's verdict; the other designs go on.
+  const std::optional<Fault> fault =
+      catchFault([&] { result.verdict = runStages(result, tables, resonator); });
+  if (fault) {
     result.verdict = DesignVerdict::Fault;
-    result.fault = fault.number;
+    result.fault = fault->number;
   }
+  noteResonator(result, resonator);
   return result;
 }
 

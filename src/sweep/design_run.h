@@ -1,9 +1,8 @@
 #pragma once
-// One design through the whole calculation, without a screen: the same stage
-// computations in the same order as the dialogue, answered as an engineer who
-// takes every result would (ENTER at the result screens, 1 at the regime
-// question). Safe to call from several threads at once: everything it changes
-// is its own; the loss tables are only read.
+// One design through the whole calculation, without a screen: the dialogue's
+// own stage flows over headless dialogues, answered as an engineer who takes
+// every result would (ENTER at the result screens, 1 at the regime question). Safe to call from
+// several threads at once: everything it changes is its own; the loss tables are only read.
 
 #include <string_view>
 

@@ -34,25 +34,55 @@ std::vector<std::string_view> splitCells(std::string_view line) {
 
 bool isBlank(std::string_view line) { return trimmed(line).empty(); }
 
+enum class LineRead { Line, End, TooLong };
+
+// One line without its newline; stops reading at the bound, so that a file
+// without newlines (/dev/zero) cannot grow memory.
+LineRead readLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? LineRead::End : LineRead::Line;
+    }
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == kMaxDesignsLine) return LineRead::TooLong;
+    line.push_back(char(c));
+  }
+}
+
 }  // namespace
 
-DesignTable readDesignsFile(std::istream& in, std::string_view fileName) {
+DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::size_t maxDesigns) {
   const std::string file(fileName);
   std::string line;
   long lineNumber = 0;
   auto where = [&] { return file + ":" + std::to_string(lineNumber); };
 
-  std::vector<int> columnInput;  // for each column, the input it holds
-  while (std::getline(in, line)) {
+  auto nextLine = [&] {
+    const LineRead read = readLine(in, line);
+    if (read == LineRead::End) return false;
     ++lineNumber;
+    if (read == LineRead::TooLong) {
+      throw SweepInputError(where() + ": the line is longer than " +
+                            std::to_string(kMaxDesignsLine) + " bytes");
+    }
+    return true;
+  };
+
+  std::vector<int> columnInput;  // for each column, the input it holds
+  while (nextLine()) {
+    if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (isBlank(line)) continue;
     std::array<bool, kInputCount> seen{};
     for (std::string_view name : splitCells(line)) {
       int input = 0;
       while (input < kInputCount && kInputNames[std::size_t(input)] != name) ++input;
       if (input == kInputCount) {
-        throw SweepInputError(where() + ": unknown column '" + std::string(name) +
-                              "' (the columns are D, R1, R2, L, Lr, G)");
+        throw SweepInputError(where() + ": unknown column " + quotedInput(name) +
+                              " (the columns are D, R1, R2, L, Lr, G)");
       }
       if (seen[std::size_t(input)]) {
         throw SweepInputError(where() + ": column " + std::string(name) + " given twice");
@@ -71,9 +101,12 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName) {
   if (columnInput.empty()) throw SweepInputError(file + ": no header line with the column names");
 
   std::vector<DesignInputs> rows;
-  while (std::getline(in, line)) {
-    ++lineNumber;
+  while (nextLine()) {
     if (isBlank(line)) continue;
+    if (rows.size() == maxDesigns) {
+      throw SweepInputError(where() + ": more than " + std::to_string(maxDesigns) +
+                            " designs in one file");
+    }
     const std::vector<std::string_view> cells = splitCells(line);
     if (cells.size() != columnInput.size()) {
       throw SweepInputError(where() + ": " + std::to_string(cells.size()) +
@@ -87,7 +120,6 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName) {
     }
     rows.push_back(design);
   }
-  if (in.bad()) throw SweepInputError(file + ": read error");
   return DesignTable(std::move(rows));
 }
 

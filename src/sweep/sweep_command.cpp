@@ -1,13 +1,17 @@
 #include "sweep/sweep_command.h"
 
 #include <sched.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
 
+#include "files/fd_stream.h"
+#include "files/input_file.h"
 #include "resonator/loss_tables.h"
 #include "sweep/design_list.h"
 #include "sweep/design_run.h"
@@ -33,12 +37,27 @@ std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options) {
     if (anyInput)
       throw SweepInputError(
           "--designs takes every input from the file: give no --D ... --G with it");
-    if (*options.designsFile == "-") {
-      return std::make_unique<DesignTable>(readDesignsFile(std::cin, "standard input"));
+    const std::string& path = *options.designsFile;
+    std::string reason;
+    const int fd = openInputFile(path, reason);
+    if (fd < 0) throw SweepInputError("cannot read the designs file " + path + ": " + reason);
+    FdStreamBuf buffer(fd);
+    std::istream in(&buffer);
+    const std::string name = path == "-" ? "standard input" : path;
+    auto table = [&] {
+      try {
+        return readDesignsFile(in, name);
+      } catch (...) {
+        if (fd != 0) ::close(fd);
+        throw;
+      }
+    }();
+    if (fd != 0) ::close(fd);
+    if (buffer.error() != 0) {
+      throw SweepInputError("cannot read the designs file " + name + ": " +
+                            std::strerror(buffer.error()));
     }
-    std::ifstream file(*options.designsFile, std::ios::binary);
-    if (!file) throw SweepInputError("cannot read the designs file " + *options.designsFile);
-    return std::make_unique<DesignTable>(readDesignsFile(file, *options.designsFile));
+    return std::make_unique<DesignTable>(std::move(table));
   }
   std::array<SweepValues, kInputCount> axes;
   for (int input = 0; input < kInputCount; ++input) {
@@ -96,17 +115,12 @@ unsigned availableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int runSweepCommand(const std::vector<std::string_view>& arguments, std::ostream& out,
-                    std::ostream& err, bool errIsTerminal) {
-  SweepOptions options;
+int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
   Plan plan;
   std::ofstream file;
   try {
-    options = parseSweepOptions(arguments);
-    if (options.help) {
-      out << sweepUsage();
-      return sweep_status::done;
-    }
     plan = makePlan(options);
     if (options.outFile) {
       file.open(*options.outFile, std::ios::binary | std::ios::trunc);
@@ -123,7 +137,7 @@ int runSweepCommand(const std::vector<std::string_view>& arguments, std::ostream
   std::optional<SweepPlot> plot;
   if (plan.plotFormat) plot.emplace(plan.swept);
   std::optional<ProgressBar> bar;
-  if (errIsTerminal) bar.emplace(err, plan.designs->size());
+  if (streams.errIsTerminal) bar.emplace(err, plan.designs->size());
 
   std::string buffer = csvHeader();
   bool writeFailed = false;

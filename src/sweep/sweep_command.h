@@ -1,9 +1,8 @@
 #pragma once
 // `hene sweep`: many designs at once, as a table and, on request, a plot.
 
-#include <ostream>
-#include <string_view>
-#include <vector>
+#include "frame/command.h"
+#include "sweep/sweep_options.h"
 
 namespace hene {
 
@@ -14,11 +13,11 @@ inline constexpr int badInput = 2;      // nothing was run
 inline constexpr int plotFailed = 3;    // the table is written, the plot is not
 }  // namespace sweep_status
 
-// The arguments after the word sweep. The table goes to `out` unless --out
-// names a file; messages and the progress bar go to `err` (the bar only when
-// errIsTerminal).
-int runSweepCommand(const std::vector<std::string_view>& arguments, std::ostream& out,
-                    std::ostream& err, bool errIsTerminal);
+// Runs the sweep that was asked for. The table goes to streams.out unless
+// --out names a file; messages and the progress bar go to streams.err (the bar
+// only when errIsTerminal). Inputs that make no sweep (a malformed range, too
+// many designs, ...) are told before anything runs, with status badInput.
+int runSweepCommand(const SweepOptions& options, const CommandStreams& streams);
 
 // The number of cores this process may run on.
 unsigned availableCores();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,7 +11,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/command_line.h"
 #include "sweep/result_csv.h"
+#include "sweep/sweep_cli.h"
 
 namespace hene {
 namespace {
@@ -21,10 +25,17 @@ struct SweepRun {
   std::string out, err;
 };
 
-SweepRun sweep(std::vector<std::string_view> arguments) {
+// `hene sweep ARGUMENTS`, from the command line on.
+SweepRun sweep(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "sweep");
+  CLI::App program("", "hene");
+  CommandRun chosen;
+  addSweepCommand(program, chosen);
   std::ostringstream out, err;
-  const int status = runSweepCommand(arguments, out, err, false);
-  return {status, out.str(), err.str()};
+  const CommandStreams streams{out, err, false};
+  std::optional<int> status = parseCommandLine(program, arguments, streams);
+  if (!status) status = chosen(streams);
+  return {*status, out.str(), err.str()};
 }
 
 class SweepCommandTest : public ::testing::Test {
@@ -41,7 +52,7 @@ class SweepCommandTest : public ::testing::Test {
 
 TEST_F(SweepCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
   struct Case {
-    std::vector<std::string_view> arguments;
+    std::vector<std::string> arguments;
     const char* told;
   };
   const Case cases[] = {
@@ -56,6 +67,7 @@ TEST_F(SweepCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
       {{"--D", "0.2", "stray"}, "unexpected argument stray"},
       {{"--D"}, "needs a value"},
       {{"--D=", "1"}, "needs a value"},
+      {{"--D", "0.2", "--force=1"}, "option --force takes no value"},
       {{"--jobs", "0"}, "--jobs"},
       {{"--jobs", "2x"}, "--jobs"},
       {{"--D", "0.1:0.2:0.0000001", "--R1", "1:2:0.001", "--R2", "1", "--L", "50", "--Lr", "60",

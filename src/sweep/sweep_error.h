@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace hene {
 
@@ -11,5 +12,10 @@ class SweepInputError : public std::runtime_error {
  public:
   explicit SweepInputError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// Text from the user's input as a message shows it: in quotes, at most 40
+// characters (then "..."), every byte outside printable ASCII as \xHH, so that
+// a bad cell can neither flood the terminal nor hide in it.
+std::string quotedInput(std::string_view text);
 
 }  // namespace hene

@@ -9,6 +9,8 @@
 
 namespace hene {
 
+constexpr FaultPlaces place{61};  // this file's number in the fault report (README)
+
 namespace {
 
 // What a line of input is read with: more mantissa digits, a longer exponent
@@ -56,7 +58,7 @@ DecimalParts splitDecimal(std::string_view text) {
   return parts;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) { return quotedInput(text); }
 
 __int128 powerOfTen(int n) {
   __int128 result = 1;
@@ -90,11 +92,11 @@ float typedValue(std::string_view text, std::string_view what) {
                           " has more digits than an answer is read with (at most 18, exponent "
                           "within 306)");
   }
-  try {
-    return parseNumber(text);
-  } catch (const Fault&) {
+  float value = 0;
+  if (catchFault([&] { value = parseNumber(text, place(1)); })) {
     throw SweepInputError(std::string(what) + ": " + quoted(text) + " is beyond single precision");
   }
+  return value;
 }
 
 // The shortest plain text of mantissa * 10^exponent that an answer line reads.
@@ -131,7 +133,7 @@ const SweepValues::Segment& SweepValues::segmentOf(std::uint64_t& index) const {
   return *found;
 }
 
-float SweepValues::at(std::uint64_t index) const { return parseNumber(textAt(index)); }
+float SweepValues::at(std::uint64_t index) const { return parseNumber(textAt(index), place(2)); }
 
 std::string SweepValues::textAt(std::uint64_t index) const {
   const Segment& segment = segmentOf(index);
@@ -169,7 +171,8 @@ SweepValues::Segment SweepValues::parseRange(std::string_view text, const std::s
   }
   for (Segment& bound : bounds) {
     const int shift = bound.exponent - exponent;
-    if (bound.start != 0 && digitCount(bound.start) + shift > 36) {
+    if (bound.start == 0) continue;  // 0 in any scale, and 10^shift may not fit
+    if (digitCount(bound.start) + shift > 36) {
       throw SweepInputError(option + ": the range " + quoted(text) +
                             " mixes too many decimal places");
     }

@@ -8,6 +8,9 @@
 namespace hene {
 namespace {
 
+// What a test asks of the program raises its faults at no place of the program.
+constexpr hene::Place testPlace{0};
+
 std::vector<float> all(const SweepValues& values) {
   std::vector<float> result;
   for (std::uint64_t i = 0; i < values.size(); ++i) result.push_back(values.at(i));
@@ -40,10 +43,10 @@ TEST(SweepValues, ValuesListsAndRangesGiveTheTypedFloats) {
     SCOPED_TRACE(c.text);
     const SweepValues values = SweepValues::parse(c.text, "--D");
     std::vector<float> expected;
-    for (const char* typed : c.typed) expected.push_back(parseNumber(typed));
+    for (const char* typed : c.typed) expected.push_back(parseNumber(typed, testPlace));
     EXPECT_EQ(all(values), expected);
     for (std::uint64_t i = 0; i < values.size(); ++i) {
-      EXPECT_EQ(parseNumber(values.textAt(i)), values.at(i)) << values.textAt(i);
+      EXPECT_EQ(parseNumber(values.textAt(i), testPlace), values.at(i)) << values.textAt(i);
     }
   }
 }
@@ -51,7 +54,7 @@ TEST(SweepValues, ValuesListsAndRangesGiveTheTypedFloats) {
 TEST(SweepValues, HugeRangesAreCountedWithoutBeingMade) {
   const SweepValues values = SweepValues::parse("0:1e15:1", "--Lr");
   EXPECT_EQ(values.size(), 1000000000000001u);
-  EXPECT_EQ(values.at(999999999999999u), parseNumber("999999999999999"));
+  EXPECT_EQ(values.at(999999999999999u), parseNumber("999999999999999", testPlace));
 }
 
 TEST(SweepValues, MistakesAreToldWithTheOption) {
@@ -74,6 +77,7 @@ TEST(SweepValues, MistakesAreToldWithTheOption) {
       "1:1e39:1e38",            // its end beyond single precision
       "0.1234567890123456789",  // more digits than an answer line reads
       "1:1e30:1e-30",           // too many decimal places
+      "0:1:1e-300",             // a zero bound scaled by 10^300 must not overflow
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);

@@ -1,0 +1,31 @@
+#pragma once
+// The resonator stage as one flow: the input until a resonator is accepted,
+// the TEM00 loss, the generation condition, the divergence, the TEM01 loss and
+// the result screen with its menu.
+
+#include "frame/navigation_state.h"
+#include "resonator/resonator_verdict.h"
+
+namespace hene {
+
+struct DesignState;
+struct LossTables;
+class ResonatorDialogue;
+
+// How the stage ended, for a headless run that wants to know why.
+enum class ResonatorStop {
+  Results,       // the result screen was answered
+  Rejected,      // the dialogue declined to ask a rejected resonator again
+  NoGeneration,  // the generation condition fails
+};
+
+struct ResonatorEnd {
+  NavigationState next;  // ResonatorInput, ChangeInputs or Power
+  ResonatorStop stop;
+  ResonatorVerdict verdict;  // the rejection, for Rejected
+};
+
+ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state,
+                              const LossTables& tables);
+
+}  // namespace hene
