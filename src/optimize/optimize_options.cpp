@@ -14,8 +14,9 @@ std::uint64_t countOption(const std::string& text, const std::string& option, st
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < lo || value > hi) {
-    throw SweepInputError("option " + option + ": '" + text + "' is no whole number from " +
-                          std::to_string(lo) + " to " + std::to_string(hi));
+    throw SweepInputError("option " + option + ": " + quotedInput(text) +
+                          " is no whole number from " + std::to_string(lo) + " to " +
+                          std::to_string(hi));
   }
   return value;
 }
@@ -25,7 +26,7 @@ double positiveOption(const std::string& text, const std::string& option) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (!isDecimalNumber(text) || error != std::errc() || end != text.data() + text.size() ||
       !(value > 0) || !std::isfinite(value)) {
-    throw SweepInputError("option " + option + ": '" + text + "' is no number above 0");
+    throw SweepInputError("option " + option + ": " + quotedInput(text) + " is no number above 0");
   }
   return value;
 }
@@ -51,8 +52,8 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   if (options.maximize) {
     const auto objective = objectiveNamed(*options.maximize);
     if (!objective) {
-      throw SweepInputError("option --maximize: '" + *options.maximize +
-                            "' is unknown; it takes P or efficiency");
+      throw SweepInputError("option --maximize: " + quotedInput(*options.maximize) +
+                            " is unknown; it takes P or efficiency");
     }
     problem.objective = *objective;
   }
@@ -60,8 +61,8 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   if (options.regime) {
     const auto regime = regimeNamed(*options.regime);
     if (!regime) {
-      throw SweepInputError("option --regime: '" + *options.regime +
-                            "' is unknown; it takes single, multi or any");
+      throw SweepInputError("option --regime: " + quotedInput(*options.regime) +
+                            " is unknown; it takes single, multi or any");
     }
     constraints.regime = *regime;
   }

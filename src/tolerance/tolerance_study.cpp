@@ -55,8 +55,8 @@ InputTolerance parseTolerance(std::string_view text, std::string_view option) {
     number.remove_suffix(1);
   }
   if (!isDecimalNumber(number)) {
-    throw SweepInputError(what + ": '" + std::string(text) +
-                          "' is no tolerance; write an amount (0.5) or a percentage (3%)");
+    throw SweepInputError(what + ": " + quotedInput(text) +
+                          " is no tolerance; write an amount (0.5) or a percentage (3%)");
   }
   double value = 0;
   std::from_chars(number.data(), number.data() + number.size(), value);
