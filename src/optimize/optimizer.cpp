@@ -40,7 +40,7 @@ class Run {
       : problem_(problem), tables_(tables), done_(done), log_(log) {}
 
   void optimize(nlopt::algorithm algorithm, std::vector<double> start, std::uint64_t budget,
-                std::uint32_t seed, double step) {
+                std::uint32_t seed, double step, unsigned population = 0) {
     const unsigned n = unsigned(problem_.box.freeInputs().size());
     if (budget == 0) return;
     if (n == 0) {
@@ -53,6 +53,7 @@ class Run {
     opt.set_upper_bounds(std::vector<double>(n, 1.0));
     opt.set_maxeval(int(std::min<std::uint64_t>(budget, INT32_MAX)));
     if (step > 0) opt.set_initial_step(std::vector<double>(n, step));
+    if (population > 0) opt.set_population(population);
     opt.set_min_objective(&Run::objective, this);
     opt_ = &opt;
     nlopt::srand(seed);  // NLopt's generator is the thread's own
@@ -160,7 +161,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
         Run(problem, tables, done, global[run])
             .optimize(nlopt::GN_CRS2_LM, std::vector<double>(n, 0.5),
                       shareOf(globalBudget, globalRuns, int(run)),
-                      runSeed(problem.seed, 0, int(run)), 0);
+                      runSeed(problem.seed, 0, int(run)), 0, method.population);
       },
       tick);
   std::uint64_t used = 0;

@@ -34,6 +34,7 @@ struct OptimizeMethod {
   int runs = 4;              // independent runs in each stage
   double globalShare = 0.6;  // of the evaluations, for the global stage
   double localStep = 0.05;   // first step of the local runs, in the unit cube
+  unsigned population = 0;   // of each global run; 0: NLopt's own, 10 (n + 1)
 };
 
 struct OptimizeProblem {
