@@ -19,14 +19,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "console/memory_printer_port.h"
 #include "console/screen.h"
+#include "console/scripted_terminal.h"
 #include "frame/program.h"
 #include "fuzz_support.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class LimitedTerminal : public hene::ScriptedTerminal {
 };
 
 struct Run {
-  hene::RunOutcome outcome;
+  std::optional<hene::RunOutcome> outcome;  // none: the script ran out while a line was awaited
   std::string frames;
   std::string printed;
 };
@@ -70,7 +71,11 @@ Run runScript(const std::string& keys, unsigned failStatus, std::size_t failAfte
   std::istringstream input(keys);
   std::ostringstream frames;
   LimitedTerminal terminal(input, frames);
-  const hene::RunOutcome outcome = hene::runProgram(terminal, printer);
+  std::optional<hene::RunOutcome> outcome;
+  try {
+    outcome = hene::runProgram(terminal, printer);
+  } catch (const hene::ScriptEnded&) {
+  }
   return {outcome, frames.str(), printer.bytes};
 }
 
@@ -108,14 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto start = std::chrono::steady_clock::now();
     const Run first = runScript(keys, failStatus, failAfter);
-    switch (first.outcome) {
+    switch (first.outcome.value_or(hene::RunOutcome::Finished)) {
       case hene::RunOutcome::Finished:
       case hene::RunOutcome::Fault:
-      case hene::RunOutcome::ScriptEnded:
         break;
       default:
         std::fprintf(stderr, "runProgram returned an unknown outcome %d\n",
-                     static_cast<int>(first.outcome));
+                     static_cast<int>(*first.outcome));
         std::abort();
     }
     // A second run doubles the cost; the long dialogues are left out of it.

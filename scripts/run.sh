@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build-run -G Ninja -DHENE_BUILD_TESTS=OFF >/dev/null
-cmake --build build-run --target hene
+cmake -S . -B build-run -G Ninja -DHENE_BUILD_TESTS=OFF -DHENE_PYTHON=ON >/dev/null
+cmake --build build-run --target hene hene_python
 exec ./build-run/hene "$@"

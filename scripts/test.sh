@@ -8,6 +8,6 @@ bash scripts/install-deps.sh
 sanitize=${HENE_SANITIZE:-OFF}
 dir=build
 [ "$sanitize" = ON ] && dir=build-sanitize
-cmake -S . -B "$dir" -G Ninja -DHENE_BUILD_TESTS=ON -DHENE_SANITIZE="$sanitize" >/dev/null
+cmake -S . -B "$dir" -G Ninja -DHENE_BUILD_TESTS=ON -DHENE_SANITIZE="$sanitize" -DHENE_PYTHON=ON >/dev/null
 cmake --build "$dir"
 cd "$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 300

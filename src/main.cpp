@@ -10,9 +10,13 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/scripted_terminal.h"
+#include "console/terminal.h"
+#include "design/design_cli.h"
 #include "files/fd_stream.h"
 #include "files/input_file.h"
 #include "frame/command_line.h"
@@ -20,8 +24,6 @@
 #include "optimize/optimize_cli.h"
 #include "platform/curses_terminal.h"
 #include "platform/printer_destination.h"
-#include "platform/scripted_terminal.h"
-#include "platform/terminal.h"
 #include "sweep/sweep_cli.h"
 #include "tolerance/tolerance_cli.h"
 
@@ -36,15 +38,13 @@ int exitStatusOf(hene::RunOutcome outcome) {
       return exit_status::finished;
     case hene::RunOutcome::Fault:
       return exit_status::fault;
-    case hene::RunOutcome::ScriptEnded:
-      return exit_status::scriptEnded;
   }
   return exit_status::internalError;
 }
 
 // Tells where the report went, once the terminal is ours no more.
 void tellAboutReport(hene::ReportPrinter& printer) {
-  printer.finish();
+  printer.abandon();  // finished already, unless a fault cut the report off
   const std::string line = printer.summary();
   if (line.empty()) return;
   std::string output = printer.commandOutput();
@@ -78,10 +78,11 @@ int runScripted(const std::string& script, hene::ReportPrinter& printer) {
   hene::FdStreamBuf keyBuffer(fd);
   std::istream keys(&keyBuffer);
   hene::ScriptedTerminal terminal(keys, std::cout);
-  hene::RunOutcome outcome;
+  std::optional<hene::RunOutcome> outcome;  // none: the script ended first
   bool framesLost = false;
   try {
     outcome = hene::runProgram(terminal, printer);
+  } catch (const hene::ScriptEnded&) {
   } catch (const hene::FramesNotWritten&) {
     framesLost = true;
   }
@@ -97,16 +98,20 @@ int runScripted(const std::string& script, hene::ReportPrinter& printer) {
               << std::strerror(keyBuffer.error()) << '\n';
     return exit_status::badCommandLine;
   }
-  if (outcome == hene::RunOutcome::ScriptEnded) {
+  if (!outcome) {
     std::cerr << "hene: the keystroke script ended while the program was waiting for input\n";
+    return exit_status::scriptEnded;
   }
-  return exitStatusOf(outcome);
+  return exitStatusOf(*outcome);
 }
 
 int runDialogue(DialogueOptions options) {
   // Keystrokes that do not come from a terminal are a script.
   if (!options.script && !::isatty(STDIN_FILENO)) options.script.emplace(1, '-');
-  const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(options.printer);
+  hene::PrinterOptions printerOptions;
+  printerOptions.destination = options.printer;
+  printerOptions.encoding = options.printerEncoding;
+  const std::unique_ptr<hene::ReportPrinter> printer = hene::makeReportPrinter(printerOptions);
   if (options.script) return runScripted(*options.script, *printer);
   return runInteractive(*printer);
 }
@@ -117,6 +122,7 @@ int run(const std::vector<std::string>& arguments) {
   hene::CommandRun chosen;
   hene::describeProgram(program, dialogue);
   hene::addSweepCommand(program, chosen);
+  hene::addDesignCommand(program, chosen);
   hene::addOptimizeCommand(program, chosen);
   hene::addToleranceCommand(program, chosen);
   const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0};

@@ -19,6 +19,8 @@
 #include <sstream>
 #include <string>
 
+#include "console/console_test_support.h"
+
 extern char** environ;
 
 namespace {
@@ -29,12 +31,7 @@ using Clock = std::chrono::steady_clock;
 const fs::path golden = HENE_GOLDEN_DIR;
 const std::string reportKeys = (golden / "typical-report.keys").string();
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using hene::testing::readFile;
 
 class DialogueEdges : public ::testing::Test {
  protected:
@@ -64,10 +61,16 @@ class DialogueEdges : public ::testing::Test {
 };
 
 TEST_F(DialogueEdges, APrinterWhoseReaderGoesAwayIsFault57NotADeath) {
-  // The reader takes one byte and leaves: the next write meets no reader.
+  // The reader takes one byte and leaves; the next write usually meets no
+  // reader (unless the pipe took the whole report first: then it was sent).
+  // Either way the program ends by itself, never by SIGPIPE.
   const int status = run("mkfifo lp && { head -c1 lp > /dev/null & } && hene --script '" +
                          reportKeys + "' --printer ./lp > frames.txt");
-  EXPECT_EQ(status, 1) << errors();
+  ASSERT_TRUE(status == 0 || status == 1) << status << ": " << errors();
+  if (status == 0) {
+    EXPECT_EQ(errors(), "hene: report written to ./lp\n");
+    return;
+  }
   EXPECT_NE(file("frames.txt").find("Ошибка 57 в pgm-ctr:"), std::string::npos);
   EXPECT_NE(errors().find("hene: printing the report to ./lp failed after"), std::string::npos)
       << errors();
@@ -82,14 +85,31 @@ TEST_F(DialogueEdges, LostStandardOutputIsStatusFiveWithTheReason) {
   };
   for (const Case& c :
        {Case{hene + " > /dev/full; echo $? > status.txt", "No space left on device"},
-        Case{hene + " >&-; echo $? > status.txt", "Bad file descriptor"},
-        Case{"{ " + hene + "; echo $? > status.txt; } | true", "Broken pipe"}}) {
+        Case{hene + " >&-; echo $? > status.txt", "Bad file descriptor"}}) {
     run(c.line);
     EXPECT_EQ(file("status.txt"), "5\n") << c.line << ": " << errors();
     EXPECT_EQ(errors(),
               "hene: cannot write the screens to standard output: " + std::string(c.reason) + "\n")
         << c.line;
   }
+  // A pipe whose reader has gone before the first frame.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(ends[1], STDOUT_FILENO);
+    const int errors = ::open((work_ / "errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(errors, STDERR_FILENO);
+    ::execl(HENE_BINARY, HENE_BINARY, "--script", reportKeys.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(ends[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
+  EXPECT_EQ(errors(), "hene: cannot write the screens to standard output: Broken pipe\n");
+
   EXPECT_EQ(run("hene --help > /dev/full"), 5);
   EXPECT_EQ(errors(), "hene: cannot write to standard output: No space left on device\n");
 }
@@ -206,6 +226,26 @@ TEST_F(DialogueEdges, EveryFrameReachesADriverWhileTheProgramWaits) {
     EXPECT_TRUE(driver.waitFor("=== screen 2: input ===", 5s)) << "stdin " << viaStdin;
     driver.type("0.15\n");
     EXPECT_TRUE(driver.waitFor("=== screen 3: input ===", 10s)) << "stdin " << viaStdin;
+  }
+}
+
+// Every exit status either command can end with is explained in --help, the
+// README and the man page.
+TEST_F(DialogueEdges, EveryExitStatusIsDocumented) {
+  ASSERT_EQ(run("hene --help > help.txt && hene sweep --help > sweep-help.txt"), 0);
+  const std::string readme = readFile(fs::path(HENE_SOURCE_DIR) / "README.md");
+  const std::string manual = readFile(fs::path(HENE_SOURCE_DIR) / "doc/hene.1");
+  const std::string sweepTable = readme.substr(readme.find("Exit status of `hene sweep`"));
+  const std::string sweepManual = manual.substr(manual.find(".B hene sweep:"));
+  for (const int status : {0, 1, 2, 3, 4, 5, 6}) {
+    const std::string number = std::to_string(status);
+    EXPECT_NE(file("help.txt").find("\n  " + number + "  "), std::string::npos) << status;
+    EXPECT_NE(readme.find("\n| " + number + " | "), std::string::npos) << status;
+    EXPECT_NE(manual.find("\n.B " + number + "\n"), std::string::npos) << status;
+    if (status == 4) continue;  // the sweep needs no terminal
+    EXPECT_NE(file("sweep-help.txt").find("\n  " + number + "  "), std::string::npos) << status;
+    EXPECT_NE(sweepTable.find("\n| " + number + " | "), std::string::npos) << status;
+    EXPECT_NE(sweepManual.find("\n.B " + number + "\n"), std::string::npos) << status;
   }
 }
 

@@ -12,10 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "console/console_test_support.h"
 #include "frame/design_state.h"
 #include "frame/program.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
 
 namespace {
 
@@ -23,13 +22,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = HENE_SOURCE_DIR;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using hene::testing::readFile;
 
 // The code of a source file without its line comments (which show examples).
 std::string withoutComments(const std::string& text) {
@@ -103,14 +96,11 @@ TEST(FaultPlaces, TheReadmeListsEveryFileNumber) {
 // A bore diameter of 0: the report's number leads to the division in the
 // start point of the discharge search.
 TEST(FaultPlaces, AReportedPlaceLeadsBackToItsStatement) {
-  std::istringstream keys("\n0\n");
-  std::ostringstream frames;
-  hene::ScriptedTerminal terminal(keys, frames);
-  hene::MemoryPrinterPort printer;
+  hene::testing::ConsoleRig rig("\n0\n");
   hene::DesignState state;
-  ASSERT_EQ(hene::runProgram(terminal, printer, state), hene::RunOutcome::Fault);
+  ASSERT_EQ(hene::runProgram(rig.terminal, rig.printer, state), hene::RunOutcome::Fault);
   std::smatch report;
-  const std::string shown = frames.str();
+  const std::string shown = rig.output.str();
   ASSERT_TRUE(std::regex_search(shown, report, std::regex("Ошибка 11 в pgm-ctr: ([0-9]+)")))
       << shown;
   const int place = std::stoi(report[1]);

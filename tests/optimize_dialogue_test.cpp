@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "console/memory_printer_port.h"
+#include "console/scripted_terminal.h"
 #include "electrics/electrical_parameters.h"
 #include "frame/design_state.h"
 #include "frame/program.h"
 #include "optimize/optimize_command.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
+#include "resonator/loss_tables.h"
 #include "sweep/design_run.h"
 
 namespace {
@@ -40,6 +41,8 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
       {{"0.1:0.5", "0.5:10", "0.5:1000", "30", "35:100", "1"}, "single"},
       {{"0.1:0.4", "1:5", "1:20", "100", "105:150", "0.5"}, "any"},
   };
+  LossTables tables;
+  loadLossTables(tables);
   for (const Case& c : cases) {
     OptimizeOptions options;
     for (int input = 0; input < kInputCount; ++input) {
@@ -49,7 +52,7 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
     options.maxEvals = "600";
     options.jobs = "3";
     std::ostringstream out, err;
-    ASSERT_EQ(runOptimizeCommand(options, out, err, false), optimize_status::found) << err.str();
+    ASSERT_EQ(runOptimizeCommand(options, {out, err, false}), optimize_status::found) << err.str();
     std::istringstream table(out.str());
     std::string header, row;
     std::getline(table, header);
@@ -70,13 +73,14 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
     DesignState dialogue;
     ASSERT_EQ(int(runProgram(terminal, printer, dialogue)), int(RunOutcome::Finished));
 
-    DesignResult fromDialogue;
+    // The row the dialogue's record gives (the stages reached as the run says).
+    DesignInputs typed;
     for (int input = 0; input < kInputCount; ++input) {
-      fromDialogue.inputs[input] = std::stof(printed[std::size_t(input)]);
+      typed[input] = std::stof(printed[std::size_t(input)]);
     }
-    fromDialogue.inputs.G = dialogue.G;
+    DesignResult fromDialogue = runDesign(typed, tables);
+    ASSERT_EQ(fromDialogue.verdict, DesignVerdict::Accepted);
     fromDialogue.state = dialogue;
-    fromDialogue.reach = {true, true, true, true, true, true, true, true};
     fromDialogue.Fk = cathodeArea(dialogue.Ir);
     std::string expected;
     appendCsvRowWith(expected, fromDialogue,

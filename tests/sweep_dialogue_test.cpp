@@ -13,17 +13,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/console_test_support.h"
 #include "discharge/discharge_texts.h"
 #include "electrics/electrical_parameters.h"
 #include "frame/design_state.h"
 #include "frame/program.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
 #include "power/power_texts.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_texts.h"
@@ -78,6 +78,7 @@ const std::vector<Design> kDesigns = {
     {"0.3", "2", "1", "50", "100", "1"},
     {"0.5", "0.5", "1.02", "100", "150", "1"},
     {"0.5", "0.6", "1.18", "100", "150", "1"},
+    {"0.2", "1.6", "0.905", "200.4", "250.5", "1"},
     // no generation in the resonator, and in the power stage
     {"0.05", "0.3", "0.3", "10", "20", "1"},
     {"1", "1000", "1000", "500", "600", "0"},
@@ -93,9 +94,11 @@ const std::vector<Design> kDesigns = {
     {"0.3", "10", "10", "500", "600", "0"},
 };
 
-std::string lastFrame(const std::string& frames) {
-  const std::size_t start = frames.rfind("=== screen");
-  return start == std::string::npos ? std::string() : frames.substr(start);
+// The rows of the last frame, one a line.
+std::string lastFrame(const hene::testing::ConsoleRig& rig) {
+  std::string text;
+  for (const std::string& row : rig.lastFrame()) text += row + "\n";
+  return text;
 }
 
 // What the dialogue must show last for a verdict.
@@ -114,6 +117,8 @@ std::string_view expectedMessage(DesignVerdict verdict) {
       return resonator_text::outputBeamTooLarge;
     case DesignVerdict::ConvexMirror:
       return resonator_text::convexMirror;
+    case DesignVerdict::StabilityLimit:
+      return resonator_text::stabilityLimit;
     case DesignVerdict::LossOutOfRange:
       return resonator_text::lossOutOfRange;
     case DesignVerdict::NoGeneration:
@@ -149,6 +154,7 @@ std::string keysFor(const Design& design, DesignVerdict verdict) {
     case DesignVerdict::RearBeamTooLarge:
     case DesignVerdict::OutputBeamTooLarge:
     case DesignVerdict::ConvexMirror:
+    case DesignVerdict::StabilityLimit:
     case DesignVerdict::LossOutOfRange:
     case DesignVerdict::NoGeneration:
       return keys;
@@ -185,19 +191,22 @@ DesignInputs inputsOf(const Design& design) {
 // Runs the dialogue on the design's typed answers and checks it against the
 // sweep's result; returns the dialogue's record.
 DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep) {
-  std::istringstream keys(keysFor(design, sweep.verdict));
-  std::ostringstream frames;
-  ScriptedTerminal terminal(keys, frames);
-  MemoryPrinterPort printer;
+  hene::testing::ConsoleRig rig(keysFor(design, sweep.verdict));
   DesignState dialogue;
-  const RunOutcome outcome = runProgram(terminal, printer, dialogue);
+  std::optional<RunOutcome> outcome;  // none: the keys ran out at the rejection
+  try {
+    outcome = runProgram(rig.terminal, rig.printer, dialogue);
+  } catch (const ScriptEnded&) {
+  }
 
-  const RunOutcome expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? RunOutcome::Finished
-                                     : sweep.verdict == DesignVerdict::Fault
-                                         ? RunOutcome::Fault
-                                         : RunOutcome::ScriptEnded;
-  EXPECT_EQ(int(outcome), int(expectedOutcome));
-  const std::string last = lastFrame(frames.str());
+  const char* expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? "finished"
+                                : sweep.verdict == DesignVerdict::Fault  ? "fault"
+                                                                         : "script ended";
+  EXPECT_STREQ(!outcome                           ? "script ended"
+               : *outcome == RunOutcome::Finished ? "finished"
+                                                  : "fault",
+               expectedOutcome);
+  const std::string last = lastFrame(rig);
   EXPECT_NE(last.find(expectedMessage(sweep.verdict)), std::string::npos) << last;
   if (sweep.verdict == DesignVerdict::Fault) {
     std::smatch number;
@@ -209,7 +218,7 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
   if (sweep.verdict == DesignVerdict::Accepted) {
     const std::string_view regime = sweep.state.modeFactor == 1.5f ? power_text::resultsMultimode
                                                                    : power_text::resultsSingleMode;
-    EXPECT_NE(frames.str().find("    " + std::string(regime) + "\n"), std::string::npos);
+    EXPECT_NE(rig.output.str().find("    " + std::string(regime) + "\n"), std::string::npos);
   }
   EXPECT_EQ(bitsOf(dialogue), bitsOf(sweep.state));
   return dialogue;

@@ -266,7 +266,8 @@ TEST(TerminalPty, TerminalWithoutCursorAddressingIsRefused) {
 }
 
 // A printer reader that goes away mid-report: fault 57 on the screen and the
-// terminal given back, not a death by SIGPIPE in curses mode.
+// terminal given back, not a death by SIGPIPE in curses mode. (The printer
+// tests show the failed write itself deterministically.)
 TEST(TerminalPty, PrinterReaderThatLeavesIsFault57) {
   char pattern[] = "/tmp/hene-lp-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -285,10 +286,14 @@ TEST(TerminalPty, PrinterReaderThatLeavesIsFault57) {
     ASSERT_TRUE(run.waitFor("Нажмите ENTER")) << run.output();
     run.type("\r0.15\r\r1\r1000\r30\r35\r\r1\r1\r\r1\r");
     ASSERT_TRUE(run.waitForEnd(30s)) << run.output();
+    // Unless the pipe took the whole report before the reader left.
     ASSERT_TRUE(WIFEXITED(run.status())) << run.status();
-    EXPECT_EQ(WEXITSTATUS(run.status()), 1);
-    EXPECT_NE(run.output().find("Ошибка 57 в pgm-ctr:"), std::string::npos);
-    EXPECT_NE(run.output().find("Broken pipe"), std::string::npos);
+    if (WEXITSTATUS(run.status()) == 1) {
+      EXPECT_NE(run.output().find("Ошибка 57 в pgm-ctr:"), std::string::npos);
+      EXPECT_NE(run.output().find("Broken pipe"), std::string::npos);
+    } else {
+      EXPECT_EQ(WEXITSTATUS(run.status()), 0);
+    }
     EXPECT_TRUE(sameModes(run.modesNow(), run.modesBefore()));
   }
   ::waitpid(reader, nullptr, 0);

@@ -7,8 +7,8 @@
 #include "console/fault.h"
 #include "console/number_format.h"
 #include "console/parse_number.h"
-#include "platform/printer_port.h"
-#include "platform/terminal.h"
+#include "console/printer_port.h"
+#include "console/terminal.h"
 
 namespace hene {
 

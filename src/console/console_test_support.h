@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -18,8 +17,8 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/fault.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
+#include "console/memory_printer_port.h"
+#include "console/scripted_terminal.h"
 
 namespace hene {
 
@@ -91,13 +90,13 @@ struct ConsoleRig {
 // A whole row as the user sees it, trailing blanks left out.
 struct ShownRow {
   int row;
-  std::string_view text;
+  std::string text;
 };
+using Rows = std::vector<ShownRow>;
 
 // Whether each listed row (1..24) reads exactly as given; a failure lists every
 // row that differs.
-inline ::testing::AssertionResult showsRows(const Frame& frame,
-                                            std::initializer_list<ShownRow> rows) {
+inline ::testing::AssertionResult showsRows(const Frame& frame, const Rows& rows) {
   std::ostringstream differences;
   for (const ShownRow& expected : rows) {
     const std::string shown = expected.row >= 1 && expected.row <= static_cast<int>(frame.size())
@@ -113,8 +112,7 @@ inline ::testing::AssertionResult showsRows(const Frame& frame,
 }
 
 // The same for the screen as it stands now.
-inline ::testing::AssertionResult showsRows(const Screen& screen,
-                                            std::initializer_list<ShownRow> rows) {
+inline ::testing::AssertionResult showsRows(const Screen& screen, const Rows& rows) {
   Frame frame;
   for (int r = 1; r <= Screen::textRows; ++r) frame.push_back(screen.rowText(r));
   return showsRows(frame, rows);

@@ -58,7 +58,7 @@ struct Fault {
 // it raised, or nothing. The top level reports the fault and ends the program;
 // the batch runs use it where one design, or one value given to a sweep, must
 // not end the whole run: the fault is their answer for that design or value.
-// Nothing else catches a Fault.
+// Nothing else in the program catches a Fault.
 template <typename Work>
 std::optional<Fault> catchFault(Work&& work) {
   try {

@@ -21,15 +21,14 @@ TEST(ChangeInputsMenu, OffersDOrTheResonatorFromTheCursor) {
     testing::ConsoleRig rig(answer.typed);
     rig.console.moveCursor(16, 1, testPlace);
     EXPECT_EQ(changeInputsMenu(rig.console), answer.next) << answer.typed;
-    EXPECT_TRUE(testing::showsRows(rig.lastFrame(),
-                                   {
-                                       {15, ""},
-                                       {16, "Для изменения D введите 1"},
-                                       {17, "Для изменения R1,R2,L введите 2"},
-                                       {18, "?"},
-                                       {19, ""},
-                                   }))
-        << answer.typed;
+    const testing::Rows menu = {
+        {15, ""},
+        {16, "Для изменения D введите 1"},
+        {17, "Для изменения R1,R2,L введите 2"},
+        {18, "?"},
+        {19, ""},
+    };
+    EXPECT_TRUE(testing::showsRows(rig.lastFrame(), menu)) << answer.typed;
   }
 }
 

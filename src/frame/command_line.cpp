@@ -189,12 +189,22 @@ void describeProgram(CLI::App& program, DialogueOptions& options) {
   program.set_help_flag("-h,--help", "show this text (for a command: hene COMMAND --help)");
   program.set_version_flag("--version", versionText(), "show the version");
   program.require_subcommand(0, 1);
-  setHelpLayout(program,
-                "usage: hene [--script FILE] [--printer DEST] [--printer-encoding cp866|utf-8]\n"
-                "       hene --help | --version\n"
-                "       hene COMMAND [OPTIONS] (see hene COMMAND --help)\n",
-                "Exit status: 0 normal end, 1 fault report, 2 bad command line,\n"
-                "3 the script ended while the program waited for input.\n");
+  setHelpLayout(
+      program,
+      "usage: hene [--script FILE] [--printer DEST] [--printer-encoding cp866|utf-8]\n"
+      "       hene --help | --version\n"
+      "       hene COMMAND [OPTIONS] (see hene COMMAND --help)\n",
+      "Exit status:\n"
+      "  0  normal end (also after --help and --version)\n"
+      "  1  a fault report ended the program (a printer failure is fault 24, 27 or 57)\n"
+      "  2  bad command line, or a keystroke script that cannot be read\n"
+      "  3  the keystroke script ended while the program waited for input\n"
+      "  4  no terminal that can show the screen (none, an unknown TERM, or one\n"
+      "     without cursor addressing such as TERM=dumb)\n"
+      "  5  standard output could not be written (the screens of --script, or this text)\n"
+      "  6  an internal failure\n"
+      "A signal such as Ctrl-C ends the program by that signal (status 128 + its number).\n"
+      "The exit statuses of a command are in hene COMMAND --help.\n");
   addTextOption(program, "--script", "FILE",
                 "read the keystrokes from FILE (- for standard input) and write\n"
                 "every screen the program waits at to standard output; a standard\n"
@@ -207,15 +217,15 @@ void describeProgram(CLI::App& program, DialogueOptions& options) {
                 "in the current directory",
                 [&options](const std::string& value) {
                   if (value == "|") return std::string("no command after |");
-                  options.printer.destination = value;
+                  options.printer = value;
                   return std::string();
                 });
   addTextOption(program, "--printer-encoding", "cp866|utf-8",
                 "the bytes of the report; default cp866 for a device, utf-8\n"
                 "for a file or a command",
                 [&options](const std::string& value) {
-                  options.printer.encoding = parsePrinterEncoding(value);
-                  if (options.printer.encoding) return std::string();
+                  options.printerEncoding = parsePrinterEncoding(value);
+                  if (options.printerEncoding) return std::string();
                   return "unknown encoding " + value + " (cp866 or utf-8)";
                 });
 }

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "console/printer_encoding.h"
 #include "frame/command.h"
-#include "platform/printer_destination.h"
 
 namespace CLI {
 class App;
@@ -29,8 +29,9 @@ namespace hene {
 
 // What the dialogue (hene without a command) was asked for.
 struct DialogueOptions {
-  std::optional<std::string> script;  // keystroke file; "-" is standard input
-  PrinterOptions printer;
+  std::optional<std::string> script;               // keystroke file; "-" is standard input
+  std::optional<std::string> printer;              // where the report goes, as given
+  std::optional<PrinterEncoding> printerEncoding;  // none: the destination's own
 };
 
 // Names the program and adds --help, --version and the dialogue's options.

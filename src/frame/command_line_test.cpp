@@ -38,8 +38,8 @@ TEST(CommandLine, NoArgumentsRunsTheDialogue) {
   EXPECT_FALSE(parsed.status);
   EXPECT_FALSE(parsed.commandChosen);
   EXPECT_FALSE(parsed.dialogue.script);
-  EXPECT_FALSE(parsed.dialogue.printer.destination);
-  EXPECT_FALSE(parsed.dialogue.printer.encoding);
+  EXPECT_FALSE(parsed.dialogue.printer);
+  EXPECT_FALSE(parsed.dialogue.printerEncoding);
 }
 
 TEST(CommandLine, OptionsWithSeparateAndJoinedValues) {
@@ -47,12 +47,12 @@ TEST(CommandLine, OptionsWithSeparateAndJoinedValues) {
       parse({"--script", "keys.txt", "--printer=|lp -d office", "--printer-encoding", "cp866"});
   ASSERT_FALSE(parsed.status) << parsed.err;
   EXPECT_EQ(parsed.dialogue.script, "keys.txt");
-  EXPECT_EQ(parsed.dialogue.printer.destination, "|lp -d office");
-  EXPECT_EQ(parsed.dialogue.printer.encoding, PrinterEncoding::Cp866);
+  EXPECT_EQ(parsed.dialogue.printer, "|lp -d office");
+  EXPECT_EQ(parsed.dialogue.printerEncoding, PrinterEncoding::Cp866);
 
   const Parsed stdinScript = parse({"--script", "-", "--printer-encoding=utf-8"});
   EXPECT_EQ(stdinScript.dialogue.script, "-");
-  EXPECT_EQ(stdinScript.dialogue.printer.encoding, PrinterEncoding::Utf8);
+  EXPECT_EQ(stdinScript.dialogue.printerEncoding, PrinterEncoding::Utf8);
 
   // A value that looks like an option is still the value of the option before it.
   EXPECT_EQ(parse({"--script", "--help"}).dialogue.script, "--help");

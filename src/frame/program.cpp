@@ -1,8 +1,8 @@
 #include "frame/program.h"
 
 #include <optional>
-#include "console/console.h"
 
+#include "console/console.h"
 #include "console/fault.h"
 #include "discharge/discharge_stage.h"
 #include "electrics/electrics_stage.h"
@@ -11,7 +11,6 @@
 #include "frame/design_state.h"
 #include "frame/navigation_state.h"
 #include "frame/title.h"
-#include "platform/terminal.h"
 #include "power/power_stage.h"
 #include "power/power_work.h"
 #include "resonator/loss_tables.h"
@@ -59,21 +58,17 @@ RunOutcome runProgram(Terminal& terminal, PrinterPort& printer, DesignState& sta
   Console console(terminal, printer);
   LossTables tables;
   PowerWork work;  // lives for the whole run: its progress counter carries over
-  try {
-    const std::optional<Fault> fault = catchFault([&] {
-      loadLossTables(tables);
-      NavigationState next = NavigationState::Title;
-      while (next != NavigationState::Finish) next = runStage(next, console, state, tables, work);
-    });
-    if (fault) {
-      console.reportFault(fault->number, fault->place);
-      return RunOutcome::Fault;
-    }
-    console.endProgram();
-    return RunOutcome::Finished;
-  } catch (const ScriptEnded&) {
-    return RunOutcome::ScriptEnded;
+  const std::optional<Fault> fault = catchFault([&] {
+    loadLossTables(tables);
+    NavigationState next = NavigationState::Title;
+    while (next != NavigationState::Finish) next = runStage(next, console, state, tables, work);
+  });
+  if (fault) {
+    console.reportFault(fault->number, fault->place);
+    return RunOutcome::Fault;
   }
+  console.endProgram();
+  return RunOutcome::Finished;
 }
 
 }  // namespace hene

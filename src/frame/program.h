@@ -7,10 +7,12 @@ class Terminal;
 class PrinterPort;
 
 enum class RunOutcome {
-  Finished,     // normal end or end of the report
-  Fault,        // a fault report ended the program
-  ScriptEnded,  // the keystroke script ran out while a line was awaited
+  Finished,  // normal end or end of the report
+  Fault,     // a fault report ended the program
 };
+
+// What the terminal throws (the end of a keystroke script, a lost screen)
+// passes through to the caller, who chose the terminal.
 
 RunOutcome runProgram(Terminal& terminal, PrinterPort& printer);
 

@@ -12,18 +12,18 @@ TEST(Title, ShowsTheProgramNameAndWaitsForEnter) {
   rig.console.showAt(12, 1, "left over", testPlace);
   EXPECT_EQ(showTitle(rig.console), NavigationState::Discharge);
   // The first frame of every golden dialogue.
-  EXPECT_TRUE(testing::showsRows(
-      rig.lastFrame(), {
-                           {1, ""},
-                           {2, ""},
-                           {3, ""},
-                           {4, "         П Р О Г Р А М М А   Р А С Ч Е Т А  Не-Ne  Л А З Е Р А"},
-                           {5, ""},
-                           {6, ""},
-                           {7, "             Нажмите ENTER"},
-                           {8, ""},
-                           {12, ""},
-                       }));
+  const testing::Rows title = {
+      {1, ""},
+      {2, ""},
+      {3, ""},
+      {4, "         П Р О Г Р А М М А   Р А С Ч Е Т А  Не-Ne  Л А З Е Р А"},
+      {5, ""},
+      {6, ""},
+      {7, "             Нажмите ENTER"},
+      {8, ""},
+      {12, ""},
+  };
+  EXPECT_TRUE(testing::showsRows(rig.lastFrame(), title));
 }
 
 }  // namespace

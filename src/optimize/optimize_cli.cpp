@@ -59,7 +59,7 @@ void addOptimizeCommand(CLI::App& program, CommandRun& chosen) {
                 options->plotFile);
   command->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
-      return runOptimizeCommand(*options, streams.out, streams.err, streams.errIsTerminal);
+      return runOptimizeCommand(*options, streams);
     };
   });
 }

@@ -88,6 +88,8 @@ TEST_F(OptimizeCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
       {box({"--plot", path("p.pdf")}), ".svg or .png"},
       {box({"--out", "/nonexistent/dir/out.csv"}), "cannot write /nonexistent/dir/out.csv"},
       {box({"--trace", "/nonexistent/dir/t.csv"}), "cannot write"},
+      {box({"--out", path("a.csv"), "--trace", path("a.csv")}),
+       "--out and --trace name the same file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.told);

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <optional>
 
+#include "files/fd_stream.h"
+#include "files/replacing_file.h"
+#include "files/same_path.h"
 #include "optimize/plot_script.h"
-#include "optimize/whole_file.h"
 #include "resonator/loss_tables.h"
 #include "sweep/gnuplot_run.h"
 #include "sweep/progress_bar.h"
@@ -95,21 +97,43 @@ std::string optimizeHelpFooter() {
          "                --regime single --max-voltage 2000\n"
          "\n"
          "Exit status: 0 a design found, 1 an output could not be written, 2 bad input (nothing\n"
-         "is run), 3 the plot could not be made (the rest is written), 5 no design in the box\n"
+         "is run), 3 the plot could not be made (the rest is written), 4 no design in the box\n"
          "is feasible (the nearest is written).\n";
 }
 
-int runOptimizeCommand(const OptimizeOptions& options, std::ostream& out, std::ostream& err,
-                       bool errIsTerminal) {
+void checkOutputPaths(const std::vector<NamedOutput>& outputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+      const auto &a = *outputs[i].second, &b = *outputs[j].second;
+      if (a && b && samePath(*a, *b)) {
+        throw SweepInputError(outputs[i].first + " and " + outputs[j].first +
+                              " name the same file " + *a);
+      }
+    }
+  }
+}
+
+void openOutput(std::optional<ReplacingFile>& file, const std::optional<std::string>& path) {
+  if (!path) return;
+  file.emplace(*path);
+  if (!file->ok()) throw SweepInputError("cannot write " + *path + ": " + file->reason());
+}
+
+int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
   OptimizePlan plan;
-  WholeFile outFile, traceFile;
+  // Every output goes through a temporary file beside its target, made now
+  // so that a directory that cannot take it is told before any work.
+  std::optional<ReplacingFile> outFile, traceFile, plotFile;
   try {
     plan = makeOptimizePlan(options);
-    std::string error;
-    if (options.outFile && !outFile.open(*options.outFile, error)) throw SweepInputError(error);
-    if (options.traceFile && !traceFile.open(*options.traceFile, error)) {
-      throw SweepInputError(error);
-    }
+    checkOutputPaths({{"--out", &options.outFile},
+                      {"--trace", &options.traceFile},
+                      {"--plot", &options.plotFile}});
+    openOutput(outFile, options.outFile);
+    openOutput(traceFile, options.traceFile);
+    openOutput(plotFile, options.plotFile);
   } catch (const SweepInputError& error) {
     err << "hene optimize: " << error.what() << '\n' << optimizeSynopsis();
     return optimize_status::badInput;
@@ -120,28 +144,26 @@ int runOptimizeCommand(const OptimizeOptions& options, std::ostream& out, std::o
   LossTables tables;
   loadLossTables(tables);
   std::optional<ProgressBar> bar;
-  if (errIsTerminal) bar.emplace(err, problem.maxEvaluations);
+  if (streams.errIsTerminal) bar.emplace(err, problem.maxEvaluations);
 
   std::string trace = csvHeaderWith(",evaluation,seed"), plotData;
-  bool traceFailed = false;
   bool anyFeasible = false;
   double best = 0;
   OptimizeCallbacks callbacks;
   callbacks.evaluated = [&](const Evaluation& evaluation) {
-    if (options.traceFile) {
+    if (traceFile) {
       appendCsvRowWith(trace, evaluation.result,
                        "," + std::to_string(evaluation.number) + seedCell);
       if (trace.size() >= (1u << 16)) {
-        traceFile.stream() << trace;
+        traceFile->write(trace);
         trace.clear();
-        traceFailed = traceFailed || !traceFile.stream();
       }
     }
     if (evaluation.score.feasible && (!anyFeasible || evaluation.score.value > best)) {
       anyFeasible = true;
       best = evaluation.score.value;
     }
-    if (anyFeasible && plan.plotFormat) {
+    if (anyFeasible && plotFile) {
       plotData += std::to_string(evaluation.number) + ' ' + number(best) + '\n';
     }
   };
@@ -151,42 +173,33 @@ int runOptimizeCommand(const OptimizeOptions& options, std::ostream& out, std::o
 
   std::string table = csvHeaderWith(",evaluations,seed");
   appendCsvRowWith(table, result.best.result, "," + std::to_string(result.evaluations) + seedCell);
-  std::string error;
   bool written = true;
-  if (options.traceFile) {
-    traceFile.stream() << trace;
-    if (traceFailed || !traceFile.commit(error)) {
-      err << "hene optimize: " << (error.empty() ? "cannot write " + *options.traceFile : error)
-          << '\n';
-      written = false;
-    }
+  auto tell = [&](const std::string& what, const std::string& reason) {
+    err << "hene optimize: cannot write " << what << ": "
+        << (reason.empty() ? std::string("write error") : reason) << '\n';
+    written = false;
+  };
+  if (traceFile && !(traceFile->write(trace) && traceFile->commit())) {
+    tell(*options.traceFile, traceFile->reason());
   }
-  if (options.outFile) {
-    outFile.stream() << table;
-    if (!outFile.commit(error)) {
-      err << "hene optimize: " << error << '\n';
-      written = false;
-    }
-  } else {
-    out << table << std::flush;
-    if (!out) {
-      err << "hene optimize: cannot write the result\n";
-      written = false;
-    }
+  if (outFile) {
+    if (!(outFile->write(table) && outFile->commit())) tell(*options.outFile, outFile->reason());
+  } else if (!(out << table).flush()) {
+    tell("the result to standard output", streamFailureReason(out));
   }
   err << summaryLine(problem, result);
   if (!written) return optimize_status::outputFailed;
   if (!result.found) return optimize_status::noFeasible;  // and no plot to draw
 
-  if (plan.plotFormat) {
+  if (plotFile) {
     const std::string label = problem.objective == Objective::Power
                                   ? "P, output power, mW"
                                   : "efficiency, output over pump power";
     const GnuplotOutcome outcome = runGnuplot(
-        [&](const std::string& dataPath) {
-          return searchPlotScript(dataPath, *options.plotFile, *plan.plotFormat, label);
+        [&](const std::string& dataName, const std::string& pictureName) {
+          return searchPlotScript(dataName, pictureName, *plan.plotFormat, label);
         },
-        plotData);
+        plotData, *plotFile);
     if (!outcome.ok) {
       err << "hene optimize: no plot: " << outcome.message << "; the result is written\n";
       return optimize_status::plotFailed;

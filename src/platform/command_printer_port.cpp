@@ -38,7 +38,7 @@ CommandPrinterPort::CommandPrinterPort(std::string command, PrinterEncoding enco
     : ReportPrinter(encoding, timeOut), command_(std::move(command)), exitTimeOut_(exitTimeOut) {}
 
 CommandPrinterPort::~CommandPrinterPort() {
-  finish();
+  abandon();
   if (outputFd_ >= 0) ::close(outputFd_);
 }
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/terminal.h"
+#include "console/terminal.h"
 
 namespace hene {
 

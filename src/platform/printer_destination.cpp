@@ -1,15 +1,9 @@
 #include "platform/printer_destination.h"
 
 #include "platform/command_printer_port.h"
-#include "platform/file_printer_port.h"
+#include "platform/path_printer_port.h"
 
 namespace hene {
-
-std::optional<PrinterEncoding> parsePrinterEncoding(std::string_view name) {
-  if (name == "cp866") return PrinterEncoding::Cp866;
-  if (name == "utf-8") return PrinterEncoding::Utf8;
-  return std::nullopt;
-}
 
 std::unique_ptr<ReportPrinter> makeReportPrinter(const PrinterOptions& options) {
   if (!options.destination) {

@@ -23,8 +23,6 @@ struct PrinterOptions {
 
 inline constexpr std::string_view defaultReportBase = "hene-report";
 
-std::optional<PrinterEncoding> parsePrinterEncoding(std::string_view name);
-
 std::unique_ptr<ReportPrinter> makeReportPrinter(const PrinterOptions& options);
 
 }  // namespace hene

@@ -121,6 +121,13 @@ unsigned ReportPrinter::finish() {
   return status_;
 }
 
+unsigned ReportPrinter::abandon() {
+  if (started_ && !finished_) {
+    fail(printer_status::ioError, "the program ended before the report was complete");
+  }
+  return finish();
+}
+
 std::string ReportPrinter::summary() const {
   if (!started_) return {};
   if (status_ == printer_status::ok) return "hene: report " + successText();

@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/printer_port.h"
+#include "console/printer_encoding.h"
+#include "console/printer_port.h"
 
 namespace hene {
-
-enum class PrinterEncoding { Cp866, Utf8 };
 
 class ReportPrinter : public PrinterPort {
  public:
@@ -23,6 +22,9 @@ class ReportPrinter : public PrinterPort {
 
   unsigned send(std::uint8_t cp866Byte) override;
   unsigned finish() override;
+  // The program ends: a report that was started but not finished (a fault
+  // cut it off) is a failure, so that a file never takes a partial report.
+  unsigned abandon();
 
   // One line for standard error telling where the report went or why it
   // failed; empty when no byte was ever sent. Call after finish().
@@ -55,6 +57,8 @@ class ReportPrinter : public PrinterPort {
   // Records the first failure: its status bits and a reason for the summary.
   unsigned fail(unsigned status, std::string reason);
   unsigned failWithErrno(int error);
+  // The status so far: ok while nothing has failed.
+  unsigned status() const { return status_; }
   std::chrono::milliseconds timeOut() const { return timeOut_; }
 
  private:

@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "console/console_test_support.h"
 #include "platform/command_printer_port.h"
-#include "platform/file_printer_port.h"
+#include "platform/path_printer_port.h"
 #include "platform/printer_destination.h"
 
 namespace hene {
@@ -98,6 +100,46 @@ TEST_F(ReportPrinterTest, NamedFileIsReplaced) {
   EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
   EXPECT_EQ(printer->finish(), printer_status::ok);
   EXPECT_EQ(readFile(file), reportBytes);
+}
+
+// A report cut off part-way (a fault, the end of the program) leaves a file as
+// it was before: no part of the report, no temporary file.
+TEST_F(ReportPrinterTest, AReportCutOffLeavesEveryFileAsItWas) {
+  const fs::path named = directory_ / "report.txt";
+  std::ofstream(named) << "earlier";
+  for (const std::optional<std::string>& destination :
+       {std::optional<std::string>(named.string()), std::optional<std::string>()}) {
+    auto printer = make(destination);
+    EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
+    EXPECT_EQ(printer->abandon(), printer_status::ioError);
+    EXPECT_NE(printer->summary().find("failed after 10 bytes: the program ended before the "
+                                      "report was complete"),
+              std::string::npos)
+        << printer->summary();
+  }
+  EXPECT_EQ(readFile(named), "earlier");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory_))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"report.txt"});
+}
+
+// A FIFO whose reader goes away: the next byte is an input/output error with
+// the system's reason, never a death by SIGPIPE (the program ignores it).
+TEST_F(ReportPrinterTest, FifoWhoseReaderLeavesIsAnIoError) {
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  const fs::path fifo = directory_ / "lp";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto printer = make(fifo.string());
+  EXPECT_EQ(printer->send('A'), printer_status::ok);
+  ::close(reader);
+  EXPECT_EQ(printer->send('B'), printer_status::ioError);
+  printer->finish();
+  EXPECT_EQ(printer->summary(),
+            "hene: printing the report to " + fifo.string() + " failed after 1 byte: Broken pipe");
+  std::signal(SIGPIPE, previous);
 }
 
 TEST_F(ReportPrinterTest, FullDeviceIsOutOfPaperAtTheFirstByte) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "console/checked.h"
+#include "console/console_test_support.h"
 #include "frame/design_state.h"
 #include "power/power_headless.h"
-#include "console/console_test_support.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 #include "power/regime.h"

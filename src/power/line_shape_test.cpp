@@ -129,8 +129,9 @@ TEST(SaturatedGain, OverflowFaultsAtTheGridPointWhereItArises) {
   for (const auto& c : cases) {
     RecordingObserver observer;
     float count = 0;
-    EXPECT_EQ(faultOf([&] { saturatedGain(grid, 1, 1, &offset, &c.intensity, 0, count, observer); }),
-              c.fault)
+    EXPECT_EQ(
+        faultOf([&] { saturatedGain(grid, 1, 1, &offset, &c.intensity, 0, count, observer); }),
+        c.fault)
         << c.intensity;
     EXPECT_EQ(count, c.counted) << c.intensity;
     EXPECT_EQ(observer.counts.size(), std::size_t(c.counted)) << c.intensity;

@@ -8,8 +8,8 @@
 
 #include "console/console.h"
 #include "frame/design_state.h"
-#include "platform/memory_printer_port.h"
-#include "platform/scripted_terminal.h"
+#include "console/memory_printer_port.h"
+#include "console/scripted_terminal.h"
 #include "power/line_shape.h"
 #include "power/power_headless.h"
 #include "power/power_screens.h"

@@ -52,45 +52,44 @@ TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
   EXPECT_EQ(run("1\n1\n\n"), NavigationState::Electrics);
   const auto list = frameList();
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_TRUE(
-      showsRows(list[0], {
-                             {3, "                  Расчет мощности лазерного излучения."},
-                             {7, "    Введите величину вредных потерь (кроме дифракционных,потерь"},
-                             {8, "    на разъюстировку и пропускания выходного зеркала), %   G ="},
-                         }));
-
+  const testing::Rows prompt = {
+      {3, "                  Расчет мощности лазерного излучения."},
+      {7, "    Введите величину вредных потерь (кроме дифракционных,потерь"},
+      {8, "    на разъюстировку и пропускания выходного зеркала), %   G ="},
+  };
+  EXPECT_TRUE(showsRows(list[0], prompt));
   // The estimate (1 - e^(-0.5 * 0.232/0.02)) * (sqrt(0.02 * 0.232) - 0.02) =
   // 0.047972, one step of a fifth up, then two down.
   const Frame& table = list[1];
-  EXPECT_TRUE(showsRows(
-      table, {
-                 {2, "                     Проверка режима работы лазера"},
-                 {3, ""},
-                 {4, "  Результаты промежуточных вычислений мощности излучения P для режима ТЕМоо"},
-                 {5, "       при различных коэффициентах пропускания выходного зеркала T2"},
-                 {6, "                   (чтобы вы не очень скучали )"},
-                 {8, "T2,%    4.797  5.757  3.838"},
-                 {12, "                   Режим одномодовый TEMoo"},
-                 {14, "    Если вас устраивает режим, введите 1,если нет - 2."},
-                 {15, "?"},  // the frame is taken before the answer is typed
-             }));
+  const testing::Rows tableRows = {
+      {2, "                     Проверка режима работы лазера"},
+      {3, ""},
+      {4, "  Результаты промежуточных вычислений мощности излучения P для режима ТЕМоо"},
+      {5, "       при различных коэффициентах пропускания выходного зеркала T2"},
+      {6, "                   (чтобы вы не очень скучали )"},
+      {8, "T2,%    4.797  5.757  3.838"},
+      {12, "                   Режим одномодовый TEMoo"},
+      {14, "    Если вас устраивает режим, введите 1,если нет - 2."},
+      {15, "?"},  // the frame is taken before the answer is typed
+  };
+  EXPECT_TRUE(showsRows(table, tableRows));
   EXPECT_EQ(cells(table[9], 1, 8), "P,мВт   ");
   EXPECT_EQ(table[19], "                   Идут вычисления         " +
                            trimmed(formatPlain(headlessWork.progressCount)));
 
   const Frame& results = list[2];
-  EXPECT_TRUE(showsRows(
-      results, {
-                   {1, "-----------------------------------------------------------------"},
-                   {4, "              Результаты вычислений"},
-                   {6, "           Режим ТЕМоо"},
-                   {10, "         Коэффициент пропускания,%  Т2 = 4.7972"},
-                   {12, "         Количество продольных мод  N = " + trimmed(formatPlain(state.N))},
-                   {20, "    Для повторения расчетов введите 1"},
-                   {21, "    Для изменения резонатора введите 2"},
-                   {22, "    Для завершения расчета нажмите ENTER"},
-                   {23, "?"},
-               }));
+  const testing::Rows resultRows = {
+      {1, "-----------------------------------------------------------------"},
+      {4, "              Результаты вычислений"},
+      {6, "           Режим ТЕМоо"},
+      {10, "         Коэффициент пропускания,%  Т2 = 4.7972"},
+      {12, "         Количество продольных мод  N = " + trimmed(formatPlain(state.N))},
+      {20, "    Для повторения расчетов введите 1"},
+      {21, "    Для изменения резонатора введите 2"},
+      {22, "    Для завершения расчета нажмите ENTER"},
+      {23, "?"},
+  };
+  EXPECT_TRUE(showsRows(results, resultRows));
   EXPECT_EQ(cells(results[7], 1, 41), "         Мощность излучения,  мВт    P = ");
   EXPECT_EQ(work.progressCount, 0);  // reset before the results were answered
   EXPECT_EQ(state.P, headlessState.P);
@@ -110,13 +109,12 @@ TEST_F(PowerDialogueTest, NegativeLossIsAskedAgain) {
   EXPECT_EQ(run("-5\n1\n1\n\n"), NavigationState::Electrics);
   const auto list = frameList();
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_TRUE(showsRows(
-      list[1],
-      {
-          {8, "    на разъюстировку и пропускания выходного зеркала), %   G ="},  // asked again
-          {10, "    Сумма потерь резонатора получается отрицательной,такие потери невозможны."},
-          {11, "    Введите большее значение G."},
-      }));
+  const testing::Rows negativeLoss = {
+      {8, "    на разъюстировку и пропускания выходного зеркала), %   G ="},  // asked again
+      {10, "    Сумма потерь резонатора получается отрицательной,такие потери невозможны."},
+      {11, "    Введите большее значение G."},
+  };
+  EXPECT_TRUE(showsRows(list[1], negativeLoss));
   EXPECT_EQ(state.G, 1);
 }
 
@@ -127,13 +125,13 @@ TEST_F(PowerDialogueTest, TooManyModesOffersGAgainOrTheResonator) {
   EXPECT_EQ(dialogue.tooManyModes(), 2.0f);
   const auto list = frameList();
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_TRUE(showsRows(
-      list[0], {
-                   {12, " Над порогом больше 51 продольной моды:расчет мощности невозможен."},
-                   {14, "    Для изменения потерь G нажмите ENTER"},
-                   {15, "    Для изменения R1,R2,L,Lr введите 2"},
-                   {16, "?"},
-               }));
+  const testing::Rows tooManyModes = {
+      {12, " Над порогом больше 51 продольной моды:расчет мощности невозможен."},
+      {14, "    Для изменения потерь G нажмите ENTER"},
+      {15, "    Для изменения R1,R2,L,Lr введите 2"},
+      {16, "?"},
+  };
+  EXPECT_TRUE(showsRows(list[0], tooManyModes));
 }
 
 TEST_F(PowerDialogueTest, UnsettledRelaxationOffersGAgainOrTheResonator) {
@@ -153,13 +151,13 @@ TEST_F(PowerDialogueTest, UnsettledRelaxationOffersGAgainOrTheResonator) {
 TEST_F(PowerDialogueTest, MultimodeHeadingAndTheLastColumns) {
   ConsolePowerDialogue dialogue(console);
   dialogue.intermediateScreen(true);
-  EXPECT_TRUE(showsRows(console.screen(),
-                        {
-                            {2, ""},
-                            {4, "             Результаты промежуточных вычислений мощности"},
-                            {5, "       при различных коэффициентах пропускания выходного зеркала"},
-                            {6, "                      ( многомодовый режим )"},
-                        }));
+  const testing::Rows heading = {
+      {2, ""},
+      {4, "             Результаты промежуточных вычислений мощности"},
+      {5, "       при различных коэффициентах пропускания выходного зеркала"},
+      {6, "                      ( многомодовый режим )"},
+  };
+  EXPECT_TRUE(showsRows(console.screen(), heading));
   dialogue.tableColumnReady(70, 4.5, 1.25);  // the eleventh column wraps at the edge
   EXPECT_EQ(console.screen().rowText(9), "4.500");
   EXPECT_EQ(console.screen().rowText(11), " 1.25");

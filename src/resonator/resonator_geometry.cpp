@@ -14,6 +14,12 @@ namespace {
 // Wavelength in cm, held in single precision like every stored value.
 constexpr float kWavelength = 6.3e-5f;
 
+// Why a root of the beam formulas has a negative argument: a convex mirror,
+// or, with both radii positive, a resonator at the stability limit.
+ResonatorVerdict negativeRoot(const DesignState& s) {
+  return s.R1 < 0 || s.R2 < 0 ? ResonatorVerdict::ConvexMirror : ResonatorVerdict::StabilityLimit;
+}
+
 }  // namespace
 
 ResonatorVerdict resonatorGeometry(DesignState& s) {
@@ -29,17 +35,17 @@ ResonatorVerdict resonatorGeometry(DesignState& s) {
       store(divide(double(tubeRadius) * tubeRadius, (Lr * 6.3e-7) / 100, place(7)), place(6));
   const double lambda = kWavelength;
 
-  // Waist. A convex mirror is the only way a root below can get a negative
-  // argument; it is rejected where that happens.
+  // Waist. A convex mirror, or rounding at the stability limit, are the only
+  // ways a root below can get a negative argument; either is rejected there.
   if (s.R1 == s.R2) {
     const double radicand = (R1 * 200 - Lr) * Lr;
-    if (radicand < 0) return ResonatorVerdict::ConvexMirror;
+    if (radicand < 0) return negativeRoot(s);
     s.w0sq = store(squareRoot(radicand, place(9)) * lambda / 6.28, place(8));
     s.z1 = store(Lr / 2, place(10));
   } else {
     const double A = (R1 * 100 - Lr) * Lr * (R2 * 100 - Lr) * ((R2 + R1) * 100 - Lr);
     const double B = (R2 + R1) * 100 - 2 * Lr;
-    if (A < 0) return ResonatorVerdict::ConvexMirror;
+    if (A < 0) return negativeRoot(s);
     s.w0sq =
         store(divide(squareRoot(A, place(13)) * lambda, std::fabs(B) * 3.14, place(12)), place(11));
     // A mirror with g exactly 0 leaves no waist; shown as the rear-mirror case
@@ -58,7 +64,7 @@ ResonatorVerdict resonatorGeometry(DesignState& s) {
   s.modeArea = store(divide(modeVolume, L, place(22)), place(21));
   s.fillRatio = store(divide(double(s.modeArea) / 3.14, D * D, place(24)) * 4, place(23));
   const double areaRadicand = (double(s.modeArea) * 4) / 3.14;
-  if (areaRadicand < 0) return ResonatorVerdict::ConvexMirror;
+  if (areaRadicand < 0) return negativeRoot(s);
   const float modeDiameter = store(squareRoot(areaRadicand, place(26)), place(25));
   if (!(s.D >= modeDiameter)) return ResonatorVerdict::ModeTooLarge;
 
@@ -66,20 +72,20 @@ ResonatorVerdict resonatorGeometry(DesignState& s) {
   const double outputScale = (100 * lambda * R2) / 3.14;
   if (s.R1 == s.R2) {
     const double ratio = divide(Lr, R2 * 200 - Lr, place(27));
-    if (outputScale < 0 || ratio < 0) return ResonatorVerdict::ConvexMirror;
+    if (outputScale < 0 || ratio < 0) return negativeRoot(s);
     s.Dp = store(2 * squareRoot(outputScale, place(29)) * power(ratio, 0.25, place(30)), place(28));
     s.DpRear = s.Dp;
   } else {
     const double qBase = divide(Lr, (R2 + R1) * 100 - Lr, place(31));
-    if (qBase < 0) return ResonatorVerdict::ConvexMirror;
+    if (qBase < 0) return negativeRoot(s);
     const float q = store(power(qBase, 0.25, place(33)), place(32));
     const double outputRatio = divide(R1 * 100 - Lr, R2 * 100 - Lr, place(34));
-    if (outputScale < 0 || outputRatio < 0) return ResonatorVerdict::ConvexMirror;
+    if (outputScale < 0 || outputRatio < 0) return negativeRoot(s);
     s.Dp = store(2 * squareRoot(outputScale, place(36)) * power(outputRatio, 0.25, place(37)) * q,
                  place(35));
     const double rearScale = (100 * lambda * R1) / 3.14;
     const double rearRatio = divide(R2 * 100 - Lr, R1 * 100 - Lr, place(38));
-    if (rearScale < 0 || rearRatio < 0) return ResonatorVerdict::ConvexMirror;
+    if (rearScale < 0 || rearRatio < 0) return negativeRoot(s);
     s.DpRear = store(2 * squareRoot(rearScale, place(40)) * power(rearRatio, 0.25, place(41)) * q,
                      place(39));
   }

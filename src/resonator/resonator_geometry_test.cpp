@@ -107,6 +107,10 @@ TEST(ResonatorGeometryTest, RejectionsInTheirOrder) {
       {"both convex, negative length", entered(0.2f, -2, -2, -40, -45),
        ResonatorVerdict::ConvexMirror},
       {"both convex: unstable", entered(0.2f, -2, -2, 40, 45), ResonatorVerdict::Unstable},
+      // R1 + R2 = Lr/100 but for rounding: g1 g2 comes out just below 1 and a
+      // root of the waist gets a negative argument.
+      {"positive radii at the stability limit", entered(0.2f, 1.6f, 0.905f, 200.4f, 250.5f),
+       ResonatorVerdict::StabilityLimit},
   };
   for (const auto& c : cases) {
     DesignState s = c.state;

@@ -46,6 +46,9 @@ bool ConsoleResonatorDialogue::rejected(ResonatorVerdict verdict) {
     case ResonatorVerdict::LossOutOfRange:
       reason = text::lossOutOfRange;
       break;
+    case ResonatorVerdict::StabilityLimit:
+      reason = text::stabilityLimit;
+      break;
     default:
       break;
   }

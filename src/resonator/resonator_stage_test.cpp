@@ -47,23 +47,22 @@ TEST_F(ResonatorStageTest, InputScreenAsksTheFourValues) {
   EXPECT_EQ(run(kFirstExample + "\n"), NavigationState::Power);
   const std::vector<Frame> shown = frames();
   ASSERT_EQ(shown.size(), 5u);
-  EXPECT_TRUE(showsRows(
-      shown[3], {
-                    // waiting for Lr
-                    {4, ""},
-                    {5, "                          Расчет резонатора"},
-                    {6, ""},
-                    {7, "                       Введите радиусы зеркал"},
-                    {8, "      Рекомендуемый ряд значений R,м   0.5, 1, 2, 5, 10, 20, 50..."},
-                    {9, "              ( для плоского зеркала введите R > 500 м )"},
-                    {10, ""},
-                    {11, ""},
-                    {12, "    Радиус глухого зеркала,    м   R1 =1"},
-                    {13, "    Радиус выходного зеркала,  м   R2 =1000"},
-                    {14, "    Длина разрядной трубки,   см   L  =30"},
-                    {15, "    Длина резонатора,         см   Lr ="},
-                    {16, ""},
-                }));
+  const testing::Rows inputScreen = {
+      {4, ""},
+      {5, "                          Расчет резонатора"},
+      {6, ""},
+      {7, "                       Введите радиусы зеркал"},
+      {8, "      Рекомендуемый ряд значений R,м   0.5, 1, 2, 5, 10, 20, 50..."},
+      {9, "              ( для плоского зеркала введите R > 500 м )"},
+      {10, ""},
+      {11, ""},
+      {12, "    Радиус глухого зеркала,    м   R1 =1"},
+      {13, "    Радиус выходного зеркала,  м   R2 =1000"},
+      {14, "    Длина разрядной трубки,   см   L  =30"},
+      {15, "    Длина резонатора,         см   Lr ="},
+      {16, ""},
+  };
+  EXPECT_TRUE(showsRows(shown[3], inputScreen));
   EXPECT_EQ(state_.R1, 1.0f);
   EXPECT_EQ(state_.R2, 1000.0f);
   EXPECT_EQ(state_.L, 30.0f);
@@ -73,35 +72,33 @@ TEST_F(ResonatorStageTest, InputScreenAsksTheFourValues) {
 TEST_F(ResonatorStageTest, ResultScreenShowsBothModes) {
   state_.theta = 99;  // whatever an earlier pass left
   EXPECT_EQ(run(kFirstExample + "1\n"), NavigationState::ResonatorInput);
-  EXPECT_TRUE(showsRows(
-      frames().back(),
-      {
-          {1, ""},
-          {2, "              Результаты вычислений."},
-          {3, ""},
-          {4, "                   Мода ТЕМ оо"},
-          {5, ""},
-          {6, "    Диаметр пучка на выходном зеркале, см   Dп =  0.062"},
-          {7, "    Угол расходимости пучка,           мрад Q  =  0.65"},
-          {8, "    Отношение объемов моды и трубки,   %       =  19.86"},
-          {9, "    Дифракционные потери за проход,    %    V  =   0.02"},
-          {10, "    Потери на разьюстировку,           %    Vu =   0.02"},
-          {11, ""},
-          {12, "                   Мода ТЕМ о1"},
-          {13, ""},
-          {14,
-           "    Диаметр пучка на выходном зеркале, см   Dп =  0.093"},  // 1.5 Dp, within the bore
-          {15, "    Угол расходимости пучка,           мрад Q  =  0.97"},
-          {16, "    Дифракционные потери за проход,    %    V  =    0.18"},
-          {17, "    Потери на разьюстировку,           %    Vu =   0.14"},
-          {18, ""},
-          {19, ""},
-          {20, "    Для изменения резонатора введите 1"},
-          {21, ""},
-          {22, "    Для расчета мощности нажмите ENTER"},
-          {23, ""},
-          {24, ""},
-      }));
+  const testing::Rows resultScreen = {
+      {1, ""},
+      {2, "              Результаты вычислений."},
+      {3, ""},
+      {4, "                   Мода ТЕМ оо"},
+      {5, ""},
+      {6, "    Диаметр пучка на выходном зеркале, см   Dп =  0.062"},
+      {7, "    Угол расходимости пучка,           мрад Q  =  0.65"},
+      {8, "    Отношение объемов моды и трубки,   %       =  19.86"},
+      {9, "    Дифракционные потери за проход,    %    V  =   0.02"},
+      {10, "    Потери на разьюстировку,           %    Vu =   0.02"},
+      {11, ""},
+      {12, "                   Мода ТЕМ о1"},
+      {13, ""},
+      {14, "    Диаметр пучка на выходном зеркале, см   Dп =  0.093"},  // 1.5 Dp, within the bore
+      {15, "    Угол расходимости пучка,           мрад Q  =  0.97"},
+      {16, "    Дифракционные потери за проход,    %    V  =    0.18"},
+      {17, "    Потери на разьюстировку,           %    Vu =   0.14"},
+      {18, ""},
+      {19, ""},
+      {20, "    Для изменения резонатора введите 1"},
+      {21, ""},
+      {22, "    Для расчета мощности нажмите ENTER"},
+      {23, ""},
+      {24, ""},
+  };
+  EXPECT_TRUE(showsRows(frames().back(), resultScreen));
   // loss01 is computed between the halves: diffLoss and misLoss end as TEM01's.
   EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
   EXPECT_NEAR(state_.loss01, 5.01e-3, 3e-5);
@@ -156,6 +153,10 @@ TEST_F(ResonatorStageTest, RejectionsExplainAndAskAgain) {
        "-2\n1\n40\n50\n",
        {"    Выпуклые зеркала (R < 0) программа не рассчитывает",
         "    Введите радиусы кривизны зеркал больше нуля", "    Нажмите ENTER"}},
+      {"positive radii at the stability limit",
+       0.2f,
+       "1.6\n0.905\n200.4\n250.5\n",
+       {"    Резонатор на границе устойчивости", change.c_str(), "    Нажмите ENTER"}},
       {"blend beyond the tables",
        0.3f,
        "0.5\n1\n130\n140\n",
@@ -171,24 +172,26 @@ TEST_F(ResonatorStageTest, RejectionsExplainAndAskAgain) {
     EXPECT_EQ(run(std::string(c.keys) + "\n" + "1\n1\n4\n5\n1\n"), NavigationState::ResonatorInput);
     const std::vector<Frame> shown = frames();
     ASSERT_EQ(shown.size(), 10u);
-    EXPECT_TRUE(showsRows(shown[4], {
-                                        {16, ""},
-                                        {17, c.rows17to19[0]},
-                                        {18, c.rows17to19[1]},
-                                        {19, c.rows17to19[2]},
-                                    }));
+    const testing::Rows rejection = {
+        {16, ""},
+        {17, c.rows17to19[0]},
+        {18, c.rows17to19[1]},
+        {19, c.rows17to19[2]},
+    };
+    EXPECT_TRUE(showsRows(shown[4], rejection));
     // A fresh, empty input screen follows.
-    EXPECT_TRUE(showsRows(shown[5], {
-                                        {12, "    Радиус глухого зеркала,    м   R1 ="},
-                                        {13, ""},
-                                        {17, ""},
-                                        {18, ""},
-                                    }));
+    const testing::Rows freshInput = {
+        {12, "    Радиус глухого зеркала,    м   R1 ="},
+        {13, ""},
+        {17, ""},
+        {18, ""},
+    };
+    EXPECT_TRUE(showsRows(shown[5], freshInput));
   }
 }
 
 TEST_F(ResonatorStageTest, NewRejectionTextsFitTheScreenAndCodePage) {
-  for (std::string_view text : {convexMirror, usePositiveRadii, lossOutOfRange}) {
+  for (std::string_view text : {convexMirror, usePositiveRadii, lossOutOfRange, stabilityLimit}) {
     const std::u32string chars = decodeUtf8(text);
     EXPECT_LE(chars.size(), 76u) << text;  // written from column 5
     for (char32_t c : chars) EXPECT_TRUE(toCp866(c).has_value()) << text;
@@ -206,14 +209,14 @@ TEST_F(ResonatorStageTest, FailedGenerationConditionLeavesTheMenuBelowTheInputs)
 
   rig_.type("2\n");
   EXPECT_EQ(changeInputsMenu(rig_.console), NavigationState::ResonatorInput);
-  EXPECT_TRUE(showsRows(frames().back(),
-                        {
-                            {15, "    Длина резонатора,         см   Lr =35"},
-                            {16, "Условие генерации не выполняется,измените исходные данные"},
-                            {17, "Для изменения D введите 1"},
-                            {18, "Для изменения R1,R2,L введите 2"},
-                            {19, "?"},
-                        }));
+  const testing::Rows menu = {
+      {15, "    Длина резонатора,         см   Lr =35"},
+      {16, "Условие генерации не выполняется,измените исходные данные"},
+      {17, "Для изменения D введите 1"},
+      {18, "Для изменения R1,R2,L введите 2"},
+      {19, "?"},
+  };
+  EXPECT_TRUE(showsRows(frames().back(), menu));
 }
 
 TEST_F(ResonatorStageTest, ZeroMirrorRadiusIsFault11) {

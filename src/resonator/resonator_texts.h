@@ -45,6 +45,9 @@ inline constexpr std::string_view goToPower = "Для расчета мощно�
 inline constexpr std::string_view convexMirror =
     "Выпуклые зеркала (R < 0) программа не рассчитывает";
 inline constexpr std::string_view usePositiveRadii = "Введите радиусы кривизны зеркал больше нуля";
+// Both radii positive, the resonator at the edge of stability (g1 g2 = 1 but
+// for rounding): followed by the advice of the beam-size rejections.
+inline constexpr std::string_view stabilityLimit = "Резонатор на границе устойчивости";
 inline constexpr std::string_view lossOutOfRange =
     "Дифракционные потери вне пределов от 0 до 100 %";
 

@@ -1,5 +1,7 @@
 #include "sweep/design_run.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "console/fault.h"
@@ -27,34 +29,14 @@ DesignVerdict rejection(ResonatorVerdict verdict) {
       return DesignVerdict::OutputBeamTooLarge;
     case ResonatorVerdict::ConvexMirror:
       return DesignVerdict::ConvexMirror;
+    case ResonatorVerdict::StabilityLimit:
+      return DesignVerdict::StabilityLimit;
     case ResonatorVerdict::LossOutOfRange:
       return DesignVerdict::LossOutOfRange;
     case ResonatorVerdict::Accepted:
       break;
   }
   return DesignVerdict::Accepted;
-}
-
-// Which of the geometry's values a rejection leaves computed.
-void noteGeometry(DesignResult& result, ResonatorVerdict verdict) {
-  DesignReach& reach = result.reach;
-  reach.gParameters = true;
-  switch (verdict) {
-    case ResonatorVerdict::Unstable:
-    case ResonatorVerdict::ConvexMirror:  // found at one of several places
-      return;
-    case ResonatorVerdict::ModeTooLarge:
-      reach.fresnel = true;
-      return;
-    case ResonatorVerdict::RearBeamTooLarge:
-      reach.fresnel = true;
-      reach.beam = result.state.w0sq != 0;  // a zero waist stops before the beam
-      return;
-    default:
-      reach.fresnel = true;
-      reach.beam = true;
-      return;
-  }
 }
 
 DesignVerdict powerRefusal(PowerStop stop) {
@@ -74,16 +56,33 @@ DesignVerdict powerRefusal(PowerStop stop) {
   return DesignVerdict::Accepted;
 }
 
-// Which of the resonator's values the run left computed: what the geometry
-// got to before its verdict, and the losses after it.
-void noteResonator(DesignResult& result, const HeadlessResonatorDialogue& resonator) {
-  if (const auto verdict = resonator.geometry()) noteGeometry(result, *verdict);
-  result.reach.loss00 = resonator.tem00Loss();
-  result.reach.results = resonator.resultsShown();
+// The resonator's values that a row shows. Each starts as NaN, which checked
+// arithmetic never stores: one still NaN after the run, whatever ended it (a
+// rejection, a fault part-way through a formula), was never stored, and gets
+// back the dialogue's 0.
+void markResonatorUnstored(DesignState& s) {
+  for (float* field : {&s.g1, &s.g2, &s.fresnelNumber, &s.Dp, &s.theta, &s.loss00, &s.loss01})
+    *field = std::numeric_limits<float>::quiet_NaN();
 }
 
-// The stages' own flows, answered headless; the resonator's dialogue is the
-// caller's, so that how far it got is known after a fault too.
+void noteResonator(DesignResult& result) {
+  DesignState& s = result.state;
+  auto stored = [](float& field) {
+    if (!std::isnan(field)) return true;
+    field = 0;
+    return false;
+  };
+  DesignReach& reach = result.reach;
+  reach.g1 = stored(s.g1);
+  reach.gParameters = stored(s.g2) && reach.g1;
+  reach.fresnel = stored(s.fresnelNumber);
+  reach.beam = stored(s.Dp);
+  reach.loss00 = stored(s.loss00);
+  reach.theta = stored(s.theta);
+  reach.results = stored(s.loss01) && reach.theta;
+}
+
+// The stages' own flows, answered headless.
 DesignVerdict runStages(DesignResult& result, const LossTables& tables,
                         HeadlessResonatorDialogue& resonator) {
   const DesignInputs& in = result.inputs;
@@ -131,6 +130,8 @@ std::string_view verdictName(DesignVerdict verdict) {
       return "output beam too large";
     case DesignVerdict::ConvexMirror:
       return "convex mirror";
+    case DesignVerdict::StabilityLimit:
+      return "stability limit";
     case DesignVerdict::LossOutOfRange:
       return "loss out of range";
     case DesignVerdict::NoGeneration:
@@ -153,6 +154,7 @@ DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables) {
   DesignResult result;
   result.inputs = inputs;
   HeadlessResonatorDialogue resonator(ResonatorInputs{inputs.R1, inputs.R2, inputs.L, inputs.Lr});
+  markResonatorUnstored(result.state);
   // A fault is this design's verdict; the other designs go on.
   const std::optional<Fault> fault =
       catchFault([&] { result.verdict = runStages(result, tables, resonator); });
@@ -160,7 +162,7 @@ DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables) {
     result.verdict = DesignVerdict::Fault;
     result.fault = fault->number;
   }
-  noteResonator(result, resonator);
+  noteResonator(result);
   return result;
 }
 

@@ -23,6 +23,7 @@ enum class DesignVerdict {
   RearBeamTooLarge,
   OutputBeamTooLarge,
   ConvexMirror,
+  StabilityLimit,       // both radii positive, at the edge of stability
   LossOutOfRange,       // a diffraction loss outside 0..100 %
   NoGeneration,         // the generation condition of the resonator fails
   NoGenerationAtAnyT2,  // the power stage finds no transmission that lases
@@ -35,13 +36,17 @@ enum class DesignVerdict {
 std::string_view verdictName(DesignVerdict verdict);
 
 // The stages a design's run got through; the values of a stage not reached
-// are not meaningful (the record keeps its 0 or a partial computation).
+// are not meaningful (the record keeps its 0). A fault part-way through the
+// resonator stage leaves what it had stored before: g1 without g2 (R2 = 0),
+// theta without loss01 (a fault in the TEM01 loss).
 struct DesignReach {
-  bool discharge = false;    // p, delta, Ir, Kmax
+  bool discharge = false;  // p, delta, Ir, Kmax
+  bool g1 = false;
   bool gParameters = false;  // g1, g2
   bool fresnel = false;      // fresnelNumber
   bool beam = false;         // Dp
   bool loss00 = false;
+  bool theta = false;
   bool results = false;    // theta, loss01
   bool power = false;      // modeFactor, P, T2, N
   bool electrics = false;  // Utr, Pn, efficiency, Fk

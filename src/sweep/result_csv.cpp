@@ -22,6 +22,10 @@ void cell(std::string& out, float value, bool reached) {
 
 }  // namespace
 
+void appendShortest(std::string& out, float value) { appendNumber(out, value); }
+void appendShortest(std::string& out, double value) { appendNumber(out, value); }
+void appendShortest(std::string& out, int value) { appendNumber(out, value); }
+
 std::string csvHeader() {
   return "D,R1,R2,L,Lr,G,p,delta,Ir,Kmax,verdict,g1,g2,fresnelNumber,Dp,theta,loss00,loss01,"
          "regime,P,T2,N,Utr,Pn,efficiency,Fk,fault\n";
@@ -36,11 +40,11 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   for (const float value : {s.p, s.delta, s.Ir, s.Kmax}) cell(out, value, reach.discharge);
   out.push_back(',');
   out.append(verdictName(result.verdict));
-  cell(out, s.g1, reach.gParameters);
+  cell(out, s.g1, reach.g1);
   cell(out, s.g2, reach.gParameters);
   cell(out, s.fresnelNumber, reach.fresnel);
   cell(out, s.Dp, reach.beam);
-  cell(out, s.theta, reach.results);
+  cell(out, s.theta, reach.theta);
   cell(out, s.loss00, reach.loss00);
   cell(out, s.loss01, reach.results);
   out.push_back(',');

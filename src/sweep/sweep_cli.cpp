@@ -49,12 +49,25 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
       "single-precision ones, in the fewest digits that read back the same; the cells of a\n"
       "stage the design did not reach are empty. Verdicts: accepted, diameter refused,\n"
       "no discharge optimum, unstable, mode too large, rear beam too large, output beam\n"
-      "too large, convex mirror, loss out of range, no generation, no generation at any T2,\n"
-      "negative cavity loss, too many modes, modes unsettled, fault (number in the last\n"
-      "column). A progress bar goes to standard error when it is a terminal.\n"
+      "too large, convex mirror, stability limit, loss out of range, no generation,\n"
+      "no generation at any T2, negative cavity loss, too many modes, modes unsettled,\n"
+      "fault (number in the last column). A progress bar goes to standard error when it\n"
+      "is a terminal.\n"
       "\n"
-      "Exit status: 0 done, 1 the table could not be written, 2 bad input (nothing is run),\n"
-      "3 the plot could not be made (the table is written).\n");
+      "--out and --plot are written to a temporary file beside them and renamed when\n"
+      "complete: after a failure or a signal an earlier file of that name is as it was.\n"
+      "The same file for two of --designs, --out and --plot is refused. A designs file\n"
+      "may start with a UTF-8 byte-order mark; a line longer than 65536 bytes or more\n"
+      "than 10000000 designs is refused.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  done\n"
+      "  1  the table could not be written (the reason and the designs done are told)\n"
+      "  2  bad input: nothing is run\n"
+      "  3  the plot could not be made (the table is written)\n"
+      "  5  this text could not be written to standard output\n"
+      "  6  an internal failure\n"
+      "A signal such as Ctrl-C ends the sweep by that signal (status 128 + its number).\n");
   for (int input = 0; input < kInputCount; ++input) {
     addTextOption(*sweep, "--" + std::string(kInputNames[std::size_t(input)]), "V",
                   kInputHelp[input], options->inputs[std::size_t(input)]);
@@ -69,6 +82,15 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
                 "a picture by gnuplot, .svg or .png: for one swept input the power\n"
                 "against it, for two a map of the power over both",
                 options->plotFile);
+  addTextOption(*sweep, "--format", "csv|jsonl",
+                "csv (default) or jsonl: one JSON object a line, each value with\n"
+                "its unit (doc/json.md)",
+                [options](const std::string& text) -> std::string {
+                  if (text != "csv" && text != "jsonl")
+                    return "'" + text + "' is no format: csv or jsonl";
+                  options->jsonLines = text == "jsonl";
+                  return {};
+                });
   addTextOption(*sweep, "--jobs", "N",
                 "designs run on N threads (default: one per core); the table is\n"
                 "the same whatever N",

@@ -4,19 +4,21 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
 
+#include "design/design_json.h"
 #include "files/fd_stream.h"
 #include "files/input_file.h"
+#include "files/replacing_file.h"
 #include "resonator/loss_tables.h"
 #include "sweep/design_list.h"
 #include "sweep/design_run.h"
 #include "sweep/designs_file.h"
 #include "sweep/gnuplot_run.h"
+#include "sweep/output_paths.h"
 #include "sweep/progress_bar.h"
 #include "sweep/result_csv.h"
 #include "sweep/sweep_error.h"
@@ -119,18 +121,22 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   std::ostream& out = streams.out;
   std::ostream& err = streams.err;
   Plan plan;
-  std::ofstream file;
+  // Both outputs go through a temporary file beside their target, made now so
+  // that a directory that cannot take them is told before any work.
+  std::optional<ReplacingFile> tableFile, plotFile;
   try {
     plan = makePlan(options);
-    if (options.outFile) {
-      file.open(*options.outFile, std::ios::binary | std::ios::trunc);
-      if (!file) throw SweepInputError("cannot write " + *options.outFile);
-    }
+    checkOutputPaths(options);
+    auto open = [](std::optional<ReplacingFile>& file, const std::string& path) {
+      file.emplace(path);
+      if (!file->ok()) throw SweepInputError("cannot write " + path + ": " + file->reason());
+    };
+    if (options.outFile) open(tableFile, *options.outFile);
+    if (options.plotFile) open(plotFile, *options.plotFile);
   } catch (const SweepInputError& error) {
     err << "hene sweep: " << error.what() << '\n' << sweepSynopsis();
     return sweep_status::badInput;
   }
-  std::ostream& table = options.outFile ? file : out;
 
   LossTables tables;
   loadLossTables(tables);  // once; every thread only reads them
@@ -139,19 +145,30 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   std::optional<ProgressBar> bar;
   if (streams.errIsTerminal) bar.emplace(err, plan.designs->size());
 
-  std::string buffer = csvHeader();
+  std::string buffer = options.jsonLines ? std::string() : csvHeader();
   bool writeFailed = false;
+  std::uint64_t designsDone = 0;
   auto flush = [&] {
-    table.write(buffer.data(), std::streamsize(buffer.size()));
+    if (tableFile) {
+      tableFile->write(buffer);
+      writeFailed = !tableFile->ok();
+    } else {
+      out.write(buffer.data(), std::streamsize(buffer.size()));
+      if (!out) writeFailed = true;
+    }
     buffer.clear();
-    if (!table) writeFailed = true;
   };
   SweepCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
-    appendCsvRow(buffer, result);
+    if (options.jsonLines) {
+      buffer += designJsonText(result, false) + '\n';
+    } else {
+      appendCsvRow(buffer, result);
+    }
     if (plot) plot->add(result);
   };
   callbacks.progress = [&](std::uint64_t done) {
+    designsDone = done;
     if (buffer.size() >= (1u << 16)) flush();
     if (writeFailed) throw std::runtime_error("write failed");
     if (bar) bar->update(done);
@@ -159,25 +176,32 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   try {
     runSweep(*plan.designs, tables, plan.jobs, callbacks);
     flush();
-    table.flush();
-    if (options.outFile) file.close();
-    if (!table) writeFailed = true;
+    if (tableFile) {
+      if (!writeFailed) writeFailed = !tableFile->commit();
+    } else if (!writeFailed && !out.flush()) {
+      writeFailed = true;
+    }
   } catch (const std::runtime_error&) {
     if (!writeFailed) throw;
   }
   if (bar) bar->finish();
   if (writeFailed) {
-    err << "hene sweep: cannot write the table"
-        << (options.outFile ? " to " + *options.outFile : "") << '\n';
+    std::string reason = tableFile ? tableFile->reason() : streamFailureReason(out);
+    if (reason.empty()) reason = "write error";
+    err << "hene sweep: cannot write the table to "
+        << (tableFile ? *options.outFile : std::string("standard output")) << ": " << reason << "; "
+        << designsDone << " of " << plan.designs->size() << " designs were done";
+    if (tableFile) err << ", " << *options.outFile << " is left as it was";
+    err << '\n';
     return sweep_status::outputFailed;
   }
 
   if (plot) {
     const GnuplotOutcome outcome = runGnuplot(
-        [&](const std::string& dataPath) {
-          return plot->scriptText(dataPath, *options.plotFile, *plan.plotFormat);
+        [&](const std::string& dataName, const std::string& pictureName) {
+          return plot->scriptText(dataName, pictureName, *plan.plotFormat);
         },
-        plot->dataText());
+        plot->dataText(), *plotFile);
     if (!outcome.ok) {
       err << "hene sweep: no plot: " << outcome.message << "; the table is written\n";
       return sweep_status::plotFailed;

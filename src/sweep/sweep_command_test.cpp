@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/console_test_support.h"
 #include "frame/command_line.h"
 #include "sweep/result_csv.h"
 #include "sweep/sweep_cli.h"
@@ -109,10 +110,7 @@ TEST_F(SweepCommandTest, TheTableGoesToOutAndHelpToStandardOutput) {
                               "--G", "1", "--out", path("t.csv"), "--jobs", "2"});
   EXPECT_EQ(run.status, sweep_status::done) << run.err;
   EXPECT_EQ(run.out, "");
-  std::ifstream in(path("t.csv"));
-  std::stringstream contents;
-  contents << in.rdbuf();
-  const std::string text = contents.str();
+  const std::string text = testing::readFile(path("t.csv"));
   EXPECT_EQ(text.rfind(csvHeader(), 0), 0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 
@@ -122,7 +120,7 @@ TEST_F(SweepCommandTest, TheTableGoesToOutAndHelpToStandardOutput) {
 }
 
 TEST_F(SweepCommandTest, AnUnwritableTableIsStatusOne) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ASSERT_TRUE(fs::exists("/dev/full"));
   const SweepRun run = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "160",
                               "--G", "1", "--out", "/dev/full"});
   EXPECT_EQ(run.status, sweep_status::outputFailed);
@@ -143,22 +141,16 @@ TEST_F(SweepCommandTest, WithoutGnuplotTheTableIsWrittenAndTheStatusIsThree) {
 }
 
 TEST_F(SweepCommandTest, GnuplotDrawsBothKindsOfPlot) {
-  if (std::system("command -v gnuplot > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "gnuplot is not installed";
+  ASSERT_EQ(std::system("command -v gnuplot > /dev/null 2>&1"), 0)
+      << "gnuplot is not installed (scripts/install-deps.sh installs it)";
   const SweepRun line = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "100", "--Lr",
                                "20:300:20", "--G", "1", "--plot", path("line.svg")});
   EXPECT_EQ(line.status, sweep_status::done) << line.err;
   const SweepRun map = sweep({"--D", "0.2", "--R1", "0.2:3:0.4", "--R2", "0.2:3:0.4", "--L", "50",
                               "--Lr", "60", "--G", "1", "--plot", path("map.png")});
   EXPECT_EQ(map.status, sweep_status::done) << map.err;
-  std::ifstream svg(path("line.svg"));
-  std::stringstream text;
-  text << svg.rdbuf();
-  EXPECT_NE(text.str().find("<svg"), std::string::npos);
-  std::ifstream png(path("map.png"), std::ios::binary);
-  char magic[4] = {};
-  png.read(magic, 4);
-  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_NE(testing::readFile(path("line.svg")).find("<svg"), std::string::npos);
+  EXPECT_EQ(testing::readFile(path("map.png")).substr(1, 3), "PNG");
 }
 
 }  // namespace

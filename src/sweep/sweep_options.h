@@ -14,7 +14,8 @@ struct SweepOptions {
   std::optional<std::string> designsFile;
   std::optional<std::string> outFile;
   std::optional<std::string> plotFile;
-  unsigned jobs = 0;  // 0: one per core
+  bool jsonLines = false;  // --format jsonl: one JSON object a design instead of the CSV
+  unsigned jobs = 0;       // 0: one per core
   bool force = false;
 };
 

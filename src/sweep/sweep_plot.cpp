@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 #include "sweep/design_list.h"
 #include "sweep/design_run.h"
@@ -25,6 +26,7 @@ SweepPlot::Category categoryOf(const DesignResult& result) {
     case DesignVerdict::RearBeamTooLarge:
     case DesignVerdict::OutputBeamTooLarge:
     case DesignVerdict::ConvexMirror:
+    case DesignVerdict::StabilityLimit:
     case DesignVerdict::LossOutOfRange:
       return SweepPlot::Rejected;
     case DesignVerdict::NoGeneration:
@@ -42,10 +44,15 @@ void appendNumber(std::string& out, Number value) {
   out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-// gnuplot's single-quoted string: a quote is written twice.
+// gnuplot's single-quoted string: a quote is written twice, and nothing
+// else is special in it, except that a line break would end the command. The
+// callers give names of their own making; a control character is refused
+// rather than trusted.
 std::string quotedPath(const std::string& path) {
   std::string text = "'";
   for (char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      throw std::invalid_argument("a control character in a name for gnuplot");
     text.push_back(c);
     if (c == '\'') text.push_back('\'');
   }

@@ -31,6 +31,7 @@ class SweepPlot {
   // One line per design, in the columns the script reads.
   std::string dataText() const;
   // The script, reading dataPath and writing outputPath.
+  // Names of the caller's own making: a control character in them is refused.
   std::string scriptText(const std::string& dataPath, const std::string& outputPath,
                          PlotFormat format) const;
 

@@ -49,7 +49,7 @@ void addToleranceCommand(CLI::App& program, CommandRun& chosen) {
                 options->plotFile);
   command->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
-      return runToleranceCommand(*options, streams.out, streams.err, streams.errIsTerminal);
+      return runToleranceCommand(*options, streams);
     };
   });
 }

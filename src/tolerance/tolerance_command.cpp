@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/fd_stream.h"
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
 #include "optimize/optimize_command.h"
 #include "optimize/optimize_options.h"
 #include "optimize/plot_script.h"
-#include "optimize/whole_file.h"
 #include "resonator/loss_tables.h"
 #include "sweep/gnuplot_run.h"
 #include "sweep/progress_bar.h"
@@ -185,14 +185,16 @@ std::string toleranceHelpFooter() {
          "3 the plot could not be made (the rest is written).\n";
 }
 
-int runToleranceCommand(const ToleranceOptions& options, std::ostream& out, std::ostream& err,
-                        bool errIsTerminal) {
+int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
   ToleranceProblem problem;
-  WholeFile samplesFile;
+  std::optional<ReplacingFile> samplesFile, plotFile;
   try {
     problem = makeToleranceProblem(options);
-    std::string error;
-    if (options.outFile && !samplesFile.open(*options.outFile, error)) throw SweepInputError(error);
+    checkOutputPaths({{"--out", &options.outFile}, {"--plot", &options.plotFile}});
+    openOutput(samplesFile, options.outFile);
+    openOutput(plotFile, options.plotFile);
   } catch (const SweepInputError& error) {
     err << "hene tolerance: " << error.what() << '\n' << toleranceSynopsis();
     return tolerance_status::badInput;
@@ -200,19 +202,17 @@ int runToleranceCommand(const ToleranceOptions& options, std::ostream& out, std:
   LossTables tables;
   loadLossTables(tables);
   std::optional<ProgressBar> bar;
-  if (errIsTerminal) bar.emplace(err, problem.samples);
+  if (streams.errIsTerminal) bar.emplace(err, problem.samples);
 
   const std::string seedCell = "," + std::to_string(problem.seed);
   std::string rows = csvHeaderWith(",sample,seed");
-  bool rowsFailed = false;
   ToleranceCallbacks callbacks;
-  if (options.outFile) {
+  if (samplesFile) {
     callbacks.sample = [&](std::uint64_t index, const DesignResult& result) {
       appendCsvRowWith(rows, result, "," + std::to_string(index + 1) + seedCell);
       if (rows.size() >= (1u << 16)) {
-        samplesFile.stream() << rows;
+        samplesFile->write(rows);
         rows.clear();
-        rowsFailed = rowsFailed || !samplesFile.stream();
       }
     };
   }
@@ -221,23 +221,20 @@ int runToleranceCommand(const ToleranceOptions& options, std::ostream& out, std:
   if (bar) bar->finish();
 
   bool written = true;
-  if (options.outFile) {
-    samplesFile.stream() << rows;
-    std::string error;
-    if (rowsFailed || !samplesFile.commit(error)) {
-      err << "hene tolerance: " << (error.empty() ? "cannot write " + *options.outFile : error)
-          << '\n';
-      written = false;
-    }
-  }
-  out << toleranceReport(problem, summary) << std::flush;
-  if (!out) {
-    err << "hene tolerance: cannot write the report\n";
+  auto tell = [&](const std::string& what, const std::string& reason) {
+    err << "hene tolerance: cannot write " << what << ": "
+        << (reason.empty() ? std::string("write error") : reason) << '\n';
     written = false;
+  };
+  if (samplesFile && !(samplesFile->write(rows) && samplesFile->commit())) {
+    tell(*options.outFile, samplesFile->reason());
+  }
+  if (!(out << toleranceReport(problem, summary)).flush()) {
+    tell("the report to standard output", streamFailureReason(out));
   }
   if (!written) return tolerance_status::outputFailed;
 
-  if (options.plotFile) {
+  if (plotFile) {
     if (summary.lasing == 0) {
       err << "hene tolerance: no plot: no sample lases\n";
       return tolerance_status::plotFailed;
@@ -245,13 +242,13 @@ int runToleranceCommand(const ToleranceOptions& options, std::ostream& out, std:
     const auto [data, width] = histogram(summary);
     const PlotFormat format = *plotFormatOf(*options.plotFile);
     const GnuplotOutcome outcome = runGnuplot(
-        [&, width = width](const std::string& dataPath) {
-          return histogramPlotScript(dataPath, *options.plotFile, format,
+        [&, width = width](const std::string& dataName, const std::string& pictureName) {
+          return histogramPlotScript(dataName, pictureName, format,
                                      "hene tolerance: output power of " +
                                          std::to_string(summary.lasing) + " lasing samples",
                                      "P, output power, mW", width);
         },
-        data);
+        data, *plotFile);
     if (!outcome.ok) {
       err << "hene tolerance: no plot: " << outcome.message << "; the rest is written\n";
       return tolerance_status::plotFailed;

@@ -4,9 +4,9 @@
 
 #include <array>
 #include <optional>
-#include <ostream>
 #include <string>
 
+#include "frame/command.h"
 #include "tolerance/tolerance_study.h"
 
 namespace hene {
@@ -32,10 +32,10 @@ inline constexpr std::uint64_t kMostSamples = 10'000'000;
 // Checks everything before any work; throws SweepInputError.
 ToleranceProblem makeToleranceProblem(const ToleranceOptions& options);
 
-// The report goes to `out`; --out gets every sample as a row; messages and
-// the progress line go to `err` (the line only when errIsTerminal).
-int runToleranceCommand(const ToleranceOptions& options, std::ostream& out, std::ostream& err,
-                        bool errIsTerminal);
+// The report goes to standard output; --out gets every sample as a row;
+// messages and the progress line go to standard error (the line only when it
+// is a terminal).
+int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams);
 
 // The report of a study, as written to standard output.
 std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSummary& summary);

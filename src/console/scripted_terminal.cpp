@@ -1,4 +1,4 @@
-#include "platform/scripted_terminal.h"
+#include "console/scripted_terminal.h"
 
 #include "console/screen.h"
 

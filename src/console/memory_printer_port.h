@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/printer_port.h"
+#include "console/printer_port.h"
 
 namespace hene {
 

@@ -3,13 +3,20 @@
 // and the end of the program, writes the whole screen as a frame. Each frame
 // is flushed as it is written, so that a driver on the other end of a pipe
 // sees the screen the program waits at before it types the next line.
+//
+// It touches nothing but its two streams, so it lives beside the console: the
+// scripted mode, the tests and the fuzzing all drive the dialogue through it.
 
 #include <istream>
 #include <ostream>
 
-#include "platform/terminal.h"
+#include "console/terminal.h"
 
 namespace hene {
+
+// Thrown by readKey when the keystroke script ends while a line is awaited:
+// the run ends there, through whoever started it.
+struct ScriptEnded {};
 
 // Thrown when a frame cannot be written: nobody can see the dialogue any more.
 struct FramesNotWritten {};

@@ -14,9 +14,6 @@ struct Key {
   char character = 0;  // for KeyKind::Character: a code 32..126
 };
 
-// Thrown by readKey when the keystroke script ends while a line is awaited.
-struct ScriptEnded {};
-
 class Terminal {
  public:
   virtual ~Terminal() = default;

@@ -1,4 +1,4 @@
-#include "platform/file_printer_port.h"
+#include "platform/path_printer_port.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <thread>
+
+#include "files/replacing_file.h"
 
 #if __has_include(<linux/lp.h>)
 #include <linux/lp.h>
@@ -31,6 +33,8 @@ PathPrinterPort::PathPrinterPort(std::string path, PrinterEncoding encoding,
                                  std::chrono::milliseconds timeOut)
     : ReportPrinter(encoding, timeOut), path_(std::move(path)) {}
 
+PathPrinterPort::~PathPrinterPort() { abandon(); }
+
 bool PathPrinterPort::isCharacterDevice(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
@@ -48,10 +52,15 @@ int PathPrinterPort::openDestination() {
                  (kind == usbPrinterMajor && minor(info.st_rdev) < usbPrinterMinors);
   }
 #endif
+  if (!device_ && !fifo) {
+    file_ = std::make_unique<ReplacingFile>(path_);
+    const int fd = file_->ok() ? ::fcntl(file_->descriptor(), F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0) failWithErrno(file_->ok() ? errno : file_->error());
+    return fd;
+  }
   // Non-blocking, so that a printer that takes nothing runs into the time-out
   // instead of hanging the program.
-  int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  if (!device_ && !fifo) flags |= O_CREAT | O_TRUNC;
+  const int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   const auto deadline = Clock::now() + timeOut();
   for (;;) {
     const int fd = ::open(path_.c_str(), flags, 0644);
@@ -89,6 +98,16 @@ unsigned PathPrinterPort::deviceStatus(int fd) {
 #endif
 }
 
+unsigned PathPrinterPort::afterClose() {
+  if (!file_) return printer_status::ok;
+  if (status() != printer_status::ok) {
+    file_->discard();
+    return status();
+  }
+  if (!file_->commit()) return failWithErrno(file_->error());
+  return printer_status::ok;
+}
+
 std::string PathPrinterPort::successText() const {
   return (device_ ? "sent to " : "written to ") + path_;
 }
@@ -97,28 +116,43 @@ NewFilePrinterPort::NewFilePrinterPort(std::string directory, std::string base,
                                        PrinterEncoding encoding, std::chrono::milliseconds timeOut)
     : ReportPrinter(encoding, timeOut), directory_(std::move(directory)), base_(std::move(base)) {}
 
+NewFilePrinterPort::~NewFilePrinterPort() { abandon(); }
+
 int NewFilePrinterPort::openDestination() {
+  file_ = std::make_unique<ReplacingFile>(destinationName());
+  const int fd = file_->ok() ? ::fcntl(file_->descriptor(), F_DUPFD_CLOEXEC, 0) : -1;
+  if (fd < 0) failWithErrno(file_->ok() ? errno : file_->error());
+  return fd;
+}
+
+unsigned NewFilePrinterPort::afterClose() {
+  if (!file_) return printer_status::ok;
+  if (status() != printer_status::ok) {
+    file_->discard();
+    return status();
+  }
+  // The first free name, claimed only now that the report is complete.
   constexpr int attempts = 10000;
   for (int number = 0; number < attempts; ++number) {
     const std::string name = base_ + (number == 0 ? "" : "-" + std::to_string(number)) + ".txt";
     const std::string path = directory_ == "." ? name : directory_ + "/" + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd >= 0) {
+    const int error = file_->commitAsNew(path);
+    if (error == 0) {
       name_ = path;
-      return fd;
+      return printer_status::ok;
     }
-    if (errno == EINTR) {
+    if (error == EINTR) {
       --number;
       continue;
     }
-    if (errno != EEXIST) {
+    if (error != EEXIST) {
       name_ = path;
-      failWithErrno(errno);
-      return -1;
+      file_->discard();
+      return failWithErrno(error);
     }
   }
-  fail(printer_status::ioError, "no free file name");
-  return -1;
+  file_->discard();
+  return fail(printer_status::ioError, "no free file name");
 }
 
 std::string NewFilePrinterPort::destinationName() const {

@@ -1,0 +1,79 @@
+"""hene: helium-neon laser designs, the same computation as the hene program.
+
+    >>> import hene
+    >>> d = hene.design(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1)
+    >>> d["verdict"], d["regime"], d["P"]
+    ('accepted', 'multimode', 19.896913528442383)
+
+Inputs are in the units of the dialogue's prompts: D, L and Lr in cm, R1 and
+R2 in m, G in %. A number is taken as the text str() gives it, read as the
+program reads a typed answer, so hene.design(D=0.2, ...) is
+`hene design --D 0.2 ...`, bit for bit. A text is taken as on the command line.
+
+Every result is a dict: the inputs and every computed value as numbers (the
+stored single-precision values, exact as Python floats; None where the
+design stopped before the value), and "verdict", "stoppedAt", "reason",
+"regime" and "fault". `units` gives the unit of each value, `keys` their
+order. Bad input raises ValueError with the command line's message.
+"""
+
+from . import _core
+
+__version__ = _core.__version__
+schema_version = _core.schema_version
+units = dict(_core.units)
+keys = _core.keys
+
+# The texts of a result besides its numbers.
+_TEXT_KEYS = ("verdict", "stoppedAt", "reason", "regime")
+
+
+def design(D=None, R1=None, R2=None, L=None, Lr=None, G=None):
+    """One design: a dict of every value, the verdict and the fault.
+
+    Like `hene design --D ... --G ...`: each input is one number (or its text).
+    The computation runs without the GIL.
+    """
+    return _core.design(D, R1, R2, L, Lr, G)
+
+
+def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
+          jobs=None, force=False, columns=False):
+    """Many designs, like `hene sweep`: a list of dicts in the sweep's order.
+
+    Either give every input D ... G, each a number, a text in the sweep's
+    value syntax ("0.5,1,2", "20:300:5", "0,0.1:0.5:0.1") or a sequence of
+    numbers and texts; every combination runs, D slowest, G fastest. Or give
+    `designs`, a list of dicts with the keys D ... G, one design each.
+
+    jobs: threads (default one per core); the results are the same whatever
+    the number. force=True allows more than 10,000,000 designs. The designs
+    run without the GIL; Ctrl-C stops a sweep with KeyboardInterrupt.
+
+    columns=True returns a dict of columns instead: with NumPy, float32 arrays
+    of the single-precision values (NaN where a design stopped before them),
+    float64 for Fk, an int32 array of faults (0 for none) and string arrays
+    for the texts ("" for none); without NumPy, lists.
+    """
+    records = _core.sweep(designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, jobs=jobs,
+                          force=force)
+    if not columns:
+        return records
+    return _columns(records)
+
+
+def _columns(records):
+    table = {key: [r[key] for r in records] for key in keys + _TEXT_KEYS + ("fault",)}
+    try:
+        import numpy
+    except ImportError:
+        return table
+    nan = float("nan")
+    for key in keys:
+        kind = numpy.float64 if key == "Fk" else numpy.float32
+        table[key] = numpy.array([nan if v is None else v for v in table[key]], dtype=kind)
+    for key in _TEXT_KEYS:
+        table[key] = numpy.array(["" if v is None else v for v in table[key]], dtype=str)
+    table["fault"] = numpy.array([0 if v is None else v for v in table["fault"]],
+                                 dtype=numpy.int32)
+    return table

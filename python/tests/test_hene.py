@@ -1,0 +1,239 @@
+"""The Python module against the command line: the same numbers bit for bit,
+the same messages, the designs computed without the GIL, and the example."""
+
+import csv
+import io
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+import hene
+
+HENE = os.environ["HENE_BINARY"]
+SOURCE = os.environ["HENE_SOURCE_DIR"]
+
+# (D, R1, R2, L, Lr, G): accepted multimode and single-mode, and a stop at
+# every stage, a fault among them.
+DESIGNS = [
+    ("0.2", "2", "5", "40", "50", "1"),
+    ("0.05", "0.2", "0.3", "10", "10", "1"),
+    ("-1", "1", "1", "1", "1", "1"),
+    ("0.2", "1", "5", "100", "120", "1"),
+    ("0.03", "0.2", "0.3", "10", "40", "1"),
+    ("0.2", "0.5", "1", "40", "50", "1"),
+    ("0.04", "0.2", "1", "10", "10", "1"),
+    ("0.04", "0.2", "0.3", "10", "10", "1"),
+    ("0.2", "2", "5", "40", "50", "-200"),
+    ("0.2", "0", "1", "1", "1", "1"),
+]
+NAMES = ("D", "R1", "R2", "L", "Lr", "G")
+
+
+def run_hene(*arguments, status=0):
+    done = subprocess.run([HENE, *arguments], capture_output=True, text=True)
+    if done.returncode != status:
+        raise AssertionError(f"hene {' '.join(arguments)}: status {done.returncode}\n{done.stderr}")
+    return done
+
+
+def sweep_table(*arguments):
+    return list(csv.DictReader(io.StringIO(run_hene("sweep", *arguments).stdout)))
+
+
+def options(design):
+    return [item for name, value in zip(NAMES, design) for item in (f"--{name}", value)]
+
+
+def single(value):
+    return struct.pack("<f", value)
+
+
+class SameAsTheCommandLine(unittest.TestCase):
+    def assert_same_as_csv(self, result, row):
+        """Every cell of the CSV row: empty where the result has None, else the
+        same single-precision value (Fk: the same double)."""
+        for column, cell in row.items():
+            value = result[column]
+            if column in ("verdict", "regime"):
+                self.assertEqual(value or "", cell, column)
+            elif column == "fault":
+                self.assertEqual("" if value is None else str(value), cell, column)
+            elif cell == "":
+                self.assertIsNone(value, column)
+            elif column == "Fk":
+                self.assertEqual(value, float(cell), column)
+            else:
+                self.assertEqual(struct.unpack("<f", single(value))[0], value, column)
+                self.assertEqual(single(value), single(float(cell)), f"{column}: {value} {cell}")
+
+    def test_a_design_gives_the_numbers_of_the_sweep(self):
+        for design in DESIGNS:
+            with self.subTest(design=design):
+                (row,) = sweep_table(*options(design))
+                # Texts as on the command line, and numbers that str() writes so.
+                from_texts = hene.design(**dict(zip(NAMES, design)))
+                self.assert_same_as_csv(from_texts, row)
+                numbers = {name: float(text) for name, text in zip(NAMES, design)}
+                self.assertEqual(hene.design(**numbers), from_texts)
+                self.assert_same_as_json(from_texts, json.loads(
+                    run_hene("design", "--format", "json", *options(design)).stdout))
+
+    def assert_same_as_json(self, result, document):
+        values = {**document["inputs"], **document["values"]}
+        self.assertEqual(list(values), list(hene.keys))
+        for key, member in values.items():
+            if member is None:
+                self.assertIsNone(result[key], key)
+                continue
+            self.assertEqual(member["unit"], hene.units[key])
+            if key == "Fk":
+                self.assertEqual(result[key], member["value"])
+            else:
+                self.assertEqual(single(result[key]), single(member["value"]), key)
+        for key in ("verdict", "stoppedAt", "reason", "regime", "fault"):
+            self.assertEqual(result[key], document[key], key)
+
+    def test_a_sweep_gives_the_table_of_the_sweep_whatever_the_threads(self):
+        grid = dict(D="0.1,0.2", R1="0.5:2:0.5", R2="5", L="40", Lr="20:300:20", G="0,1")
+        table = sweep_table(*[item for k, v in grid.items() for item in (f"--{k}", v)])
+        one = hene.sweep(**grid, jobs=1)
+        self.assertEqual(len(one), len(table))
+        for result, row in zip(one, table):
+            self.assert_same_as_csv(result, row)
+        self.assertEqual(hene.sweep(**grid, jobs=7), one)
+        # Numbers and sequences for the values: the same designs.
+        same = hene.sweep(D=[0.1, 0.2], R1="0.5:2:0.5", R2=5, L=40, Lr=range(20, 301, 20),
+                          G=(0, "1"), jobs=3)
+        self.assertEqual(same, one)
+
+    def test_a_list_of_designs_runs_each_as_one_design(self):
+        designs = [dict(zip(NAMES, design)) for design in DESIGNS]
+        self.assertEqual(hene.sweep(designs, jobs=4), [hene.design(**d) for d in designs])
+
+    def test_columns(self):
+        rows = hene.sweep(D=0.2, R1=2, R2=5, L=100, Lr="150:250:25", G=1)
+        table = hene.sweep(D=0.2, R1=2, R2=5, L=100, Lr="150:250:25", G=1, columns=True)
+        try:
+            import numpy
+        except ImportError:
+            self.assertEqual(table["P"], [r["P"] for r in rows])
+            return
+        self.assertEqual(table["P"].dtype, numpy.float32)
+        self.assertEqual(table["Fk"].dtype, numpy.float64)
+        for i, row in enumerate(rows):
+            for key in hene.keys:
+                if row[key] is None:
+                    self.assertTrue(numpy.isnan(table[key][i]), key)
+                else:
+                    self.assertEqual(float(table[key][i]), row[key], key)
+            self.assertEqual(table["verdict"][i], row["verdict"])
+            self.assertEqual(table["regime"][i], row["regime"] or "")
+        self.assertIn("unstable", list(table["verdict"]))
+
+    def test_units_are_those_of_the_json(self):
+        self.assertEqual(hene.units["Kmax"], "1/cm")
+        self.assertEqual(hene.units["P"], "mW")
+        self.assertEqual(hene.keys[:6], NAMES)
+        self.assertEqual(len(hene.keys), 32)
+        self.assertEqual(hene.schema_version, 1)
+        self.assertEqual(hene.__version__, run_hene("--version").stdout.split()[-1])
+
+
+class BadInput(unittest.TestCase):
+    def test_the_message_of_the_command_line(self):
+        cases = [  # inputs of a sweep, as given to both
+            dict(D="abc", R1="1", R2="1", L="40", Lr="45", G="1"),
+            dict(D="0.2", R1="1", R2="1", L="40", Lr="20:10:5", G="1"),
+            dict(D="0.2", R1="1", R2="1", L="40", Lr="20:30:0", G="1"),
+            dict(D="0.2", R1="1", R2="1", L="40", Lr="45", G="1e400"),
+            dict(D="0.2", R1="1,,2", R2="1", L="40", Lr="45", G="1"),
+        ]
+        for inputs in cases:
+            with self.subTest(inputs=inputs):
+                done = run_hene("sweep", *[i for k, v in inputs.items() for i in (f"--{k}", v)],
+                                status=2)
+                message = done.stderr.splitlines()[0].removeprefix("hene sweep: ")
+                with self.assertRaises(ValueError) as raised:
+                    hene.sweep(**inputs)
+                self.assertEqual(str(raised.exception), message)
+
+    def test_the_message_of_a_design(self):
+        good = dict(D="0.2", R1="1", R2="1", L="40", Lr="45", G="1")
+        for change in (dict(G=None), dict(R2="1,2"), dict(L="4o"), dict(Lr="1e99")):
+            inputs = {k: v for k, v in {**good, **change}.items() if v is not None}
+            with self.subTest(inputs=inputs):
+                done = run_hene("design", *[i for k, v in inputs.items() for i in (f"--{k}", v)],
+                                status=2)
+                message = done.stderr.splitlines()[0].removeprefix("hene design: ")
+                with self.assertRaises(ValueError) as raised:
+                    hene.design(**inputs)
+                self.assertEqual(str(raised.exception), message)
+
+    def test_what_python_alone_can_get_wrong(self):
+        good = dict(D=0.2, R1=1, R2=1, L=40, Lr=45, G=1)
+        for change, error, text in [
+            (dict(D=None), ValueError, "no --D: a design needs every input"),
+            (dict(R2="1,2"), ValueError, "option --R2: '1,2' is a list or a range"),
+            (dict(L=float("inf")), ValueError, "option --L: 'inf' is not a number"),
+            (dict(G=True), TypeError, "G: a number or a text, not True"),
+            (dict(Lr=[45]), TypeError, "Lr: a number or a text, not list"),
+        ]:
+            with self.subTest(change=change):
+                with self.assertRaises(error) as raised:
+                    hene.design(**{**good, **change})
+                self.assertTrue(str(raised.exception).startswith(text), str(raised.exception))
+        for arguments, text in [
+            (dict(jobs=0), "jobs: '0' is no number of threads (1 to 4096)"),
+            (dict(Lr="1:3000000:0.0001"), "29999990001 designs: more than 10000000 run only"),
+        ]:
+            with self.assertRaises(ValueError) as raised:
+                hene.sweep(**{**good, **arguments})
+            self.assertTrue(str(raised.exception).startswith(text), str(raised.exception))
+        with self.assertRaisesRegex(ValueError, "^design 2: option --D: 'x' is not a number$"):
+            hene.sweep([good, {**good, "D": "x"}])
+        with self.assertRaisesRegex(ValueError, "^design 1: unknown input 'd'$"):
+            hene.sweep([{"d": 1}])
+        with self.assertRaisesRegex(ValueError, "^designs takes every input"):
+            hene.sweep([good], D=0.2)
+
+
+class WithoutTheGil(unittest.TestCase):
+    def test_python_runs_on_while_a_sweep_computes(self):
+        grid = dict(D=0.2, R1=[0.5, 1, 2, 5, 10, 20, 50, 100], R2=5, L=100, Lr="20:300:0.25",
+                    G=1, jobs=1)
+        worker = threading.Thread(target=hene.sweep, kwargs=grid)
+        started = time.perf_counter()
+        worker.start()  # may well run the sweep's call before it returns
+        longest, last = 0.0, started
+        while worker.is_alive():
+            now = time.perf_counter()
+            longest, last = max(longest, now - last), now
+        elapsed = time.perf_counter() - started
+        self.assertGreater(elapsed, 0.2, "the sweep is too short to tell")
+        # Holding the GIL, the sweep would stop this loop for its whole length;
+        # without it, only while its results become dicts, a fraction of it.
+        self.assertLess(longest, elapsed / 2)
+
+
+class Example(unittest.TestCase):
+    def test_the_example_draws_its_picture(self):
+        with tempfile.TemporaryDirectory() as directory:
+            picture = os.path.join(directory, "lr.png")
+            done = subprocess.run([sys.executable, os.path.join(SOURCE, "examples", "sweep_lr.py"),
+                                   picture], capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertIn("57 lengths", done.stdout)
+            with open(picture, "rb") as file:
+                content = file.read()
+            self.assertTrue(content.startswith(b"\x89PNG\r\n\x1a\n"))
+            self.assertGreater(len(content), 10000)
+
+
+if __name__ == "__main__":
+    unittest.main()

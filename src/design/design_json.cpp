@@ -1,0 +1,70 @@
+#include "design/design_json.h"
+
+#include <cstdlib>
+
+#include "design/design_report.h"
+#include "design/design_values.h"
+#include "sweep/design_run.h"
+#include "sweep/result_csv.h"
+
+namespace hene {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The double whose shortest form has the digits the CSV table writes for the
+// value: the library then writes those digits again.
+double asWritten(const DesignValue& value, const DesignResult& result) {
+  const double number = value.read(result);
+  std::string text;
+  if (value.singlePrecision) {
+    appendShortest(text, float(number));
+  } else {
+    appendShortest(text, number);
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
+Json measured(const DesignValue& value, const DesignResult& result) {
+  if (!value.reached(result)) return nullptr;
+  Json member = Json::object();
+  member["value"] = asWritten(value, result);
+  member["unit"] = value.unit;
+  return member;
+}
+
+Json textOrNull(std::string_view text) {
+  if (text.empty()) return nullptr;
+  return std::string(text);
+}
+
+}  // namespace
+
+Json designJson(const DesignResult& result) {
+  Json object = Json::object();
+  object["program"] = "hene";
+  object["version"] = HENE_VERSION;
+  object["schemaVersion"] = kJsonSchemaVersion;
+  Json inputs = Json::object();
+  Json values = Json::object();
+  for (const DesignValue& value : designValues()) {
+    (value.given ? inputs : values)[std::string(value.key)] = measured(value, result);
+  }
+  const bool accepted = result.verdict == DesignVerdict::Accepted;
+  object["inputs"] = std::move(inputs);
+  object["verdict"] = verdictName(result.verdict);
+  object["stoppedAt"] = accepted ? Json() : Json(stageName(stoppingStage(result)));
+  object["reason"] = textOrNull(stopReason(result));
+  object["regime"] = textOrNull(regimeName(result));
+  object["fault"] = result.verdict == DesignVerdict::Fault ? Json(result.fault) : Json();
+  object["values"] = std::move(values);
+  return object;
+}
+
+std::string designJsonText(const DesignResult& result, bool indented) {
+  // Replacement characters rather than an exception, should a text ever not be UTF-8.
+  return designJson(result).dump(indented ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace hene

@@ -1,0 +1,117 @@
+#include "design/design_json.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "design/design_test_support.h"
+#include "design/design_values.h"
+#include "sweep/result_csv.h"
+
+namespace hene {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::vector<std::string> split(std::string line, char separator) {
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = line.find(separator, from);
+    parts.push_back(line.substr(from, at - from));
+    if (at == std::string::npos) return parts;
+    from = at + 1;
+  }
+}
+
+TEST(DesignJson, EveryValueReadsBackBitForBitWithTheCsvDigitsAndItsUnit) {
+  const std::vector<std::string> columns = split(csvHeader(), ',');
+  for (const auto& [inputs, verdict] : design_test::stopCases()) {
+    const DesignResult result = design_test::run(inputs);
+    ASSERT_EQ(result.verdict, verdict);
+    const std::string compact = designJsonText(result, false);
+    ASSERT_EQ(compact.find('\n'), std::string::npos);
+    const Json object = Json::parse(compact);
+    EXPECT_EQ(Json::parse(designJsonText(result, true)), object);
+
+    std::string row;
+    appendCsvRow(row, result);
+    const std::vector<std::string> cells = split(row, ',');
+    for (const DesignValue& value : designValues()) {
+      const Json& member = object[value.given ? "inputs" : "values"].at(std::string(value.key));
+      const std::string where = compact + "\n" + std::string(value.key);
+      ASSERT_EQ(member.is_null(), !value.reached(result)) << where;
+      const auto column = std::find(columns.begin(), columns.end(), value.key);
+      const std::string cell = column == columns.end() ? "" : cells[column - columns.begin()];
+      if (member.is_null()) {
+        EXPECT_EQ(cell, "") << where;
+        continue;
+      }
+      ASSERT_EQ(member.size(), 2u) << where;
+      EXPECT_EQ(member.at("unit"), value.unit) << where;
+      const double number = member.at("value").get<double>();
+      if (value.singlePrecision) {
+        const float stored = float(value.read(result)), back = float(number);
+        EXPECT_EQ(std::memcmp(&stored, &back, sizeof stored), 0) << where;
+      } else {
+        EXPECT_EQ(number, value.read(result)) << where;
+      }
+      if (column != columns.end()) {
+        EXPECT_EQ(number, std::stod(cell)) << where;
+      }
+    }
+  }
+}
+
+TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
+  const Json accepted = designJson(design_test::run({0.2f, 2, 5, 40, 50, 1}));
+  std::vector<std::string> members;
+  for (const auto& item : accepted.items()) members.push_back(item.key());
+  EXPECT_EQ(members,
+            (std::vector<std::string>{"program", "version", "schemaVersion", "inputs", "verdict",
+                                      "stoppedAt", "reason", "regime", "fault", "values"}));
+  EXPECT_EQ(accepted["program"], "hene");
+  EXPECT_EQ(accepted["version"], HENE_VERSION);
+  EXPECT_EQ(accepted["schemaVersion"], 1);
+  EXPECT_EQ(accepted["verdict"], "accepted");
+  EXPECT_EQ(accepted["regime"], "multimode");
+  for (const char* none : {"stoppedAt", "reason", "fault"}) EXPECT_TRUE(accepted[none].is_null());
+
+  const Json fault = designJson(design_test::run({0.2f, 0, 1, 1, 1, 1}));
+  EXPECT_EQ(fault["verdict"], "fault");
+  EXPECT_EQ(fault["fault"], 11);
+  EXPECT_EQ(fault["stoppedAt"], "resonator");
+  EXPECT_TRUE(fault["regime"].is_null());
+  const Json negative = designJson(design_test::run({0.2f, 2, 5, 40, 50, -200}));
+  EXPECT_EQ(negative["stoppedAt"], "power");
+  EXPECT_EQ(negative["reason"],
+            "G = -200 % makes the cavity loss negative: the resonator would amplify without any "
+            "output coupling");
+  EXPECT_TRUE(negative["fault"].is_null());
+}
+
+// The schema document lists every value the program writes, in its order, with its unit.
+TEST(DesignJson, TheDocumentedValuesAreTheWrittenOnes) {
+  std::ifstream file(std::string(HENE_SOURCE_DIR) + "/doc/json.md");
+  ASSERT_TRUE(file) << "doc/json.md";
+  std::vector<std::string> documented, written;
+  for (std::string line; std::getline(file, line);) {
+    // A row of the values' table: | `key` | unit | stage | meaning |
+    const std::vector<std::string> cells = split(line, '|');
+    if (cells.size() != 6 || !cells[1].starts_with(" `") || !cells[1].ends_with("` ")) continue;
+    const std::string stage = cells[3].substr(1, cells[3].size() - 2);
+    if (stage.find_first_of(" `") != std::string::npos) continue;
+    documented.push_back(cells[1].substr(2, cells[1].size() - 4) + " " +
+                         cells[2].substr(1, cells[2].size() - 2) + " " + stage);
+  }
+  for (const DesignValue& value : designValues()) {
+    written.push_back(std::string(value.key) + " " + std::string(value.unit) + " " +
+                      std::string(stageName(value.stage)));
+  }
+  EXPECT_EQ(documented, written);
+}
+
+}  // namespace
+}  // namespace hene

@@ -1,0 +1,132 @@
+#include "design/design_values.h"
+
+#include <array>
+
+#include "sweep/design_run.h"
+
+namespace hene {
+
+namespace {
+
+using Stage = DesignStage;
+
+bool always(const DesignResult&) { return true; }
+bool discharge(const DesignResult& r) { return r.reach.discharge; }
+bool gParameters(const DesignResult& r) { return r.reach.gParameters; }
+bool fresnel(const DesignResult& r) { return r.reach.fresnel; }
+// The waist position and the mode volume follow a waist that is not 0.
+bool modeVolume(const DesignResult& r) {
+  return r.reach.fresnel && (r.reach.beam || r.verdict == DesignVerdict::ModeTooLarge);
+}
+bool beam(const DesignResult& r) { return r.reach.beam; }
+bool loss00(const DesignResult& r) { return r.reach.loss00; }
+bool results(const DesignResult& r) { return r.reach.results; }
+bool power(const DesignResult& r) { return r.reach.power; }
+bool electrics(const DesignResult& r) { return r.reach.electrics; }
+
+#define HENE_INPUT(name, unit, meaning, stage)                              \
+  {                                                                         \
+#name, unit, meaning, stage, true, true,                                \
+        [](const DesignResult& r) { return double(r.inputs.name); }, always \
+  }
+#define HENE_STORED(name, unit, meaning, stage, reach)                    \
+  {                                                                       \
+#name, unit, meaning, stage, false, true,                             \
+        [](const DesignResult& r) { return double(r.state.name); }, reach \
+  }
+
+const std::array<DesignValue, 32> kValues = {{
+    HENE_INPUT(D, "cm", "bore diameter", Stage::Discharge),
+    HENE_STORED(p, "mm Hg", "gas pressure of maximum gain", Stage::Discharge, discharge),
+    HENE_STORED(delta, "1", "neon fraction of the mixture", Stage::Discharge, discharge),
+    HENE_STORED(Ir, "mA", "discharge current", Stage::Discharge, discharge),
+    HENE_STORED(Kmax, "1/cm", "maximum small-signal gain", Stage::Discharge, discharge),
+
+    HENE_INPUT(R1, "m", "rear mirror radius", Stage::Resonator),
+    HENE_INPUT(R2, "m", "output mirror radius", Stage::Resonator),
+    HENE_INPUT(L, "cm", "discharge tube length", Stage::Resonator),
+    HENE_INPUT(Lr, "cm", "resonator length", Stage::Resonator),
+    HENE_STORED(g1, "1", "rear mirror g-parameter", Stage::Resonator, gParameters),
+    HENE_STORED(g2, "1", "output mirror g-parameter", Stage::Resonator, gParameters),
+    HENE_STORED(fresnelNumber, "1", "Fresnel number of the bore", Stage::Resonator, fresnel),
+    HENE_STORED(w0sq, "cm^2", "TEM00 waist radius squared", Stage::Resonator, fresnel),
+    HENE_STORED(z1, "cm", "waist distance from rear mirror", Stage::Resonator, modeVolume),
+    HENE_STORED(modeArea, "cm^2", "mean TEM00 cross-section in tube", Stage::Resonator, modeVolume),
+    HENE_STORED(fillRatio, "1", "TEM00 mode volume / tube volume", Stage::Resonator, modeVolume),
+    HENE_STORED(DpRear, "cm", "beam diameter at rear mirror", Stage::Resonator, beam),
+    HENE_STORED(Dp, "cm", "beam diameter at output mirror", Stage::Resonator, beam),
+    HENE_STORED(theta, "mrad", "TEM00 divergence", Stage::Resonator, results),
+    HENE_STORED(loss00, "1", "TEM00 round-trip loss (ln)", Stage::Resonator, loss00),
+    HENE_STORED(diffLoss, "1", "diffraction loss/pass, last mode", Stage::Resonator, loss00),
+    HENE_STORED(misLoss, "1", "misalignment loss, last mode", Stage::Resonator, loss00),
+    HENE_STORED(loss01, "1", "TEM01 round-trip loss (ln)", Stage::Resonator, results),
+
+    HENE_INPUT(G, "%", "parasitic losses", Stage::Power),
+    HENE_STORED(modeFactor, "1", "1 single-mode, 1.5 multimode", Stage::Power, power),
+    HENE_STORED(P, "mW", "output power", Stage::Power, power),
+    HENE_STORED(T2, "1", "output mirror transmission", Stage::Power, power),
+    HENE_STORED(N, "1", "longitudinal modes", Stage::Power, power),
+
+    HENE_STORED(Utr, "V", "tube voltage", Stage::Electrics, electrics),
+    HENE_STORED(Pn, "W", "pump power", Stage::Electrics, electrics),
+    HENE_STORED(efficiency, "1", "output power over pump power", Stage::Electrics, electrics),
+    {"Fk", "cm^2", "cathode area", Stage::Electrics, false, false,
+     [](const DesignResult& r) { return r.Fk; }, electrics},
+}};
+
+#undef HENE_INPUT
+#undef HENE_STORED
+
+}  // namespace
+
+std::string_view stageName(DesignStage stage) {
+  switch (stage) {
+    case DesignStage::Discharge:
+      return "discharge";
+    case DesignStage::Resonator:
+      return "resonator";
+    case DesignStage::Power:
+      return "power";
+    case DesignStage::Electrics:
+      return "electrics";
+  }
+  return "electrics";
+}
+
+std::span<const DesignValue> designValues() { return kValues; }
+
+std::string_view regimeName(const DesignResult& result) {
+  if (!result.reach.power) return {};
+  return result.state.modeFactor == 1.5f ? "multimode" : "single-mode";
+}
+
+DesignStage stoppingStage(const DesignResult& result) {
+  switch (result.verdict) {
+    case DesignVerdict::DiameterRefused:
+    case DesignVerdict::NoDischargeOptimum:
+      return DesignStage::Discharge;
+    case DesignVerdict::Unstable:
+    case DesignVerdict::ModeTooLarge:
+    case DesignVerdict::RearBeamTooLarge:
+    case DesignVerdict::OutputBeamTooLarge:
+    case DesignVerdict::ConvexMirror:
+    case DesignVerdict::LossOutOfRange:
+    case DesignVerdict::NoGeneration:
+      return DesignStage::Resonator;
+    case DesignVerdict::NoGenerationAtAnyT2:
+    case DesignVerdict::NegativeLoss:
+    case DesignVerdict::TooManyModes:
+    case DesignVerdict::Unsettled:
+      return DesignStage::Power;
+    case DesignVerdict::Fault:
+      if (!result.reach.discharge) return DesignStage::Discharge;
+      if (!result.reach.results) return DesignStage::Resonator;
+      if (!result.reach.power) return DesignStage::Power;
+      return DesignStage::Electrics;
+    case DesignVerdict::Accepted:
+      break;
+  }
+  return DesignStage::Electrics;
+}
+
+}  // namespace hene

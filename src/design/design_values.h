@@ -1,0 +1,37 @@
+#pragma once
+// Every value of one design, given and computed, with its unit and meaning, in
+// the order of the stages: the one list the text, JSON and Python outputs of a
+// design are written from.
+
+#include <span>
+#include <string_view>
+
+namespace hene {
+
+struct DesignResult;
+
+enum class DesignStage { Discharge, Resonator, Power, Electrics };
+
+// "discharge", "resonator", "power", "electrics".
+std::string_view stageName(DesignStage stage);
+
+struct DesignValue {
+  std::string_view key;      // the name in the CSV, the JSON and Python: "Kmax"
+  std::string_view unit;     // "1/cm"; "1" for a plain number
+  std::string_view meaning;  // in a few English words
+  DesignStage stage;
+  bool given;            // one of the six inputs
+  bool singlePrecision;  // stored as a float (all but the cathode area)
+  double (*read)(const DesignResult&);
+  bool (*reached)(const DesignResult&);  // false: the design stopped before it
+};
+
+std::span<const DesignValue> designValues();
+
+// "single-mode" or "multimode" once the power stage has its results, else empty.
+std::string_view regimeName(const DesignResult& result);
+
+// The verdict's stage: where a design that is not accepted stops.
+DesignStage stoppingStage(const DesignResult& result);
+
+}  // namespace hene

@@ -1,0 +1,145 @@
+// `hene design` as a program: its CSV line is the sweep's line for the same
+// inputs (and the sweep's is the dialogue's record, tests/sweep_dialogue_test),
+// its JSON is the sweep's JSON Lines object, bad input is status 2 with nothing
+// on standard output, a failed write status 1 with the system's reason.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "console/console_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using hene::testing::readFile;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome hene(const std::string& arguments, const std::string& output = {}) {
+  static std::atomic<int> runs = 0;
+  const fs::path dir = fs::temp_directory_path();
+  const std::string tag = std::to_string(getpid()) + "-" + std::to_string(++runs);
+  const fs::path out = dir / ("hene-design-out-" + tag), err = dir / ("hene-design-err-" + tag);
+  const std::string command = "timeout 120 '" + std::string(HENE_BINARY) + "' " + arguments +
+                              " > '" + (output.empty() ? out.string() : output) + "' 2> '" +
+                              err.string() + "'";
+  const int status = std::system(command.c_str());
+  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                  output.empty() ? readFile(out) : std::string(), readFile(err)};
+  fs::remove(out);
+  fs::remove(err);
+  return outcome;
+}
+
+// Inputs that end at every stage, a fault and both regimes among them.
+const char* const kDesigns[] = {
+    "--D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1",
+    "--D 0.05 --R1 0.2 --R2 0.3 --L 10 --Lr 10 --G 1",
+    "--D -1 --R1 1 --R2 1 --L 1 --Lr 1 --G 1",
+    "--D 0.2 --R1 1 --R2 5 --L 100 --Lr 120 --G 1",
+    "--D 0.03 --R1 0.2 --R2 0.3 --L 10 --Lr 40 --G 1",
+    "--D 0.04 --R1 1000 --R2 0.3 --L 10 --Lr 10 --G 1",
+    "--D 0.04 --R1 0.2 --R2 1 --L 10 --Lr 10 --G 1",
+    "--D 0.04 --R1 0.2 --R2 0.3 --L 10 --Lr 10 --G 1",
+    "--D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G -200",
+    "--D 0 --R1 1 --R2 1 --L 1 --Lr 1 --G 1",
+    "--D 2e-1 --R1 0 --R2 1 --L 1 --Lr 1 --G 1",
+};
+
+TEST(DesignProgram, TheCsvAndJsonAreTheSweepsForTheSameInputs) {
+  for (const char* design : kDesigns) {
+    const Outcome csv = hene(std::string("design --format csv ") + design);
+    ASSERT_EQ(csv.status, 0) << design << csv.err;
+    EXPECT_EQ(csv.err, "");
+    const Outcome table = hene(std::string("sweep ") + design);
+    ASSERT_EQ(table.status, 0) << design << table.err;
+    EXPECT_EQ(csv.out, table.out) << design;
+
+    const Outcome json = hene(std::string("design --format json ") + design);
+    ASSERT_EQ(json.status, 0) << design;
+    const Outcome lines = hene(std::string("sweep --format jsonl --jobs 2 ") + design);
+    ASSERT_EQ(lines.status, 0) << design;
+    ASSERT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 1) << lines.out;
+    EXPECT_EQ(nlohmann::ordered_json::parse(json.out), nlohmann::ordered_json::parse(lines.out))
+        << design;
+    // The indented object read back gives the one-line object.
+    EXPECT_EQ(nlohmann::ordered_json::parse(json.out).dump() + "\n", lines.out) << design;
+
+    const Outcome text = hene(std::string("design ") + design);
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.rfind("Design D = ", 0), 0u) << text.out;
+  }
+}
+
+TEST(DesignProgram, JsonLinesOneObjectADesignInTheTablesOrder) {
+  const std::string grid = "--D 0.1,0.2 --R1 0.5,2 --R2 5 --L 40 --Lr 20:200:60 --G 0,1";
+  const Outcome table = hene("sweep --jobs 3 " + grid);
+  const Outcome lines = hene("sweep --format jsonl --jobs 5 " + grid);
+  ASSERT_EQ(lines.status, 0) << lines.err;
+  std::istringstream rows(table.out), objects(lines.out);
+  std::string row, object;
+  std::getline(rows, row);  // the header
+  int count = 0;
+  while (std::getline(rows, row)) {
+    ASSERT_TRUE(std::getline(objects, object));
+    const auto parsed = nlohmann::ordered_json::parse(object);
+    const std::string verdict = parsed["verdict"];
+    EXPECT_NE(row.find("," + verdict + ","), std::string::npos) << row << "\n" << object;
+    EXPECT_EQ(row.substr(0, row.find(',')), parsed["inputs"]["D"]["value"].dump()) << row;
+    ++count;
+  }
+  EXPECT_EQ(count, 2 * 2 * 4 * 2);
+  EXPECT_FALSE(std::getline(objects, object));
+}
+
+TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
+  const std::string good = "--D 0.2 --R1 2 --R2 5 --L 40 --Lr 50";
+  const std::pair<std::string, std::string> cases[] = {
+      {"design " + good, "hene design: no --G: a design needs every input\n"},
+      {"design " + good + " --G 1,2",
+       "hene design: option --G: '1,2' is a list or a range; a design takes one value (hene "
+       "sweep runs many)\n"},
+      {"design " + good + " --G 1x", "hene design: option --G: '1x' is not a number\n"},
+      {"design " + good + " --G 1 --format xml",
+       "hene design: option --format: 'xml' is no format: text, csv or json\n"},
+      {"design " + good + " --G 1 --G 2", "hene design: option --G given twice\n"},
+      {"sweep " + good + " --G 1 --format json",
+       "hene sweep: option --format: 'json' is no format: csv or jsonl\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const Outcome run = hene(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_EQ(run.out, "") << arguments;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), message) << arguments;
+    EXPECT_NE(run.err.find("usage: hene "), std::string::npos) << run.err;
+  }
+}
+
+TEST(DesignProgram, AFailedWriteIsStatusOneWithTheReason) {
+  const Outcome run = hene("design --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1", "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "hene design: cannot write the design: No space left on device\n");
+}
+
+TEST(DesignProgram, HelpTellsAboutTheDesign) {
+  const Outcome help = hene("--help");
+  EXPECT_NE(help.out.find("\n  design "), std::string::npos) << help.out;
+  const Outcome designHelp = hene("design --help");
+  EXPECT_EQ(designHelp.status, 0);
+  EXPECT_EQ(designHelp.out.rfind("usage: hene design --D V", 0), 0u) << designHelp.out;
+  EXPECT_NE(designHelp.out.find("--format text|csv|json"), std::string::npos);
+  EXPECT_NE(hene("sweep --help").out.find("--format csv|jsonl"), std::string::npos);
+}
+
+}  // namespace

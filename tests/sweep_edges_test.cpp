@@ -1,0 +1,183 @@
+// `hene sweep` at its edges: names that must not become plotting commands,
+// outputs that would overwrite each other or the input, untrusted designs
+// files, and outputs that are written whole or not at all, whatever stops the
+// sweep (a full disk, a signal).
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string oneDesign = "--D 0.2 --R1 5 --R2 5 --L 100 --G 1";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SweepEdges : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hene-sweep-edges-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    work_ = pattern;
+  }
+  void TearDown() override {
+    if (!work_.empty()) fs::remove_all(work_);
+  }
+
+  // A shell line in the work directory, `hene` standing for the program;
+  // standard error goes to errors.txt. Returns the status (-1 for a signal).
+  int run(const std::string& line) {
+    const std::string command = "cd '" + work_.string() +
+                                "' && hene() { '" HENE_BINARY "' \"$@\"; } && { " + line +
+                                "; } 2> errors.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string errors() const { return readFile(work_ / "errors.txt"); }
+  // What the directory holds besides errors.txt, in order.
+  std::string listing() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work_)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "errors.txt") names.insert(name);
+    }
+    std::string text;
+    for (const std::string& name : names) text += name + "\n";
+    return text;
+  }
+
+  fs::path work_;
+};
+
+TEST_F(SweepEdges, APlotNameCannotAddCommandsToThePlottingScript) {
+  ASSERT_EQ(std::system("command -v gnuplot > /dev/null 2>&1"), 0)
+      << "gnuplot is needed (scripts/install-deps.sh installs it)";
+  const std::string name = "x\nsystem(\"touch pwned\")\nset output 'y.svg";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(work_.c_str()) != 0 || !std::freopen("table.csv", "w", stdout)) _exit(126);
+    ::execl(HENE_BINARY, HENE_BINARY, "sweep", "--D", "0.2", "--R1", "5", "--R2", "5", "--L", "100",
+            "--G", "1", "--Lr", "20:40:10", "--plot", name.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(fs::exists(work_ / "pwned"));
+  EXPECT_FALSE(fs::exists(work_ / "y.svg"));
+  // The picture is under exactly the name asked for.
+  EXPECT_NE(readFile(work_ / name).find("<svg"), std::string::npos);
+}
+
+TEST_F(SweepEdges, TwoOutputsToOneFileOrOverTheInputAreRefusedBeforeAnyWork) {
+  std::ofstream(work_ / "designs.csv") << "D,R1,R2,L,Lr,G\n0.2,5,5,100,30,1\n0.2,5,5,100,40,1\n";
+  const std::string sweep = "hene sweep " + oneDesign + " --Lr 20:40:10 ";
+  struct Case {
+    std::string line;
+    const char* told;
+  };
+  for (const Case& c :
+       {Case{sweep + "--out s.svg --plot ./s.svg", "--out and --plot name the same file"},
+        Case{"ln -sf designs.csv link.csv && hene sweep --designs designs.csv --out link.csv",
+             "--out link.csv is the designs file"},
+        Case{"cp designs.csv d.svg && hene sweep --designs d.svg --plot d.svg",
+             "--plot d.svg is the designs file"},
+        Case{"hene sweep --designs ./designs.csv --plot designs.csv.svg --out designs.csv",
+             "--out designs.csv is the designs file"}}) {
+    EXPECT_EQ(run(c.line + " > table.csv"), 2) << c.line;
+    EXPECT_NE(errors().find(c.told), std::string::npos) << c.line << ": " << errors();
+    EXPECT_EQ(readFile(work_ / "table.csv"), "") << c.line;
+    EXPECT_FALSE(fs::exists(work_ / "s.svg")) << c.line;
+  }
+  EXPECT_EQ(readFile(work_ / "designs.csv"),
+            "D,R1,R2,L,Lr,G\n0.2,5,5,100,30,1\n0.2,5,5,100,40,1\n");
+}
+
+TEST_F(SweepEdges, UntrustedInputIsAUsageErrorAtOnce) {
+  struct Case {
+    std::string line;
+    const char* told;
+  };
+  for (const Case& c : {
+           // No newline ever: refused at the line's bound, not after gigabytes.
+           Case{"hene sweep --designs /dev/zero", "/dev/zero:1: the line is longer than 65536"},
+           Case{"mkdir -p dir && hene sweep --designs dir", "designs file dir: Is a directory"},
+           // 10^300 would not fit the exact arithmetic of the range.
+           Case{"hene sweep " + oneDesign + " --Lr 0:1:1e-300", "mixes too many decimal places"},
+       }) {
+    EXPECT_EQ(run(c.line + " > table.csv"), 2) << c.line;
+    EXPECT_NE(errors().find(c.told), std::string::npos) << c.line << ": " << errors();
+    EXPECT_EQ(readFile(work_ / "table.csv"), "") << c.line;
+  }
+}
+
+TEST_F(SweepEdges, AFailedTableLeavesTheEarlierFileAndSaysWhyAndHowFar) {
+  for (const char* target : {"table.csv", "picture.svg"}) {
+    std::ofstream(work_ / target) << "earlier\n";
+  }
+  // A file size limit stands in for a full disk: the write fails part-way.
+  EXPECT_EQ(run("ulimit -f 8 && trap '' XFSZ && hene sweep " + oneDesign +
+                " --Lr 20:400:0.5 --out table.csv --plot picture.svg"),
+            1);
+  const std::string told = errors();
+  EXPECT_EQ(told.rfind("hene sweep: cannot write the table to table.csv: File too large; ", 0), 0u)
+      << told;
+  EXPECT_TRUE(told.ends_with(" of 761 designs were done, table.csv is left as it was\n")) << told;
+  EXPECT_EQ(readFile(work_ / "table.csv"), "earlier\n");
+  EXPECT_EQ(readFile(work_ / "picture.svg"), "earlier\n");
+  EXPECT_EQ(listing(), "picture.svg\ntable.csv\n");
+}
+
+TEST_F(SweepEdges, ASignalLeavesTheEarlierFileAndNoTemporaryOne) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    std::ofstream(work_ / "table.csv") << "earlier\n";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::chdir(work_.c_str()) != 0) _exit(126);
+      // Long enough not to end before the signal, even in a sanitizer build.
+      ::execl(HENE_BINARY, HENE_BINARY, "sweep", "--D", "0.2", "--R1", "5", "--R2", "5", "--L",
+              "100", "--G", "1", "--Lr", "20:400:0.0001", "--out", "table.csv", "--jobs", "2",
+              static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Wait until the table is being written beside its target.
+    bool writing = false;
+    for (int i = 0; i < 500 && !writing; ++i) {
+      std::this_thread::sleep_for(20ms);
+      for (const auto& entry : fs::directory_iterator(work_)) {
+        writing = writing || (entry.path().filename().string().starts_with(".table.csv.") &&
+                              fs::file_size(entry.path()) > 0);
+      }
+    }
+    EXPECT_TRUE(writing);
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(readFile(work_ / "table.csv"), "earlier\n");
+    EXPECT_EQ(listing(), "table.csv\n") << signal;
+  }
+}
+
+}  // namespace
