@@ -21,10 +21,12 @@
 #include "files/input_file.h"
 #include "frame/command_line.h"
 #include "frame/program.h"
+#include "optimize/optimize_cli.h"
 #include "platform/curses_terminal.h"
 #include "platform/printer_destination.h"
 #include "platform/printer_over_script.h"
 #include "sweep/sweep_cli.h"
+#include "tolerance/tolerance_cli.h"
 
 namespace {
 
@@ -127,6 +129,8 @@ int run(const std::vector<std::string>& arguments) {
   hene::describeProgram(program, dialogue);
   hene::addSweepCommand(program, chosen);
   hene::addDesignCommand(program, chosen);
+  hene::addOptimizeCommand(program, chosen);
+  hene::addToleranceCommand(program, chosen);
   const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0};
   if (const std::optional<int> status = hene::parseCommandLine(program, arguments, streams))
     return *status;

@@ -1,0 +1,262 @@
+#include "optimize/optimizer.h"
+
+#include <gtest/gtest.h>
+
+#include "resonator/loss_tables.h"
+#include "sweep/result_csv.h"
+#include "sweep/sweep_error.h"
+#include "sweep/sweep_runner.h"
+
+namespace hene {
+namespace {
+
+const LossTables& tables() {
+  static const LossTables loaded = [] {
+    LossTables t;
+    loadLossTables(t);
+    return t;
+  }();
+  return loaded;
+}
+
+InputBox box(const std::array<const char*, kInputCount>& texts) {
+  std::array<InputRange, kInputCount> ranges;
+  for (int i = 0; i < kInputCount; ++i) ranges[std::size_t(i)] = parseInputRange(texts[i], "--x");
+  return InputBox(ranges);
+}
+
+// The bore and resonator length of a 30 cm tube between a 2 m and a flat
+// mirror: the best of both regimes lies inside the box.
+InputBox boreAndLength() { return box({"0.1:0.5", "2", "1000", "30", "35:100", "1"}); }
+
+// The best feasible score over a grid of the same box.
+double bestOfSweep(const DesignGrid& grid, Objective objective,
+                   const DesignConstraints& constraints) {
+  double best = -1;
+  SweepCallbacks callbacks;
+  callbacks.result = [&](const DesignResult& result) {
+    const DesignScore score = scoreDesign(result, objective, constraints);
+    if (score.feasible) best = std::max(best, score.value);
+  };
+  runSweep(grid, tables(), 4, callbacks);
+  return best;
+}
+
+DesignGrid boreAndLengthGrid() {
+  return DesignGrid({SweepValues::parse("0.1:0.5:0.005", "--D"), SweepValues::parse("2", "--R1"),
+                     SweepValues::parse("1000", "--R2"), SweepValues::parse("30", "--L"),
+                     SweepValues::parse("35:100:1", "--Lr"), SweepValues::parse("1", "--G")});
+}
+
+OptimizeProblem problemOver(InputBox inputs, std::uint64_t evaluations) {
+  OptimizeProblem problem;
+  problem.box = std::move(inputs);
+  problem.maxEvaluations = evaluations;
+  problem.jobs = 3;
+  return problem;
+}
+
+TEST(OptimizerTest, FindsAtLeastTheBestOfADenseSweepInAFractionOfItsDesigns) {
+  // 5346 designs in the grid, 300 evaluations for the search.
+  for (const RegimeWanted regime : {RegimeWanted::Any, RegimeWanted::Single}) {
+    SCOPED_TRACE(std::string(regimeName(regime)));
+    OptimizeProblem problem = problemOver(boreAndLength(), 300);
+    problem.constraints.regime = regime;
+    const double swept = bestOfSweep(boreAndLengthGrid(), Objective::Power, problem.constraints);
+    ASSERT_GT(swept, 0);
+    const OptimizeResult found = optimizeDesign(problem, tables());
+    ASSERT_TRUE(found.found);
+    EXPECT_GE(found.best.score.value, 0.995 * swept);
+    EXPECT_LE(found.evaluations, 300u);
+    if (regime == RegimeWanted::Single) {
+      EXPECT_TRUE(isSingleMode(found.best.result));
+    }
+  }
+}
+
+TEST(OptimizerTest, EveryEvaluationIsATypedDesignInTheBoxAndTheBestRunsAgainTheSame) {
+  const InputBox inputs = box({"0.1:0.5", "0.5:10", "0.5:1000", "30", "35:100", "1"});
+  OptimizeProblem problem = problemOver(inputs, 400);
+  std::uint64_t count = 0;
+  OptimizeCallbacks callbacks;
+  callbacks.evaluated = [&](const Evaluation& evaluation) {
+    EXPECT_EQ(evaluation.number, ++count);
+    for (int input = 0; input < kInputCount; ++input) {
+      const float value = evaluation.result.inputs[input];
+      EXPECT_EQ(typedFloat(value), value);
+      EXPECT_GE(value, inputs.range(input).lo);
+      EXPECT_LE(value, inputs.range(input).hi);
+    }
+  };
+  const OptimizeResult found = optimizeDesign(problem, tables(), callbacks);
+  EXPECT_EQ(count, found.evaluations);
+  ASSERT_TRUE(found.found);
+  std::string reported, again;
+  appendCsvRow(reported, found.best.result);
+  appendCsvRow(again, runDesign(found.best.result.inputs, tables()));
+  EXPECT_EQ(reported, again);
+}
+
+std::string traceOf(const OptimizeProblem& problem) {
+  std::string trace;
+  OptimizeCallbacks callbacks;
+  callbacks.evaluated = [&](const Evaluation& evaluation) {
+    appendCsvRow(trace, evaluation.result);
+  };
+  const OptimizeResult found = optimizeDesign(problem, tables(), callbacks);
+  trace += std::to_string(found.best.number) + "\n";
+  return trace;
+}
+
+TEST(OptimizerTest, TheSameSeedGivesTheSameEvaluationsWhateverTheThreads) {
+  OptimizeProblem problem =
+      problemOver(box({"0.1:0.5", "0.5:10", "0.5:1000", "30", "35:100", "0.5:2"}), 500);
+  problem.jobs = 1;
+  const std::string one = traceOf(problem);
+  for (const unsigned jobs : {2u, 7u}) {
+    problem.jobs = jobs;
+    EXPECT_EQ(traceOf(problem), one) << jobs << " threads";
+  }
+  problem.seed = 2;
+  EXPECT_NE(traceOf(problem), one);
+}
+
+TEST(OptimizerTest, EveryConstraintHolds) {
+  // Unconstrained, the best of this box is multimode with 5 modes; every
+  // constraint below but multi excludes it.
+  const InputBox inputs = boreAndLength();
+  const OptimizeResult free = optimizeDesign(problemOver(inputs, 300), tables());
+  ASSERT_TRUE(free.found);
+  const DesignState& unconstrained = free.best.result.state;
+  struct Case {
+    const char* name;
+    DesignConstraints constraints;
+  };
+  DesignConstraints single, multi, modes, voltage, pump;
+  single.regime = RegimeWanted::Single;
+  multi.regime = RegimeWanted::Multi;
+  modes.maxModes = 2;
+  voltage.maxVoltage = 0.9 * unconstrained.Utr;
+  pump.maxPump = 0.9 * unconstrained.Pn;
+  const Case cases[] = {
+      {"single", single}, {"multi", multi}, {"modes", modes}, {"voltage", voltage}, {"pump", pump}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OptimizeProblem problem = problemOver(inputs, 300);
+    problem.constraints = c.constraints;
+    const OptimizeResult found = optimizeDesign(problem, tables());
+    ASSERT_TRUE(found.found);
+    const DesignResult& best = found.best.result;
+    EXPECT_TRUE(scoreDesign(best, Objective::Power, c.constraints).feasible);
+    if (c.constraints.regime == RegimeWanted::Single) {
+      EXPECT_TRUE(isSingleMode(best));
+    }
+    if (c.constraints.regime == RegimeWanted::Multi) {
+      EXPECT_FALSE(isSingleMode(best));
+    }
+    if (c.constraints.maxModes) {
+      EXPECT_LE(best.state.N, *c.constraints.maxModes);
+    }
+    if (c.constraints.maxVoltage) {
+      EXPECT_LE(best.state.Utr, *c.constraints.maxVoltage);
+    }
+    if (c.constraints.maxPump) {
+      EXPECT_LE(best.state.Pn, *c.constraints.maxPump);
+    }
+    EXPECT_LE(found.best.score.value, free.best.score.value);
+  }
+}
+
+TEST(OptimizerTest, MaximisesEfficiencyWhenAsked) {
+  OptimizeProblem problem = problemOver(boreAndLength(), 300);
+  problem.objective = Objective::Efficiency;
+  const double swept = bestOfSweep(boreAndLengthGrid(), Objective::Efficiency, {});
+  const OptimizeResult found = optimizeDesign(problem, tables());
+  ASSERT_TRUE(found.found);
+  EXPECT_EQ(found.best.score.value, found.best.result.state.efficiency);
+  EXPECT_GE(found.best.score.value, 0.995 * swept);
+}
+
+TEST(OptimizerTest, ABoxWhereNothingLasesFindsNothingRatherThanZeroPower) {
+  // Harmful losses of 40 % leave no gain to spare anywhere in this box.
+  const OptimizeResult found = optimizeDesign(
+      problemOver(box({"0.1:0.5", "2", "1000", "30", "35:100", "40"}), 200), tables());
+  EXPECT_FALSE(found.found);
+  EXPECT_FALSE(found.best.score.feasible);
+  EXPECT_FALSE(found.best.score.reason.empty());
+  EXPECT_EQ(found.evaluations, 200u);
+}
+
+TEST(OptimizerTest, WithEveryInputHeldTheOneDesignIsEvaluatedOnce) {
+  const OptimizeResult found =
+      optimizeDesign(problemOver(box({"0.15", "2", "1000", "30", "40", "1"}), 100), tables());
+  EXPECT_EQ(found.evaluations, 1u);
+  ASSERT_TRUE(found.found);
+  EXPECT_EQ(found.best.result.inputs.Lr, 40.0f);
+}
+
+TEST(ScoreTest, DesignsThatDoNotWorkAreInfeasibleAndRankBelowEveryWorkingOne) {
+  DesignInputs rejected{0.15f, 2, 1000, 30, 40, 1};
+  rejected.R1 = 0.01f;  // an unstable resonator
+  DesignInputs weak{0.15f, 2, 1000, 30, 40, 1};
+  weak.G = 4;
+  const DesignScore refused = scoreDesign(runDesign(rejected, tables()), Objective::Power, {});
+  const DesignScore working = scoreDesign(runDesign(weak, tables()), Objective::Power, {});
+  DesignConstraints strict;
+  strict.maxModes = 1;
+  const DesignScore broken = scoreDesign(runDesign(weak, tables()), Objective::Power, strict);
+  EXPECT_FALSE(refused.feasible);
+  EXPECT_EQ(refused.reason, "unstable");
+  ASSERT_TRUE(working.feasible);
+  EXPECT_FALSE(broken.feasible);
+  EXPECT_TRUE(working.betterThan(broken));
+  EXPECT_TRUE(broken.betterThan(refused));  // a broken constraint is nearer than a refusal
+  EXPECT_FALSE(refused.betterThan(working));
+}
+
+TEST(InputBoxTest, ReadsValuesAndBoxesAndRefusesTheRest) {
+  EXPECT_EQ(parseInputRange("0.2", "--D").lo, 0.2f);
+  EXPECT_FALSE(parseInputRange("0.2", "--D").free());
+  const InputRange range = parseInputRange("0.1:0.5", "--D");
+  EXPECT_EQ(range.lo, 0.1f);
+  EXPECT_EQ(range.hi, 0.5f);
+  EXPECT_FALSE(parseInputRange("3:3", "--D").free());
+  for (const char* bad : {"", "0.5:0.1", "0.1:", ":0.5", "1:2:3", "x", "0.1:y"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(parseInputRange(bad, "--D"), SweepInputError);
+  }
+  try {
+    parseInputRange("0.5:0.1", "--D");
+  } catch (const SweepInputError& error) {
+    EXPECT_NE(std::string(error.what()).find("--D: the box 0.5:0.1 is empty"), std::string::npos);
+  }
+}
+
+TEST(InputBoxTest, MapsTheUnitCubeOntoTypedValuesWithWideBoxesOnALogScale) {
+  const InputBox inputs = box({"0.1:0.5", "0.5:10", "0.5:1000", "30", "35:100", "1"});
+  EXPECT_EQ(inputs.freeInputs(), (std::vector<int>{0, 1, 2, 4}));
+  EXPECT_FALSE(inputs.logarithmic(0));
+  EXPECT_TRUE(inputs.logarithmic(2));
+  const DesignInputs low = inputs.at({0, 0, 0, 0}), high = inputs.at({1, 1, 1, 1});
+  EXPECT_EQ(low.D, 0.1f);
+  EXPECT_EQ(high.R2, 1000.0f);
+  EXPECT_EQ(low.L, 30.0f);
+  const DesignInputs middle = inputs.at({0.5, 0.5, 0.5, 0.5});
+  EXPECT_EQ(middle.D, 0.3f);            // linear: typed as 0.3
+  EXPECT_NEAR(middle.R2, 22.36, 0.01);  // geometric mean of 0.5 and 1000
+  EXPECT_EQ(typedFloat(middle.R2), middle.R2);
+  const std::vector<double> back = inputs.unitOf(middle);
+  EXPECT_NEAR(back[2], 0.5, 1e-6);
+}
+
+TEST(InputBoxTest, ShortestTextReadsBackAsTheSameFloat) {
+  for (const float value : {0.1f, 1.0f / 3, 1000.0f, 1e-7f, 12345678.0f, 0.14362901f}) {
+    EXPECT_EQ(typedFloat(value), value);
+    EXPECT_EQ(std::stof(shortestText(value)), value);
+  }
+  EXPECT_EQ(shortestText(0.3f), "0.3");
+  EXPECT_EQ(typedFloat(0.30000001), 0.3f);
+}
+
+}  // namespace
+}  // namespace hene

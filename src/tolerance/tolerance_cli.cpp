@@ -1,0 +1,57 @@
+#include "tolerance/tolerance_cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+#include "frame/command_line.h"
+#include "tolerance/tolerance_command.h"
+
+namespace hene {
+
+namespace {
+
+constexpr const char* kInputHelp[kInputCount] = {
+    "the bore diameter D, cm",
+    "the radius R1 of the rear mirror, m",
+    "the radius R2 of the output mirror, m",
+    "the tube length L, cm",
+    "the resonator length Lr, cm",
+    "the parasitic loss G, %",
+};
+
+}  // namespace
+
+void addToleranceCommand(CLI::App& program, CommandRun& chosen) {
+  auto options = std::make_shared<ToleranceOptions>();
+  CLI::App* command = program.add_subcommand(
+      "tolerance", "Shows how one design fares when its parts come out within tolerances.");
+  setHelpLayout(*command, toleranceSynopsis(), toleranceHelpFooter());
+  for (int input = 0; input < kInputCount; ++input) {
+    addTextOption(*command, "--" + std::string(kInputNames[std::size_t(input)]), "V",
+                  kInputHelp[input], options->inputs[std::size_t(input)]);
+  }
+  for (int input = 0; input < kInputCount; ++input) {
+    const std::string name(kInputNames[std::size_t(input)]);
+    addTextOption(*command, "--tol-" + name, "T",
+                  "tolerance of " + name + ": an amount in its unit (0.5) or a share (3%)",
+                  options->tolerances[std::size_t(input)]);
+  }
+  addTextOption(*command, "--samples", "N", "designs drawn (default 1000)", options->samples);
+  command->add_flag("--normal", options->normal,
+                    "draw normally, the tolerance being 3 sigma, instead of uniformly");
+  addTextOption(*command, "--seed", "N", "seed of the draws (default 1)", options->seed);
+  addTextOption(*command, "--jobs", "N",
+                "threads (default: one per core); the output is the same whatever N",
+                options->jobs);
+  addTextOption(*command, "--out", "FILE", "every sample as a row in FILE", options->outFile);
+  addTextOption(*command, "--plot", "FILE", "a histogram of P by gnuplot, .svg or .png",
+                options->plotFile);
+  command->callback([options, &chosen] {
+    chosen = [options](const CommandStreams& streams) {
+      return runToleranceCommand(*options, streams);
+    };
+  });
+}
+
+}  // namespace hene

@@ -1,0 +1,143 @@
+#include "tolerance/tolerance_study.h"
+
+#include <gtest/gtest.h>
+
+#include "optimize/input_box.h"
+#include "resonator/loss_tables.h"
+#include "sweep/result_csv.h"
+#include "sweep/sweep_error.h"
+
+namespace hene {
+namespace {
+
+const LossTables& tables() {
+  static const LossTables loaded = [] {
+    LossTables t;
+    loadLossTables(t);
+    return t;
+  }();
+  return loaded;
+}
+
+// A single-mode design of some 10 mW.
+ToleranceProblem problemAround() {
+  ToleranceProblem problem;
+  problem.nominal = {0.15f, 2, 1000, 30, 39.9f, 1};
+  problem.samples = 300;
+  problem.jobs = 3;
+  return problem;
+}
+
+std::string rowsOf(const ToleranceProblem& problem, ToleranceSummary* summary = nullptr) {
+  std::string rows;
+  ToleranceCallbacks callbacks;
+  std::uint64_t expected = 0;
+  callbacks.sample = [&](std::uint64_t index, const DesignResult& result) {
+    EXPECT_EQ(index, expected++);
+    appendCsvRow(rows, result);
+  };
+  const ToleranceSummary found = runToleranceStudy(problem, tables(), callbacks);
+  EXPECT_EQ(found.samples, problem.samples);
+  if (summary) *summary = found;
+  return rows;
+}
+
+TEST(ToleranceStudyTest, ZeroTolerancesGiveTheNominalDesignExactly) {
+  ToleranceProblem problem = problemAround();
+  problem.samples = 20;
+  for (const bool normal : {false, true}) {
+    problem.normal = normal;
+    ToleranceSummary summary;
+    const std::string rows = rowsOf(problem, &summary);
+    std::string nominal;
+    appendCsvRow(nominal, runDesign(problem.nominal, tables()));
+    std::string twenty;
+    for (int i = 0; i < 20; ++i) twenty += nominal;
+    EXPECT_EQ(rows, twenty);
+    ASSERT_TRUE(summary.nominalLases);
+    EXPECT_EQ(summary.lasing, 20u);
+    EXPECT_EQ(summary.inNominalRegime, 20u);
+    const double P = summary.nominal.state.P;
+    for (const double statistic :
+         {summary.meanP, summary.minP, summary.maxP, summary.p5, summary.p50, summary.p95}) {
+      EXPECT_EQ(statistic, P);
+    }
+  }
+}
+
+TEST(ToleranceStudyTest, SamplesLieWithinTheTolerancesAndDependOnTheSeedOnly) {
+  ToleranceProblem problem = problemAround();
+  problem.tolerances[1] = parseTolerance("3%", "--tol-R1");
+  problem.tolerances[4] = parseTolerance("0.5", "--tol-Lr");
+  for (const bool normal : {false, true}) {
+    SCOPED_TRACE(normal ? "normal" : "uniform");
+    problem.normal = normal;
+    double lowest = 1e9, highest = -1e9;
+    for (std::uint64_t i = 0; i < 2000; ++i) {
+      const DesignInputs sample = toleranceSample(problem, i);
+      EXPECT_EQ(sample.D, problem.nominal.D);
+      EXPECT_EQ(sample.R2, problem.nominal.R2);
+      EXPECT_GE(sample.R1, typedFloat(2 * 0.97));
+      EXPECT_LE(sample.R1, typedFloat(2 * 1.03));
+      EXPECT_EQ(typedFloat(sample.Lr), sample.Lr);
+      lowest = std::min(lowest, double(sample.Lr));
+      highest = std::max(highest, double(sample.Lr));
+    }
+    EXPECT_GE(lowest, 39.4 - 1e-5);
+    EXPECT_LE(highest, 40.4 + 1e-5);
+    // Uniform draws reach near both ends; normal ones (3 sigma) keep nearer the middle.
+    EXPECT_LT(lowest, normal ? 39.7 : 39.41);
+    EXPECT_GT(highest, normal ? 40.1 : 40.39);
+  }
+  problem.normal = false;
+  problem.jobs = 1;
+  ToleranceSummary one;
+  const std::string rows = rowsOf(problem, &one);
+  problem.jobs = 5;
+  EXPECT_EQ(rowsOf(problem), rows);
+  problem.seed = 7;
+  EXPECT_NE(rowsOf(problem), rows);
+  EXPECT_GT(one.lasing, 0u);
+  EXPECT_LE(one.inNominalRegime, one.lasing);
+  EXPECT_LE(one.minP, one.p5);
+  EXPECT_LE(one.p5, one.p50);
+  EXPECT_LE(one.p50, one.p95);
+  EXPECT_LE(one.p95, one.maxP);
+}
+
+TEST(ToleranceStudyTest, SensitivityIsTheCentralDifferenceAtTheNominalDesign) {
+  const ToleranceProblem problem = problemAround();
+  const ToleranceSummary summary = runToleranceStudy(problem, tables());
+  // More harmful loss, less power.
+  const InputSensitivity& G = summary.sensitivity[5];
+  ASSERT_TRUE(G.known);
+  EXPECT_EQ(G.below, typedFloat(0.999));
+  EXPECT_EQ(G.above, typedFloat(1.001));
+  EXPECT_LT(G.dPdx, -1);
+  DesignInputs above = problem.nominal;
+  above.G = 1.001f;
+  EXPECT_EQ(G.Pabove, runDesign(above, tables()).state.P);
+  EXPECT_DOUBLE_EQ(G.dPdx, (double(G.Pabove) - G.Pbelow) / (double(G.above) - G.below));
+}
+
+TEST(ToleranceStudyTest, ReadsAmountsAndPercentagesAndRefusesTheRest) {
+  EXPECT_DOUBLE_EQ(parseTolerance("3%", "--tol-R1").halfWidth(2), 0.06);
+  EXPECT_DOUBLE_EQ(parseTolerance("0.5", "--tol-L").halfWidth(30), 0.5);
+  EXPECT_DOUBLE_EQ(parseTolerance("0", "--tol-L").halfWidth(30), 0);
+  for (const char* bad : {"-0.5", "-3%", "", "%", "x", "3 %", "0.5cm"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(parseTolerance(bad, "--tol-L"), SweepInputError);
+  }
+}
+
+TEST(ToleranceStudyTest, QuantilesInterpolateBetweenNeighbours) {
+  const std::vector<float> sorted = {1, 2, 3, 4, 5};
+  EXPECT_EQ(quantile(sorted, 0), 1);
+  EXPECT_EQ(quantile(sorted, 0.5), 3);
+  EXPECT_EQ(quantile(sorted, 1), 5);
+  EXPECT_DOUBLE_EQ(quantile(sorted, 0.05), 1.2);
+  EXPECT_EQ(quantile({7}, 0.95), 7);
+}
+
+}  // namespace
+}  // namespace hene
