@@ -6,32 +6,17 @@
 
 #include "frame/command_line.h"
 #include "optimize/optimize_command.h"
+#include "sweep/input_cli.h"
 
 namespace hene {
-
-namespace {
-
-constexpr const char* kInputHelp[kInputCount] = {
-    "the bore diameter D, cm",
-    "the radius R1 of the rear mirror, m",
-    "the radius R2 of the output mirror, m",
-    "the tube length L, cm",
-    "the resonator length Lr, cm",
-    "the parasitic loss G, %",
-};
-
-}  // namespace
 
 void addOptimizeCommand(CLI::App& program, CommandRun& chosen) {
   auto options = std::make_shared<OptimizeOptions>();
   CLI::App* command = program.add_subcommand(
       "optimize", "Finds the design of most power within a box of inputs, under constraints.");
   setHelpLayout(*command, optimizeSynopsis(), optimizeHelpFooter());
-  for (int input = 0; input < kInputCount; ++input) {
-    addTextOption(*command, "--" + std::string(kInputNames[std::size_t(input)]), "V|LO:HI",
-                  std::string(kInputHelp[input]) + ": a value (held) or a box (free)",
-                  options->inputs[std::size_t(input)]);
-  }
+  addInputOptions(*command, "V|LO:HI", options->inputs,
+                  [](int input) { return inputHelp(input) + ": a value (held) or a box (free)"; });
   addTextOption(*command, "--maximize", "P|efficiency",
                 "what to maximise: the output power P (default) or the efficiency",
                 options->maximize);

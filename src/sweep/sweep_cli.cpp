@@ -6,21 +6,13 @@
 #include <memory>
 
 #include "frame/command_line.h"
+#include "sweep/input_cli.h"
 #include "sweep/sweep_command.h"
 #include "sweep/sweep_options.h"
 
 namespace hene {
 
 namespace {
-
-constexpr const char* kInputHelp[kInputCount] = {
-    "the bore diameter D, cm",
-    "the radius R1 of the rear mirror, m",
-    "the radius R2 of the output mirror, m",
-    "the tube length L, cm",
-    "the resonator length Lr, cm",
-    "the parasitic loss G, %",
-};
 
 std::string jobsFrom(const std::string& text, unsigned& jobs) {
   unsigned count = 0;
@@ -68,10 +60,7 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
       "  5  this text could not be written to standard output\n"
       "  6  an internal failure\n"
       "A signal such as Ctrl-C ends the sweep by that signal (status 128 + its number).\n");
-  for (int input = 0; input < kInputCount; ++input) {
-    addTextOption(*sweep, "--" + std::string(kInputNames[std::size_t(input)]), "V",
-                  kInputHelp[input], options->inputs[std::size_t(input)]);
-  }
+  addInputOptions(*sweep, "V", options->inputs);
   addTextOption(*sweep, "--designs", "FILE",
                 "the designs from a CSV file with the columns D,R1,R2,L,Lr,G\n"
                 "(a header line, then one design per line; - is standard input)",

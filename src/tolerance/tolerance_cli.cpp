@@ -5,32 +5,17 @@
 #include <memory>
 
 #include "frame/command_line.h"
+#include "sweep/input_cli.h"
 #include "tolerance/tolerance_command.h"
 
 namespace hene {
-
-namespace {
-
-constexpr const char* kInputHelp[kInputCount] = {
-    "the bore diameter D, cm",
-    "the radius R1 of the rear mirror, m",
-    "the radius R2 of the output mirror, m",
-    "the tube length L, cm",
-    "the resonator length Lr, cm",
-    "the parasitic loss G, %",
-};
-
-}  // namespace
 
 void addToleranceCommand(CLI::App& program, CommandRun& chosen) {
   auto options = std::make_shared<ToleranceOptions>();
   CLI::App* command = program.add_subcommand(
       "tolerance", "Shows how one design fares when its parts come out within tolerances.");
   setHelpLayout(*command, toleranceSynopsis(), toleranceHelpFooter());
-  for (int input = 0; input < kInputCount; ++input) {
-    addTextOption(*command, "--" + std::string(kInputNames[std::size_t(input)]), "V",
-                  kInputHelp[input], options->inputs[std::size_t(input)]);
-  }
+  addInputOptions(*command, "V", options->inputs);
   for (int input = 0; input < kInputCount; ++input) {
     const std::string name(kInputNames[std::size_t(input)]);
     addTextOption(*command, "--tol-" + name, "T",
