@@ -4,39 +4,21 @@
 
 namespace hene {
 
-float DesignInputs::operator[](int input) const {
-  switch (input) {
-    case 0:
-      return D;
-    case 1:
-      return R1;
-    case 2:
-      return R2;
-    case 3:
-      return L;
-    case 4:
-      return Lr;
-    default:
-      return G;
-  }
+namespace {
+
+// The member each input is, in input order; an index out of range is G.
+float DesignInputs::*memberOf(int input) {
+  constexpr float DesignInputs::*kMembers[kInputCount] = {&DesignInputs::D,  &DesignInputs::R1,
+                                                          &DesignInputs::R2, &DesignInputs::L,
+                                                          &DesignInputs::Lr, &DesignInputs::G};
+  return kMembers[input >= 0 && input < kInputCount ? input : kInputCount - 1];
 }
 
-float& DesignInputs::operator[](int input) {
-  switch (input) {
-    case 0:
-      return D;
-    case 1:
-      return R1;
-    case 2:
-      return R2;
-    case 3:
-      return L;
-    case 4:
-      return Lr;
-    default:
-      return G;
-  }
-}
+}  // namespace
+
+float DesignInputs::operator[](int input) const { return this->*memberOf(input); }
+
+float& DesignInputs::operator[](int input) { return this->*memberOf(input); }
 
 std::uint64_t DesignGrid::size() const {
   std::uint64_t total = 1;
