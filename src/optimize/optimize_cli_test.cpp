@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include "console/console_test_support.h"
-#include "frame/command_line.h"
+#include "frame/command_test_support.h"
 #include "optimize/optimize_command.h"
 
 namespace hene {
@@ -19,50 +15,21 @@ namespace {
 
 namespace fs = std::filesystem;
 using hene::testing::readFile;
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using Outcome = hene::testing::CommandOutcome;
 
 // `hene optimize ARGUMENTS`, from the command line on.
 Outcome optimize(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "optimize");
-  CLI::App program("", "hene");
-  CommandRun chosen;
-  addOptimizeCommand(program, chosen);
-  std::ostringstream out, err;
-  const CommandStreams streams{out, err, false};
-  std::optional<int> status = parseCommandLine(program, arguments, streams);
-  if (!status) status = chosen(streams);
-  return {*status, out.str(), err.str()};
+  return hene::testing::runCommand(addOptimizeCommand, "optimize", std::move(arguments));
 }
 
 // The bore and resonator length free, the rest held; other options, or inputs in place of these.
 std::vector<std::string> box(std::vector<std::string> more = {}) {
-  std::vector<std::string> arguments = {"--D", "0.1:0.5", "--R1", "2",      "--R2", "1000",
-                                        "--L", "30",      "--Lr", "35:100", "--G",  "1"};
-  for (std::size_t i = 0; i + 1 < more.size(); i += 2) {
-    const auto held = std::find(arguments.begin(), arguments.end(), more[i]);
-    if (held != arguments.end()) {
-      held[1] = more[i + 1];  // an input given anew
-    } else {
-      arguments.insert(arguments.end(), {more[i], more[i + 1]});
-    }
-  }
-  return arguments;
+  return hene::testing::withOptions(
+      {"--D", "0.1:0.5", "--R1", "2", "--R2", "1000", "--L", "30", "--Lr", "35:100", "--G", "1"},
+      more);
 }
 
-class OptimizeCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hene-optimize-test-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-  fs::path dir_;
-};
+class OptimizeCommandTest : public hene::testing::ScratchDirectoryTest {};
 
 TEST_F(OptimizeCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
   struct Case {

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
-
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "console/console_test_support.h"
-#include "frame/command_line.h"
+#include "frame/command_test_support.h"
 #include "sweep/result_csv.h"
 #include "sweep/sweep_cli.h"
 
@@ -20,36 +16,14 @@ namespace hene {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct SweepRun {
-  int status;
-  std::string out, err;
-};
+using SweepRun = testing::CommandOutcome;
 
 // `hene sweep ARGUMENTS`, from the command line on.
 SweepRun sweep(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "sweep");
-  CLI::App program("", "hene");
-  CommandRun chosen;
-  addSweepCommand(program, chosen);
-  std::ostringstream out, err;
-  const CommandStreams streams{out, err, false};
-  std::optional<int> status = parseCommandLine(program, arguments, streams);
-  if (!status) status = chosen(streams);
-  return {*status, out.str(), err.str()};
+  return testing::runCommand(addSweepCommand, "sweep", std::move(arguments));
 }
 
-class SweepCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hene-sweep-test-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-
-  fs::path dir_;
-};
+class SweepCommandTest : public testing::ScratchDirectoryTest {};
 
 TEST_F(SweepCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
   struct Case {

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <CLI/CLI.hpp>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 #include "console/console_test_support.h"
-#include "frame/command_line.h"
+#include "frame/command_test_support.h"
 #include "tolerance/tolerance_command.h"
 
 namespace hene {
@@ -20,50 +16,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using hene::testing::readFile;
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using Outcome = hene::testing::CommandOutcome;
 
 // `hene tolerance ARGUMENTS`, from the command line on.
 Outcome tolerance(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "tolerance");
-  CLI::App program("", "hene");
-  CommandRun chosen;
-  addToleranceCommand(program, chosen);
-  std::ostringstream out, err;
-  const CommandStreams streams{out, err, false};
-  std::optional<int> status = parseCommandLine(program, arguments, streams);
-  if (!status) status = chosen(streams);
-  return {*status, out.str(), err.str()};
+  return hene::testing::runCommand(addToleranceCommand, "tolerance", std::move(arguments));
 }
 
 // A single-mode design of some 10 mW; other options, or inputs in place of these.
 std::vector<std::string> design(std::vector<std::string> more = {}) {
-  std::vector<std::string> arguments = {"--D", "0.15", "--R1", "2",    "--R2", "1000",
-                                        "--L", "30",   "--Lr", "39.9", "--G",  "1"};
-  for (std::size_t i = 0; i + 1 < more.size(); i += 2) {
-    const auto held = std::find(arguments.begin(), arguments.end(), more[i]);
-    if (held != arguments.end()) {
-      held[1] = more[i + 1];  // an input given anew
-    } else {
-      arguments.insert(arguments.end(), {more[i], more[i + 1]});
-    }
-  }
-  return arguments;
+  return hene::testing::withOptions(
+      {"--D", "0.15", "--R1", "2", "--R2", "1000", "--L", "30", "--Lr", "39.9", "--G", "1"}, more);
 }
 
-class ToleranceCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hene-tolerance-test-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-  fs::path dir_;
-};
+class ToleranceCommandTest : public hene::testing::ScratchDirectoryTest {};
 
 TEST_F(ToleranceCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
   struct Case {
