@@ -8,14 +8,7 @@
 
 namespace hene::design_test {
 
-inline const LossTables& lossTables() {
-  static const LossTables tables = [] {
-    LossTables loaded;
-    loadLossTables(loaded);
-    return loaded;
-  }();
-  return tables;
-}
+inline const LossTables& lossTables() { return referenceLossTables(); }
 
 inline DesignResult run(DesignInputs inputs) { return runDesign(inputs, lossTables()); }
 

@@ -10,14 +10,7 @@
 namespace hene {
 namespace {
 
-const LossTables& tables() {
-  static const LossTables loaded = [] {
-    LossTables t;
-    loadLossTables(t);
-    return t;
-  }();
-  return loaded;
-}
+const LossTables& tables() { return referenceLossTables(); }
 
 InputBox box(const std::array<const char*, kInputCount>& texts) {
   std::array<InputRange, kInputCount> ranges;

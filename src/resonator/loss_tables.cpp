@@ -147,6 +147,15 @@ void loadLossTables(LossTables& tables) {
         for (float& value : level) value = kReferenceList[next++];
 }
 
+const LossTables& referenceLossTables() {
+  static const LossTables tables = [] {
+    LossTables loaded;
+    loadLossTables(loaded);
+    return loaded;
+  }();
+  return tables;
+}
+
 float tableLoss(const LossTables& tables, int mode, int branch, float gArg, float fresnelNumber) {
   // No caller passes anything else; guard the table indices and the grid range.
   if (mode < 0 || mode > 1 || branch < 0 || branch > 1 || !(gArg >= 0.0f && gArg <= 1.0f)) {

@@ -17,6 +17,8 @@ struct LossTables {
 
 // Fills both tables from the reference list, in its order.
 void loadLossTables(LossTables& tables);
+// The same tables, loaded once on first use (from any thread).
+const LossTables& referenceLossTables();
 
 // Per-pass diffraction loss (fraction, in (0, 1]) of a mode in a table branch.
 // mode 1 takes the TEM01 curve, any other value the TEM00 curve; mode and branch

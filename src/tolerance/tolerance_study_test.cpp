@@ -10,14 +10,7 @@
 namespace hene {
 namespace {
 
-const LossTables& tables() {
-  static const LossTables loaded = [] {
-    LossTables t;
-    loadLossTables(t);
-    return t;
-  }();
-  return loaded;
-}
+const LossTables& tables() { return referenceLossTables(); }
 
 // A single-mode design of some 10 mW.
 ToleranceProblem problemAround() {
