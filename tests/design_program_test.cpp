@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/console_test_support.h"
+#include "program_test_support.h"
 
 namespace {
 
@@ -21,25 +21,10 @@ namespace fs = std::filesystem;
 
 using hene::testing::readFile;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using Outcome = hene::testing::ProgramOutcome;
 
 Outcome hene(const std::string& arguments, const std::string& output = {}) {
-  static std::atomic<int> runs = 0;
-  const fs::path dir = fs::temp_directory_path();
-  const std::string tag = std::to_string(getpid()) + "-" + std::to_string(++runs);
-  const fs::path out = dir / ("hene-design-out-" + tag), err = dir / ("hene-design-err-" + tag);
-  const std::string command = "timeout 120 '" + std::string(HENE_BINARY) + "' " + arguments +
-                              " > '" + (output.empty() ? out.string() : output) + "' 2> '" +
-                              err.string() + "'";
-  const int status = std::system(command.c_str());
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                  output.empty() ? readFile(out) : std::string(), readFile(err)};
-  fs::remove(out);
-  fs::remove(err);
-  return outcome;
+  return hene::testing::runProgram(arguments, output);
 }
 
 // Inputs that end at every stage, a fault and both regimes among them.

@@ -19,7 +19,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/console_test_support.h"
+#include "program_test_support.h"
 
 extern char** environ;
 
@@ -33,31 +33,13 @@ const std::string reportKeys = (golden / "typical-report.keys").string();
 
 using hene::testing::readFile;
 
-class DialogueEdges : public ::testing::Test {
+class DialogueEdges : public hene::testing::ProgramWorkDirectory {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(reportKeys)) << reportKeys;
-    std::string pattern = (fs::temp_directory_path() / "hene-edges-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    work_ = pattern;
+    ProgramWorkDirectory::SetUp();
   }
-  void TearDown() override {
-    if (!work_.empty()) fs::remove_all(work_);
-  }
-
-  // Runs a shell line in the work directory, `hene` standing for the program,
-  // with standard error in errors.txt; returns the exit status (-1 for a signal).
-  int run(const std::string& line) {
-    const std::string command = "cd '" + work_.string() +
-                                "' && hene() { '" HENE_BINARY "' \"$@\"; } && { " + line +
-                                "; } 2> errors.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string errors() const { return readFile(work_ / "errors.txt"); }
   std::string file(const std::string& name) const { return readFile(work_ / name); }
-
-  fs::path work_;
 };
 
 TEST_F(DialogueEdges, APrinterWhoseReaderGoesAwayIsFault57NotADeath) {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/console_test_support.h"
 #include "console/cp866.h"
+#include "program_test_support.h"
 
 namespace {
 
@@ -31,20 +31,7 @@ std::string toUtf8(const std::string& cp866) {
 }
 
 // A fresh directory for the run to write in.
-class WorkDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hene-report-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    work_ = pattern;
-  }
-  void TearDown() override {
-    if (!work_.empty()) fs::remove_all(work_);
-  }
-  std::string errors() const { return readFile(work_ / "errors.txt"); }
-
-  fs::path work_;
-};
+using WorkDirectory = hene::testing::ProgramWorkDirectory;
 
 class RunWithoutReport : public WorkDirectory {};
 

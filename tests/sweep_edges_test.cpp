@@ -15,9 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include "program_test_support.h"
 
 namespace {
 
@@ -26,34 +27,10 @@ using namespace std::chrono_literals;
 
 const std::string oneDesign = "--D 0.2 --R1 5 --R2 5 --L 100 --G 1";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using hene::testing::readFile;
 
-class SweepEdges : public ::testing::Test {
+class SweepEdges : public hene::testing::ProgramWorkDirectory {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hene-sweep-edges-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    work_ = pattern;
-  }
-  void TearDown() override {
-    if (!work_.empty()) fs::remove_all(work_);
-  }
-
-  // A shell line in the work directory, `hene` standing for the program;
-  // standard error goes to errors.txt. Returns the status (-1 for a signal).
-  int run(const std::string& line) {
-    const std::string command = "cd '" + work_.string() +
-                                "' && hene() { '" HENE_BINARY "' \"$@\"; } && { " + line +
-                                "; } 2> errors.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string errors() const { return readFile(work_ / "errors.txt"); }
   // What the directory holds besides errors.txt, in order.
   std::string listing() const {
     std::set<std::string> names;
@@ -65,8 +42,6 @@ class SweepEdges : public ::testing::Test {
     for (const std::string& name : names) text += name + "\n";
     return text;
   }
-
-  fs::path work_;
 };
 
 TEST_F(SweepEdges, APlotNameCannotAddCommandsToThePlottingScript) {

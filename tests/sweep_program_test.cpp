@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/console_test_support.h"
+#include "program_test_support.h"
 
 namespace {
 
@@ -18,23 +18,9 @@ namespace fs = std::filesystem;
 
 using hene::testing::readFile;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using Outcome = hene::testing::ProgramOutcome;
 
-Outcome hene(const std::string& arguments) {
-  const fs::path dir = fs::temp_directory_path();
-  const std::string tag = std::to_string(getpid());
-  const fs::path out = dir / ("hene-sweep-out-" + tag), err = dir / ("hene-sweep-err-" + tag);
-  const std::string command = "timeout 120 '" + std::string(HENE_BINARY) + "' " + arguments +
-                              " > '" + out.string() + "' 2> '" + err.string() + "'";
-  const int status = std::system(command.c_str());
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
-  fs::remove(out);
-  fs::remove(err);
-  return outcome;
-}
+Outcome hene(const std::string& arguments) { return hene::testing::runProgram(arguments); }
 
 TEST(SweepProgram, TheTableIsTheSameByteForByteWhateverTheJobs) {
   const std::string designs =
