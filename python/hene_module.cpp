@@ -9,6 +9,7 @@
 
 #include "design/design_json.h"
 #include "design/design_values.h"
+#include "hene_studies.h"
 #include "python_support.h"
 #include "sweep/design_list.h"
 #include "sweep/design_run.h"
@@ -167,4 +168,5 @@ PYBIND11_MODULE(_core, module) {
              py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
              py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),
              py::arg("jobs") = py::none(), py::arg("force") = false);
+  python::addStudies(module);
 }

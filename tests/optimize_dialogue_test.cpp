@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_printer_port.h"
-#include "console/scripted_terminal.h"
+#include "console/console_test_support.h"
 #include "electrics/electrical_parameters.h"
 #include "frame/design_state.h"
 #include "frame/program.h"
@@ -66,12 +65,9 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
     std::string keys = "\n" + printed[0] + "\n\n";
     for (int input = 1; input <= 4; ++input) keys += printed[std::size_t(input)] + "\n";
     keys += "\n" + printed[5] + "\n1\n\n\n";
-    std::istringstream keyStream(keys);
-    std::ostringstream frames;
-    ScriptedTerminal terminal(keyStream, frames);
-    MemoryPrinterPort printer;
+    hene::testing::ConsoleRig rig(keys);
     DesignState dialogue;
-    ASSERT_EQ(int(runProgram(terminal, printer, dialogue)), int(RunOutcome::Finished));
+    ASSERT_EQ(int(runProgram(rig.terminal, rig.printer, dialogue)), int(RunOutcome::Finished));
 
     // The row the dialogue's record gives (the stages reached as the run says).
     DesignInputs typed;

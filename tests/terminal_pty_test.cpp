@@ -296,6 +296,8 @@ TEST(TerminalPty, PrinterReaderThatLeavesIsFault57) {
     }
     EXPECT_TRUE(sameModes(run.modesNow(), run.modesBefore()));
   }
+  // A reader still waiting for a writer would wait for ever.
+  ::kill(reader, SIGKILL);
   ::waitpid(reader, nullptr, 0);
   std::filesystem::remove_all(pattern);
 }

@@ -62,6 +62,52 @@ def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
     return _columns(records)
 
 
+def optimize(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, maximize=None,
+             regime=None, max_modes=None, max_voltage=None, max_pump=None, max_evals=None,
+             seed=None, jobs=None, trace=False):
+    """The best design within a box of inputs, like `hene optimize`.
+
+    Each input is a value (held) or a box: a text "LO:HI" or a pair (lo, hi).
+    maximize "P" (default) or "efficiency"; regime "single", "multi" or "any";
+    max_modes, max_voltage (V), max_pump (W): constraints; max_evals (default
+    2000), seed (default 1), jobs as on the command line, whose numbers these
+    are, bit for bit, for the same seed whatever the jobs.
+
+    Returns a dict: "found" (a design met the constraints), "evaluations", and
+    "best", the design's dict with "evaluation" (its number), "feasible",
+    "score" (the objective), "infeasibility" and "why" (what kept it from
+    being feasible). With trace=True, "trace" lists every evaluation so, in
+    the order of --trace. Runs without the GIL.
+    """
+    return _core.optimize(D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, maximize=maximize,
+                          regime=regime, max_modes=max_modes, max_voltage=max_voltage,
+                          max_pump=max_pump, max_evals=max_evals, seed=seed, jobs=jobs,
+                          trace=trace)
+
+
+def tolerance(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, tol_D=None, tol_R1=None,
+              tol_R2=None, tol_L=None, tol_Lr=None, tol_G=None, samples=None, seed=None,
+              jobs=None, normal=False, keep_samples=False):
+    """How one design fares within tolerances of its inputs, like `hene tolerance`.
+
+    D ... G: the design, one value each. tol_D ... tol_G: an amount in the
+    input's unit (0.5) or a share of it ("3%"). samples (default 1000), seed
+    (default 1), jobs; normal=True draws normally with the tolerance as 3 sigma.
+
+    Returns a dict: "nominal" (the design's dict), "nominalLases", "samples",
+    "lasing", "inNominalRegime", the power of the lasing samples in mW
+    ("meanP", "minP", "maxP", "p5", "p50", "p95"; None when none lases),
+    "sensitivity" (per input: "below", "above", "known", "dPdx" in mW per
+    unit, "Pbelow", "Pabove"), "lasingPowers" in sample order, and with
+    keep_samples=True "sampleResults", every sample's dict (the rows of --out).
+    Runs without the GIL.
+    """
+    return _core.tolerance(D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, tol_D=tol_D, tol_R1=tol_R1,
+                           tol_R2=tol_R2, tol_L=tol_L, tol_Lr=tol_Lr, tol_G=tol_G,
+                           samples=samples, seed=seed, jobs=jobs, normal=normal,
+                           keep_samples=keep_samples)
+
+
 def _columns(records):
     table = {key: [r[key] for r in records] for key in keys + _TEXT_KEYS + ("fault",)}
     try:

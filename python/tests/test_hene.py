@@ -1,5 +1,6 @@
-"""The Python module against the command line: the same numbers bit for bit,
-the same messages, the designs computed without the GIL, and the example."""
+"""The Python module against the command line: the same numbers bit for bit
+(designs, sweeps, optimisations, tolerance studies), the same messages, the
+JSON against its schema, the designs computed without the GIL, and the example."""
 
 import csv
 import io
@@ -56,7 +57,7 @@ def single(value):
     return struct.pack("<f", value)
 
 
-class SameAsTheCommandLine(unittest.TestCase):
+class CsvComparison(unittest.TestCase):
     def assert_same_as_csv(self, result, row):
         """Every cell of the CSV row: empty where the result has None, else the
         same single-precision value (Fk: the same double)."""
@@ -74,6 +75,8 @@ class SameAsTheCommandLine(unittest.TestCase):
                 self.assertEqual(struct.unpack("<f", single(value))[0], value, column)
                 self.assertEqual(single(value), single(float(cell)), f"{column}: {value} {cell}")
 
+
+class SameAsTheCommandLine(CsvComparison):
     def test_a_design_gives_the_numbers_of_the_sweep(self):
         for design in DESIGNS:
             with self.subTest(design=design):
@@ -205,6 +208,74 @@ class Schema(unittest.TestCase):
         broken["values"]["P"]["unit"] = "W"
         del broken["fault"]
         self.assertEqual(len(schema_errors(broken, schema, schema)), 2)
+
+
+class Studies(CsvComparison):
+    """hene.optimize and hene.tolerance against hene optimize and hene tolerance."""
+
+    def test_optimize_finds_the_commands_design_and_trace(self):
+        box = ["--D", "0.2", "--R1", "0.5:5", "--R2", "5", "--L", "100", "--Lr", "20:300",
+               "--G", "1", "--max-evals", "150", "--seed", "3", "--max-modes", "5"]
+        with tempfile.TemporaryDirectory() as directory:
+            trace_file = os.path.join(directory, "trace.csv")
+            done = run_hene("optimize", *box, "--jobs", "2", "--trace", trace_file)
+            with open(trace_file) as file:
+                trace = list(csv.DictReader(file))
+        (row,) = csv.DictReader(io.StringIO(done.stdout))
+        result = hene.optimize(D=0.2, R1=(0.5, 5), R2=5, L=100, Lr="20:300", G=1, max_evals=150,
+                               seed=3, max_modes=5, jobs=3, trace=True)
+        self.assertTrue(result["found"])
+        self.assertEqual(result["evaluations"], int(row.pop("evaluations")))
+        row.pop("seed")
+        self.assert_same_as_csv(result["best"], row)
+        self.assertLessEqual(result["best"]["N"], 5)
+        self.assertEqual(len(result["trace"]), len(trace))
+        for evaluation, line in zip(result["trace"], trace):
+            self.assertEqual(evaluation["evaluation"], int(line.pop("evaluation")))
+            line.pop("seed")
+            self.assert_same_as_csv(evaluation, line)
+
+    def test_tolerance_draws_the_commands_samples(self):
+        design = ["--D", "0.2", "--R1", "2", "--R2", "5", "--L", "100", "--Lr", "50", "--G", "1"]
+        with tempfile.TemporaryDirectory() as directory:
+            samples_file = os.path.join(directory, "samples.csv")
+            done = run_hene("tolerance", *design, "--tol-Lr", "1", "--tol-R1", "2%",
+                            "--samples", "40", "--normal", "--seed", "7", "--out", samples_file)
+            with open(samples_file) as file:
+                rows = list(csv.DictReader(file))
+        study = hene.tolerance(D=0.2, R1=2, R2=5, L=100, Lr=50, G=1, tol_Lr=1, tol_R1="2%",
+                               samples=40, normal=True, seed=7, jobs=3, keep_samples=True)
+        self.assertEqual(study["samples"], 40)
+        self.assertEqual(len(study["sampleResults"]), len(rows))
+        for sample, row in zip(study["sampleResults"], rows):
+            row.pop("sample")
+            row.pop("seed")
+            self.assert_same_as_csv(sample, row)
+        lasing = sum(r["regime"] != "" for r in rows)
+        self.assertEqual(study["lasing"], lasing)
+        self.assertIn(f"lasing:                {lasing} of 40", done.stdout)
+        self.assertEqual(study["nominal"], hene.design(D=0.2, R1=2, R2=5, L=100, Lr=50, G=1))
+        self.assertEqual(len(study["lasingPowers"]), lasing)
+        self.assertTrue(study["sensitivity"]["Lr"]["known"])
+
+    def test_their_bad_input_has_the_command_lines_message(self):
+        good = dict(D="0.2", R1="0.5:5", R2="5", L="100", Lr="50", G="1")
+        for command, function, change in [
+            ("optimize", hene.optimize, dict(maximize="x")),
+            ("optimize", hene.optimize, dict(R1="5:0.5")),
+            ("optimize", hene.optimize, dict(max_evals="0")),
+            ("tolerance", hene.tolerance, dict(R1="2", tol_G="-1")),
+            ("tolerance", hene.tolerance, dict(R1="0.5:5")),
+        ]:
+            inputs = {**good, **change}
+            with self.subTest(command=command, change=change):
+                arguments = [i for k, v in inputs.items()
+                             for i in ("--" + k.replace("_", "-"), v)]
+                done = run_hene(command, *arguments, status=2)
+                message = done.stderr.splitlines()[0].removeprefix(f"hene {command}: ")
+                with self.assertRaises(ValueError) as raised:
+                    function(**inputs)
+                self.assertEqual(str(raised.exception), message)
 
 
 class BadInput(unittest.TestCase):

@@ -91,13 +91,10 @@ TEST(ProgressLineTest, FaultReportFollowsTheCountAtTheFaultingPoint) {
   const IntegrationGrid grid = makeIntegrationGrid(0.2f);
   const float offset = 1.4f, intensity = 4e37f;  // overflows inside the grid
   float count = 100;
-  try {
-    saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, dialogue);
-    FAIL() << "no fault";
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.number, 6);
-    rig.console.reportFault(fault.number, 0);
-  }
+  const int fault =
+      testing::faultOf([&] { saturatedGain(grid, 1, 1, &offset, &intensity, 0, count, dialogue); });
+  ASSERT_EQ(fault, 6);
+  rig.console.reportFault(fault, 0);
   ASSERT_GT(count, 100);
   ASSERT_LT(count, 100 + float(grid.t.size()));
   const Screen& screen = rig.console.screen();

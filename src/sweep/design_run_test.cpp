@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_printer_port.h"
-#include "console/scripted_terminal.h"
+#include "console/console_test_support.h"
 #include "frame/program.h"
 #include "resonator/loss_tables.h"
 #include "sweep/result_csv.h"
@@ -61,12 +60,9 @@ TEST(DesignRun, AFaultPartWayKeepsWhatTheDialogueHadStored) {
   loadLossTables(tables);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::istringstream keys(c.keys);
-    std::ostringstream frames;
-    ScriptedTerminal terminal(keys, frames);
-    MemoryPrinterPort printer;
+    testing::ConsoleRig rig(c.keys);
     DesignState dialogue;
-    ASSERT_EQ(int(runProgram(terminal, printer, dialogue)), int(RunOutcome::Fault));
+    ASSERT_EQ(int(runProgram(rig.terminal, rig.printer, dialogue)), int(RunOutcome::Fault));
 
     const DesignResult sweep = runDesign(c.inputs, tables);
     ASSERT_EQ(sweep.verdict, DesignVerdict::Fault);
