@@ -17,6 +17,7 @@
 #include "optimize/optimize_command.h"
 #include "resonator/loss_tables.h"
 #include "sweep/design_run.h"
+#include "sweep/result_csv.h"
 
 namespace {
 

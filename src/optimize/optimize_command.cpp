@@ -5,10 +5,10 @@
 
 #include "files/fd_stream.h"
 #include "files/replacing_file.h"
-#include "files/same_path.h"
 #include "optimize/plot_script.h"
 #include "resonator/loss_tables.h"
 #include "sweep/gnuplot_run.h"
+#include "sweep/output_paths.h"
 #include "sweep/progress_bar.h"
 #include "sweep/result_csv.h"
 #include "sweep/sweep_error.h"
@@ -51,19 +51,6 @@ std::string summaryLine(const OptimizeProblem& problem, const OptimizeResult& re
 
 }  // namespace
 
-std::string csvHeaderWith(const std::string& extraHeader) {
-  std::string header = csvHeader();
-  header.pop_back();
-  return header + extraHeader + "\n";
-}
-
-void appendCsvRowWith(std::string& out, const DesignResult& result, const std::string& extraCells) {
-  appendCsvRow(out, result);
-  out.pop_back();
-  out += extraCells;
-  out.push_back('\n');
-}
-
 std::string optimizeSynopsis() {
   return "usage: hene optimize --D V|LO:HI --R1 V|LO:HI --R2 V|LO:HI --L V|LO:HI --Lr V|LO:HI\n"
          "                     --G V|LO:HI [--maximize P|efficiency] [--regime single|multi|any]\n"
@@ -99,24 +86,6 @@ std::string optimizeHelpFooter() {
          "Exit status: 0 a design found, 1 an output could not be written, 2 bad input (nothing\n"
          "is run), 3 the plot could not be made (the rest is written), 4 no design in the box\n"
          "is feasible (the nearest is written).\n";
-}
-
-void checkOutputPaths(const std::vector<NamedOutput>& outputs) {
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-      const auto &a = *outputs[i].second, &b = *outputs[j].second;
-      if (a && b && samePath(*a, *b)) {
-        throw SweepInputError(outputs[i].first + " and " + outputs[j].first +
-                              " name the same file " + *a);
-      }
-    }
-  }
-}
-
-void openOutput(std::optional<ReplacingFile>& file, const std::optional<std::string>& path) {
-  if (!path) return;
-  file.emplace(*path);
-  if (!file->ok()) throw SweepInputError("cannot write " + *path + ": " + file->reason());
 }
 
 int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& streams) {

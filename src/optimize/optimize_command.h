@@ -1,14 +1,9 @@
 #pragma once
 // `hene optimize`: the best design within a box of inputs, under constraints.
 
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "files/replacing_file.h"
 #include "frame/command.h"
-
 #include "optimize/optimize_options.h"
 
 namespace hene {
@@ -29,18 +24,5 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
 // The usage lines, and the text under the options in --help.
 std::string optimizeSynopsis();
 std::string optimizeHelpFooter();
-
-// The sweep's CSV header and row with further cells: `extraHeader` is
-// ",name,...", `extraCells` ",value,...".
-std::string csvHeaderWith(const std::string& extraHeader);
-void appendCsvRowWith(std::string& out, const DesignResult& result, const std::string& extraCells);
-
-// An output option and the file it names, if given.
-using NamedOutput = std::pair<std::string, const std::optional<std::string>*>;
-// Throws SweepInputError when two outputs name one file: only one would be left.
-void checkOutputPaths(const std::vector<NamedOutput>& outputs);
-// Makes the temporary file of an output, if given, before any work; throws
-// SweepInputError with the reason when it cannot be made.
-void openOutput(std::optional<ReplacingFile>& file, const std::optional<std::string>& path);
 
 }  // namespace hene

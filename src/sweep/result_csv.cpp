@@ -58,4 +58,17 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   out.push_back('\n');
 }
 
+std::string csvHeaderWith(const std::string& extraHeader) {
+  std::string header = csvHeader();
+  header.pop_back();
+  return header + extraHeader + "\n";
+}
+
+void appendCsvRowWith(std::string& out, const DesignResult& result, const std::string& extraCells) {
+  appendCsvRow(out, result);
+  out.pop_back();
+  out += extraCells;
+  out.push_back('\n');
+}
+
 }  // namespace hene

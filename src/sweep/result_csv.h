@@ -21,4 +21,9 @@ std::string csvHeader();
 // Appends the design's line, with its newline.
 void appendCsvRow(std::string& out, const DesignResult& result);
 
+// The same header and line with further cells: `extraHeader` is ",name,...",
+// `extraCells` ",value,...".
+std::string csvHeaderWith(const std::string& extraHeader);
+void appendCsvRowWith(std::string& out, const DesignResult& result, const std::string& extraCells);
+
 }  // namespace hene

@@ -127,12 +127,8 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   try {
     plan = makePlan(options);
     checkOutputPaths(options);
-    auto open = [](std::optional<ReplacingFile>& file, const std::string& path) {
-      file.emplace(path);
-      if (!file->ok()) throw SweepInputError("cannot write " + path + ": " + file->reason());
-    };
-    if (options.outFile) open(tableFile, *options.outFile);
-    if (options.plotFile) open(plotFile, *options.plotFile);
+    openOutput(tableFile, options.outFile);
+    openOutput(plotFile, options.plotFile);
   } catch (const SweepInputError& error) {
     err << "hene sweep: " << error.what() << '\n' << sweepSynopsis();
     return sweep_status::badInput;
