@@ -41,6 +41,8 @@ TEST_F(ToleranceCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
       {design({"--tol-R1", "-3%"}), "--tol-R1: the tolerance -3% is below 0"},
       {design({"--tol-L", "-0.5"}), "--tol-L: the tolerance -0.5 is below 0"},
       {design({"--tol-L", "half"}), "--tol-L: 'half' is no tolerance"},
+      {design({"--tol-L", "1e400"}), "--tol-L: the tolerance 1e400 is out of range"},
+      {design({"--tol-Lr", "1e39"}), "--tol-Lr: the tolerance 1e39 is out of range"},
       {design({"--tol-Q", "1"}), "unknown option --tol-Q"},
       {design({"--Lr", "35:40"}), "takes one value, not a box"},
       {design({"--samples", "0"}), "--samples"},

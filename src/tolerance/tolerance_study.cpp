@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
@@ -59,9 +60,14 @@ InputTolerance parseTolerance(std::string_view text, std::string_view option) {
                           " is no tolerance; write an amount (0.5) or a percentage (3%)");
   }
   double value = 0;
-  std::from_chars(number.data(), number.data() + number.size(), value);
-  if (!(value >= 0) || !std::isfinite(value)) {
+  const bool read =
+      std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc();
+  if (read && !(value >= 0)) {
     throw SweepInputError(what + ": the tolerance " + std::string(text) + " is below 0");
+  }
+  // Beyond single precision no sample could be typed (and unread it would be 0).
+  if (!read || !(value <= std::numeric_limits<float>::max())) {
+    throw SweepInputError(what + ": the tolerance " + std::string(text) + " is out of range");
   }
   tolerance.amount = tolerance.relative ? value / 100 : value;
   return tolerance;
