@@ -6,11 +6,19 @@
 
 #include "design/design_command.h"
 #include "frame/command_line.h"
-#include "sweep/input_cli.h"
 
 namespace hene {
 
 namespace {
+
+constexpr const char* kInputHelp[kInputCount] = {
+    "the bore diameter D, cm",
+    "the radius R1 of the rear mirror, m (above 500: a flat mirror)",
+    "the radius R2 of the output mirror, m",
+    "the tube length L, cm",
+    "the resonator length Lr, cm",
+    "the parasitic loss G, %",
+};
 
 std::string formatFrom(const std::string& text, DesignFormat& format) {
   if (text == "text") {
@@ -46,9 +54,10 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
       "\n"
       "Exit status: 0 the design ran (whatever its verdict), 1 the output could not be\n"
       "written, 2 bad input (nothing is run).\n");
-  addInputOptions(*design, "V", options->inputs, [](int input) {
-    return input == 1 ? inputHelp(input) + " (above 500: a flat mirror)" : inputHelp(input);
-  });
+  for (int input = 0; input < kInputCount; ++input) {
+    addTextOption(*design, "--" + std::string(kInputNames[std::size_t(input)]), "V",
+                  kInputHelp[input], options->inputs[std::size_t(input)]);
+  }
   addTextOption(*design, "--format", "text|csv|json", "how the design is written (default text)",
                 [options](const std::string& text) { return formatFrom(text, options->format); });
   design->callback([options, &chosen] {

@@ -8,7 +8,14 @@
 
 namespace hene::design_test {
 
-inline const LossTables& lossTables() { return referenceLossTables(); }
+inline const LossTables& lossTables() {
+  static const LossTables tables = [] {
+    LossTables loaded;
+    loadLossTables(loaded);
+    return loaded;
+  }();
+  return tables;
+}
 
 inline DesignResult run(DesignInputs inputs) { return runDesign(inputs, lossTables()); }
 
