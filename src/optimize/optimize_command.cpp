@@ -85,7 +85,8 @@ std::string optimizeHelpFooter() {
          "\n"
          "Exit status: 0 a design found, 1 an output could not be written, 2 bad input (nothing\n"
          "is run), 3 the plot could not be made (the rest is written), 4 no design in the box\n"
-         "is feasible (the nearest is written).\n";
+         "is feasible (the nearest is written), 5 this text could not be written to standard\n"
+         "output, 6 an internal failure.\n";
 }
 
 int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& streams) {

@@ -183,7 +183,8 @@ std::string toleranceHelpFooter() {
          "                 --tol-R1 3% --tol-R2 3% --tol-L 0.5 --tol-Lr 0.5 --tol-D 0.005\n"
          "\n"
          "Exit status: 0 done, 1 an output could not be written, 2 bad input (nothing is run),\n"
-         "3 the plot could not be made (the rest is written).\n";
+         "3 the plot could not be made (the rest is written), 5 this text could not be written\n"
+         "to standard output, 6 an internal failure.\n";
 }
 
 int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams) {
