@@ -39,7 +39,7 @@ class DialogueEdges : public hene::testing::ProgramWorkDirectory {
     ASSERT_TRUE(fs::exists(reportKeys)) << reportKeys;
     ProgramWorkDirectory::SetUp();
   }
-  std::string file(const std::string& name) const { return readFile(work_ / name); }
+  std::string file(const std::string& name) const { return readFile(dir_ / name); }
 };
 
 TEST_F(DialogueEdges, APrinterWhoseReaderGoesAwayIsFault57NotADeath) {
@@ -81,7 +81,7 @@ TEST_F(DialogueEdges, LostStandardOutputIsStatusFiveWithTheReason) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(ends[1], STDOUT_FILENO);
-    const int errors = ::open((work_ / "errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errors = ::open((dir_ / "errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(errors, STDERR_FILENO);
     ::execl(HENE_BINARY, HENE_BINARY, "--script", reportKeys.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -97,7 +97,7 @@ TEST_F(DialogueEdges, LostStandardOutputIsStatusFiveWithTheReason) {
 }
 
 TEST_F(DialogueEdges, AnUnreadableScriptIsStatusTwoBeforeTheTitle) {
-  fs::create_directory(work_ / "keys");
+  fs::create_directory(dir_ / "keys");
   for (const std::string script : {"--script keys", "--script - < keys", "--script no-such"}) {
     EXPECT_EQ(run("hene " + script + " > frames.txt"), 2) << script;
     EXPECT_EQ(file("frames.txt"), "") << script;
@@ -105,7 +105,7 @@ TEST_F(DialogueEdges, AnUnreadableScriptIsStatusTwoBeforeTheTitle) {
         << script << ": " << errors();
   }
   EXPECT_NE(errors().find(": No such file or directory"), std::string::npos) << errors();
-  std::ofstream(work_ / "keys.txt") << "\n";
+  std::ofstream(dir_ / "keys.txt") << "\n";
   EXPECT_EQ(run("hene --script keys.txt --printer ./keys.txt > frames.txt"), 2);
   EXPECT_EQ(errors(),
             "hene: --printer ./keys.txt is the keystroke script: the report would replace it\n");
@@ -206,7 +206,7 @@ class ScriptDriver {
 TEST_F(DialogueEdges, EveryFrameReachesADriverWhileTheProgramWaits) {
   using namespace std::chrono_literals;
   for (const bool viaStdin : {true, false}) {
-    ScriptDriver driver(work_, viaStdin);
+    ScriptDriver driver(dir_, viaStdin);
     ASSERT_TRUE(driver.started());
     EXPECT_TRUE(driver.waitFor("=== screen 1: input ===", 5s)) << "stdin " << viaStdin;
     driver.type("\n");

@@ -41,32 +41,19 @@ inline ProgramOutcome runProgram(const std::string& arguments, const std::string
   return outcome;
 }
 
-// A fresh directory for each test, named for its test suite, removed after it.
-class ProgramWorkDirectory : public ::testing::Test {
+// A fresh directory for each test, with shell lines run in it.
+class ProgramWorkDirectory : public ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("hene-" + suite + "-XXXXXX")).string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    work_ = pattern;
-  }
-  void TearDown() override {
-    if (!work_.empty()) std::filesystem::remove_all(work_);
-  }
-
   // Runs a shell line in the work directory, `hene` standing for the program,
   // with standard error in errors.txt; returns the exit status (-1 for a signal).
   int run(const std::string& line) const {
-    const std::string command = "cd '" + work_.string() +
+    const std::string command = "cd '" + dir_.string() +
                                 "' && hene() { '" HENE_BINARY "' \"$@\"; } && { " + line +
                                 "; } 2> errors.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string errors() const { return readFile(work_ / "errors.txt"); }
-
-  std::filesystem::path work_;
+  std::string errors() const { return readFile(dir_ / "errors.txt"); }
 };
 
 }  // namespace hene::testing

@@ -37,9 +37,9 @@ class RunWithoutReport : public WorkDirectory {};
 
 TEST_F(RunWithoutReport, CreatesNothing) {
   const std::string command =
-      "cd '" + work_.string() + "' && printf '\\n' | '" HENE_BINARY "' > /dev/null 2> errors.txt";
+      "cd '" + dir_.string() + "' && printf '\\n' | '" HENE_BINARY "' > /dev/null 2> errors.txt";
   std::system(command.c_str());
-  EXPECT_FALSE(fs::exists(work_ / "hene-report.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "hene-report.txt"));
   EXPECT_EQ(errors(), "hene: the keystroke script ended while the program was waiting for input\n");
 }
 
@@ -56,24 +56,24 @@ class ReportDestination : public WorkDirectory {
 
   // Runs the report dialogue in the work directory; returns the exit status.
   int run(const std::string& printerOptions) {
-    const std::string command = "cd '" + work_.string() + "' && '" HENE_BINARY "' --script '" +
+    const std::string command = "cd '" + dir_.string() + "' && '" HENE_BINARY "' --script '" +
                                 (golden / (reportCase + ".keys")).string() + "' " + printerOptions +
                                 " > frames.txt 2> errors.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string frames() const { return readFile(work_ / "frames.txt"); }
+  std::string frames() const { return readFile(dir_ / "frames.txt"); }
   std::string expectedReport() const { return readFile(golden / (reportCase + ".prn")); }
 };
 
 TEST_F(ReportDestination, DefaultFileNeverReplacesAnEarlierReport) {
   ASSERT_EQ(run(""), 0) << errors();
-  EXPECT_EQ(readFile(work_ / "hene-report.txt"), toUtf8(expectedReport()));
+  EXPECT_EQ(readFile(dir_ / "hene-report.txt"), toUtf8(expectedReport()));
   EXPECT_EQ(errors(), "hene: report written to hene-report.txt\n");
 
   ASSERT_EQ(run("--printer-encoding cp866"), 0) << errors();
-  EXPECT_EQ(readFile(work_ / "hene-report.txt"), toUtf8(expectedReport()));
-  EXPECT_EQ(readFile(work_ / "hene-report-1.txt"), expectedReport());
+  EXPECT_EQ(readFile(dir_ / "hene-report.txt"), toUtf8(expectedReport()));
+  EXPECT_EQ(readFile(dir_ / "hene-report-1.txt"), expectedReport());
   EXPECT_EQ(errors(), "hene: report written to hene-report-1.txt\n");
 }
 
@@ -87,7 +87,7 @@ TEST_F(ReportDestination, FullDeviceIsOutOfPaper) {
 
 TEST_F(ReportDestination, PipedToACommand) {
   EXPECT_EQ(run("--printer '|cat > piped.txt'"), 0) << errors();
-  EXPECT_EQ(readFile(work_ / "piped.txt"), toUtf8(expectedReport()));
+  EXPECT_EQ(readFile(dir_ / "piped.txt"), toUtf8(expectedReport()));
   EXPECT_EQ(errors(), "hene: report piped to the command `cat > piped.txt`\n");
 }
 

@@ -34,7 +34,7 @@ class SweepEdges : public hene::testing::ProgramWorkDirectory {
   // What the directory holds besides errors.txt, in order.
   std::string listing() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(work_)) {
+    for (const auto& entry : fs::directory_iterator(dir_)) {
       const std::string name = entry.path().filename().string();
       if (name != "errors.txt") names.insert(name);
     }
@@ -50,7 +50,7 @@ TEST_F(SweepEdges, APlotNameCannotAddCommandsToThePlottingScript) {
   const std::string name = "x\nsystem(\"touch pwned\")\nset output 'y.svg";
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::chdir(work_.c_str()) != 0 || !std::freopen("table.csv", "w", stdout)) _exit(126);
+    if (::chdir(dir_.c_str()) != 0 || !std::freopen("table.csv", "w", stdout)) _exit(126);
     ::execl(HENE_BINARY, HENE_BINARY, "sweep", "--D", "0.2", "--R1", "5", "--R2", "5", "--L", "100",
             "--G", "1", "--Lr", "20:40:10", "--plot", name.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -58,14 +58,14 @@ TEST_F(SweepEdges, APlotNameCannotAddCommandsToThePlottingScript) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_FALSE(fs::exists(work_ / "pwned"));
-  EXPECT_FALSE(fs::exists(work_ / "y.svg"));
+  EXPECT_FALSE(fs::exists(dir_ / "pwned"));
+  EXPECT_FALSE(fs::exists(dir_ / "y.svg"));
   // The picture is under exactly the name asked for.
-  EXPECT_NE(readFile(work_ / name).find("<svg"), std::string::npos);
+  EXPECT_NE(readFile(dir_ / name).find("<svg"), std::string::npos);
 }
 
 TEST_F(SweepEdges, TwoOutputsToOneFileOrOverTheInputAreRefusedBeforeAnyWork) {
-  std::ofstream(work_ / "designs.csv") << "D,R1,R2,L,Lr,G\n0.2,5,5,100,30,1\n0.2,5,5,100,40,1\n";
+  std::ofstream(dir_ / "designs.csv") << "D,R1,R2,L,Lr,G\n0.2,5,5,100,30,1\n0.2,5,5,100,40,1\n";
   const std::string sweep = "hene sweep " + oneDesign + " --Lr 20:40:10 ";
   struct Case {
     std::string line;
@@ -81,11 +81,10 @@ TEST_F(SweepEdges, TwoOutputsToOneFileOrOverTheInputAreRefusedBeforeAnyWork) {
              "--out designs.csv is the designs file"}}) {
     EXPECT_EQ(run(c.line + " > table.csv"), 2) << c.line;
     EXPECT_NE(errors().find(c.told), std::string::npos) << c.line << ": " << errors();
-    EXPECT_EQ(readFile(work_ / "table.csv"), "") << c.line;
-    EXPECT_FALSE(fs::exists(work_ / "s.svg")) << c.line;
+    EXPECT_EQ(readFile(dir_ / "table.csv"), "") << c.line;
+    EXPECT_FALSE(fs::exists(dir_ / "s.svg")) << c.line;
   }
-  EXPECT_EQ(readFile(work_ / "designs.csv"),
-            "D,R1,R2,L,Lr,G\n0.2,5,5,100,30,1\n0.2,5,5,100,40,1\n");
+  EXPECT_EQ(readFile(dir_ / "designs.csv"), "D,R1,R2,L,Lr,G\n0.2,5,5,100,30,1\n0.2,5,5,100,40,1\n");
 }
 
 TEST_F(SweepEdges, UntrustedInputIsAUsageErrorAtOnce) {
@@ -102,13 +101,13 @@ TEST_F(SweepEdges, UntrustedInputIsAUsageErrorAtOnce) {
        }) {
     EXPECT_EQ(run(c.line + " > table.csv"), 2) << c.line;
     EXPECT_NE(errors().find(c.told), std::string::npos) << c.line << ": " << errors();
-    EXPECT_EQ(readFile(work_ / "table.csv"), "") << c.line;
+    EXPECT_EQ(readFile(dir_ / "table.csv"), "") << c.line;
   }
 }
 
 TEST_F(SweepEdges, AFailedTableLeavesTheEarlierFileAndSaysWhyAndHowFar) {
   for (const char* target : {"table.csv", "picture.svg"}) {
-    std::ofstream(work_ / target) << "earlier\n";
+    std::ofstream(dir_ / target) << "earlier\n";
   }
   // A file size limit stands in for a full disk: the write fails part-way.
   EXPECT_EQ(run("ulimit -f 8 && trap '' XFSZ && hene sweep " + oneDesign +
@@ -118,17 +117,17 @@ TEST_F(SweepEdges, AFailedTableLeavesTheEarlierFileAndSaysWhyAndHowFar) {
   EXPECT_EQ(told.rfind("hene sweep: cannot write the table to table.csv: File too large; ", 0), 0u)
       << told;
   EXPECT_TRUE(told.ends_with(" of 761 designs were done, table.csv is left as it was\n")) << told;
-  EXPECT_EQ(readFile(work_ / "table.csv"), "earlier\n");
-  EXPECT_EQ(readFile(work_ / "picture.svg"), "earlier\n");
+  EXPECT_EQ(readFile(dir_ / "table.csv"), "earlier\n");
+  EXPECT_EQ(readFile(dir_ / "picture.svg"), "earlier\n");
   EXPECT_EQ(listing(), "picture.svg\ntable.csv\n");
 }
 
 TEST_F(SweepEdges, ASignalLeavesTheEarlierFileAndNoTemporaryOne) {
   for (const int signal : {SIGTERM, SIGINT}) {
-    std::ofstream(work_ / "table.csv") << "earlier\n";
+    std::ofstream(dir_ / "table.csv") << "earlier\n";
     const pid_t child = ::fork();
     if (child == 0) {
-      if (::chdir(work_.c_str()) != 0) _exit(126);
+      if (::chdir(dir_.c_str()) != 0) _exit(126);
       // Long enough not to end before the signal, even in a sanitizer build.
       ::execl(HENE_BINARY, HENE_BINARY, "sweep", "--D", "0.2", "--R1", "5", "--R2", "5", "--L",
               "100", "--G", "1", "--Lr", "20:400:0.0001", "--out", "table.csv", "--jobs", "2",
@@ -140,7 +139,7 @@ TEST_F(SweepEdges, ASignalLeavesTheEarlierFileAndNoTemporaryOne) {
     bool writing = false;
     for (int i = 0; i < 500 && !writing; ++i) {
       std::this_thread::sleep_for(20ms);
-      for (const auto& entry : fs::directory_iterator(work_)) {
+      for (const auto& entry : fs::directory_iterator(dir_)) {
         writing = writing || (entry.path().filename().string().starts_with(".table.csv.") &&
                               fs::file_size(entry.path()) > 0);
       }
@@ -150,7 +149,7 @@ TEST_F(SweepEdges, ASignalLeavesTheEarlierFileAndNoTemporaryOne) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-    EXPECT_EQ(readFile(work_ / "table.csv"), "earlier\n");
+    EXPECT_EQ(readFile(dir_ / "table.csv"), "earlier\n");
     EXPECT_EQ(listing(), "table.csv\n") << signal;
   }
 }

@@ -1,10 +1,11 @@
 #pragma once
 // What the tests share: a console on a scripted terminal and a memory printer,
 // the frames that terminal wrote, whole rows as the user reads them, the fault
-// a piece of code ends with, and a file read whole.
+// a piece of code ends with, a file read whole, and a scratch directory.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,5 +135,23 @@ inline std::string readFile(const std::filesystem::path& path) {
   }
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// A fresh directory for each test, named for its test suite, removed after it.
+class ScratchDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("hene-" + suite + "-XXXXXX")).string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+
+  std::filesystem::path dir_;
+};
 
 }  // namespace hene::testing

@@ -10,19 +10,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/console_test_support.h"
+
 namespace hene {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ReplacingFileTest : public ::testing::Test {
+class ReplacingFileTest : public testing::ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hene-replacing-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string read(const char* name) const {
     std::ifstream in(dir_ / name);
     std::ostringstream text;
@@ -32,7 +28,6 @@ class ReplacingFileTest : public ::testing::Test {
   std::size_t entries() const {
     return std::size_t(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
   }
-  fs::path dir_;
 };
 
 TEST_F(ReplacingFileTest, TheTargetChangesOnlyOnCommit) {

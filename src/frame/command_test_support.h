@@ -1,21 +1,19 @@
 #pragma once
 // What the tests of a subcommand share: the command run from its command line
-// on, with its streams kept, a set of options with some given anew, and a
-// scratch directory of its own for each test.
+// on, with its streams kept, and a set of options with some given anew (a
+// scratch directory is testing::ScratchDirectoryTest).
 
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/console_test_support.h"
 #include "frame/command.h"
 #include "frame/command_line.h"
 
@@ -55,20 +53,5 @@ inline std::vector<std::string> withOptions(std::vector<std::string> arguments,
   }
   return arguments;
 }
-
-// A directory for each test, named for its test suite, removed after it.
-class ScratchDirectoryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
-    dir_ =
-        std::filesystem::temp_directory_path() / ("hene-" + suite + "-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-
-  std::filesystem::path dir_;
-};
 
 }  // namespace hene::testing
