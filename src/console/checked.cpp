@@ -6,21 +6,6 @@
 
 namespace hene {
 
-float store(double value, Where where) {
-  if (std::isnan(value)) raiseFault(fault::invalidOperation, where);
-  const float stored = static_cast<float>(value);
-  if (std::isinf(stored)) raiseFault(fault::overflow, where);
-  return stored;
-}
-
-double divide(double a, double b, Where where) {
-  if (b == 0.0) raiseFault(fault::divisionByZero, where);
-  const double q = a / b;
-  if (std::isinf(q) && !std::isinf(a)) raiseFault(fault::overflow, where);
-  if (std::isnan(q)) raiseFault(fault::invalidOperation, where);
-  return q;
-}
-
 double ln(double x, Where where) {
   if (x == 0.0) raiseFault(fault::divisionByZero, where);
   if (x < 0.0 || std::isnan(x)) raiseFault(fault::invalidOperation, where);

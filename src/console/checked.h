@@ -4,6 +4,8 @@
 // FaultPlaces in console/fault.h).
 // Formulas run in double; the result is rounded to float when it is stored.
 
+#include <cmath>
+
 #include "console/fault.h"
 
 namespace hene {
@@ -12,10 +14,23 @@ using Where = Place;
 
 // Rounds to single precision as a stored quantity does. Beyond the float range
 // (or an overflowed double) is fault 6; an invalid result (NaN) is fault 5.
-float store(double value, Where where);
+// Inline with the next one: they stand in almost every formula, and a call
+// costs more than the check.
+inline float store(double value, Where where) {
+  if (std::isnan(value)) raiseFault(fault::invalidOperation, where);
+  const float stored = static_cast<float>(value);
+  if (std::isinf(stored)) raiseFault(fault::overflow, where);
+  return stored;
+}
 
 // a / b; b == 0 (also 0/0) is fault 11.
-double divide(double a, double b, Where where);
+inline double divide(double a, double b, Where where) {
+  if (b == 0.0) raiseFault(fault::divisionByZero, where);
+  const double q = a / b;
+  if (std::isinf(q) && !std::isinf(a)) raiseFault(fault::overflow, where);
+  if (std::isnan(q)) raiseFault(fault::invalidOperation, where);
+  return q;
+}
 
 // Natural logarithm: of 0 fault 11, of a negative fault 5.
 double ln(double x, Where where);
