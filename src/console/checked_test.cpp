@@ -23,7 +23,9 @@ void expectRules(std::initializer_list<Rule> rules) {
   for (const Rule& rule : rules) {
     double result = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(testing::faultOf([&] { result = rule.operation(); }), rule.fault) << rule.what;
-    if (rule.fault == 0) EXPECT_EQ(result, rule.value) << rule.what;
+    if (rule.fault == 0) {
+      EXPECT_EQ(result, rule.value) << rule.what;
+    }
   }
 }
 

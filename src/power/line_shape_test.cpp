@@ -160,7 +160,9 @@ TEST(SaturatedGain, OverflowFaultsAtTheGridPointWhereItArises) {
     EXPECT_EQ(count, c.counted) << c.intensity;
     // Told once for a sum that ends, after each point before a fault.
     EXPECT_EQ(observer.counts.size(), c.fault == 0 ? 1 : std::size_t(c.counted)) << c.intensity;
-    if (!observer.counts.empty()) EXPECT_EQ(observer.counts.back(), c.counted) << c.intensity;
+    if (!observer.counts.empty()) {
+      EXPECT_EQ(observer.counts.back(), c.counted) << c.intensity;
+    }
   }
 }
 
