@@ -21,14 +21,7 @@ py::object textOrNone(std::string_view text) {
 
 }  // namespace
 
-const LossTables& lossTables() {
-  static const LossTables tables = [] {
-    LossTables loaded;
-    loadLossTables(loaded);
-    return loaded;
-  }();
-  return tables;
-}
+const LossTables& lossTables() { return referenceLossTables(); }
 
 std::string optionName(int input) { return "--" + std::string(kInputNames[std::size_t(input)]); }
 

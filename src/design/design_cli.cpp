@@ -6,19 +6,17 @@
 
 #include "design/design_command.h"
 #include "frame/command_line.h"
+#include "sweep/input_cli.h"
 
 namespace hene {
 
 namespace {
 
-constexpr const char* kInputHelp[kInputCount] = {
-    "the bore diameter D, cm",
-    "the radius R1 of the rear mirror, m (above 500: a flat mirror)",
-    "the radius R2 of the output mirror, m",
-    "the tube length L, cm",
-    "the resonator length Lr, cm",
-    "the parasitic loss G, %",
-};
+// The sweep's help of each input, with what a single value of R1 may say.
+std::string inputHelpOfDesign(int input) {
+  if (input == 1) return "the radius R1 of the rear mirror, m (above 500: a flat mirror)";
+  return inputHelp(input);
+}
 
 std::string formatFrom(const std::string& text, DesignFormat& format) {
   if (text == "text") {
@@ -53,11 +51,9 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
       "the regime and the fault (doc/json.md).\n"
       "\n"
       "Exit status: 0 the design ran (whatever its verdict), 1 the output could not be\n"
-      "written, 2 bad input (nothing is run).\n");
-  for (int input = 0; input < kInputCount; ++input) {
-    addTextOption(*design, "--" + std::string(kInputNames[std::size_t(input)]), "V",
-                  kInputHelp[input], options->inputs[std::size_t(input)]);
-  }
+      "written, 2 bad input (nothing is run), 5 this help could not be written, 6 an\n"
+      "internal failure.\n");
+  addInputOptions(*design, "V", options->inputs, inputHelpOfDesign);
   addTextOption(*design, "--format", "text|csv|json", "how the design is written (default text)",
                 [options](const std::string& text) { return formatFrom(text, options->format); });
   design->callback([options, &chosen] {
