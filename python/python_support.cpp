@@ -1,9 +1,9 @@
 #include "python_support.h"
 
 #include "design/design_report.h"
+#include "design/design_run.h"
 #include "design/design_values.h"
 #include "resonator/loss_tables.h"
-#include "sweep/design_run.h"
 
 namespace hene::python {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/optimize_command.h"
 #include "console/console_test_support.h"
+#include "design/design_run.h"
+#include "design/result_csv.h"
+#include "dialogue/program.h"
 #include "electrics/electrical_parameters.h"
-#include "frame/design_state.h"
-#include "frame/program.h"
-#include "optimize/optimize_command.h"
 #include "resonator/loss_tables.h"
-#include "sweep/design_run.h"
-#include "sweep/result_csv.h"
+#include "stage/design_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "program_test_support.h"
 
 namespace {

@@ -19,18 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "batch/sweep_values.h"
+#include "cli/sweep_command.h"
 #include "console/console_test_support.h"
+#include "design/design_run.h"
+#include "design/result_csv.h"
+#include "dialogue/program.h"
 #include "discharge/discharge_texts.h"
 #include "electrics/electrical_parameters.h"
-#include "frame/design_state.h"
-#include "frame/program.h"
 #include "power/power_texts.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_texts.h"
-#include "sweep/design_run.h"
-#include "sweep/result_csv.h"
-#include "sweep/sweep_command.h"
-#include "sweep/sweep_values.h"
+#include "stage/design_state.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "console/checked.h"
-#include "console/cp866.h"
-#include "console/fault.h"
-#include "console/number_format.h"
-#include "console/parse_number.h"
+#include "base/checked.h"
+#include "base/cp866.h"
+#include "base/fault.h"
+#include "base/number_format.h"
+#include "base/parse_number.h"
 #include "console/printer_port.h"
 #include "console/terminal.h"
 

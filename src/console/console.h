@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/fault.h"
+#include "base/fault.h"
 #include "console/screen.h"
 
 namespace hene {

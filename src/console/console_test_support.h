@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp866.h"
+#include "base/fault.h"
 #include "console/console.h"
-#include "console/cp866.h"
-#include "console/fault.h"
 #include "console/memory_printer_port.h"
 #include "console/scripted_terminal.h"
 

@@ -1,19 +1,21 @@
 #pragma once
-// The six inputs of one design from the texts given for them, read as the
-// dialogue reads a typed answer (hene design --D 0.2 ..., hene.design(D=0.2, ...)).
-
+// The six inputs of one design: the answers it gives to the dialogue's prompts.
 #include <array>
-#include <optional>
-#include <string>
-
-#include "sweep/design_list.h"
+#include <string_view>
 
 namespace hene {
 
-using InputTexts = std::array<std::optional<std::string>, kInputCount>;
+// The six answers a design gives to the dialogue's prompts.
+struct DesignInputs {
+  float D = 0, R1 = 0, R2 = 0, L = 0, Lr = 0, G = 0;
 
-// Throws SweepInputError, naming the option, for an input not given, or one
-// that is a list, a range or no number a user could type at the prompt.
-DesignInputs singleDesignInputs(const InputTexts& texts);
+  float operator[](int input) const;
+  float& operator[](int input);
+};
+
+inline constexpr int kInputCount = 6;
+// The option and column names, in the order the dialogue asks for them.
+inline constexpr std::array<std::string_view, kInputCount> kInputNames = {"D", "R1", "R2",
+                                                                          "L", "Lr", "G"};
 
 }  // namespace hene

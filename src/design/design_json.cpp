@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "design/design_report.h"
+#include "design/design_run.h"
 #include "design/design_values.h"
-#include "sweep/design_run.h"
-#include "sweep/result_csv.h"
+#include "design/result_csv.h"
 
 namespace hene {
 

@@ -7,7 +7,7 @@
 
 #include "design/design_test_support.h"
 #include "design/design_values.h"
-#include "sweep/result_csv.h"
+#include "design/result_csv.h"
 
 namespace hene {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "console/fault.h"
+#include "base/fault.h"
+#include "design/design_run.h"
 #include "design/design_values.h"
-#include "sweep/design_run.h"
-#include "sweep/result_csv.h"
+#include "design/result_csv.h"
 
 namespace hene {
 

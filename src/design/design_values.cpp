@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "sweep/design_run.h"
+#include "design/design_run.h"
 
 namespace hene {
 

@@ -2,7 +2,7 @@
 // The discharge stage as one flow: the bore diameter, the search for the
 // discharge of maximum gain, and its results.
 
-#include "frame/navigation_state.h"
+#include "stage/navigation_state.h"
 
 namespace hene {
 

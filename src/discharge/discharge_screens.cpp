@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "discharge/discharge_texts.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

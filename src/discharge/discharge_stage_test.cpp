@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
 #include "console/console_test_support.h"
-#include "console/cp866.h"
 #include "discharge/discharge_texts.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 namespace {

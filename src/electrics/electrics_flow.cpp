@@ -2,7 +2,7 @@
 
 #include "electrics/electrical_parameters.h"
 #include "electrics/electrics_dialogue.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

@@ -2,7 +2,7 @@
 // The electrics stage as one flow: the electrical parameters of the discharge
 // and the final menu.
 
-#include "frame/navigation_state.h"
+#include "stage/navigation_state.h"
 
 namespace hene {
 

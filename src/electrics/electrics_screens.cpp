@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "electrics/electrics_texts.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

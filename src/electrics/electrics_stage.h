@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/navigation_state.h"
+#include "stage/navigation_state.h"
 
 namespace hene {
 

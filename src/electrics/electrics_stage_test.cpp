@@ -4,7 +4,7 @@
 
 #include "console/console_test_support.h"
 #include "discharge/discharge_search.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 namespace {

@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "electrics/electrical_parameters.h"
 #include "electrics/truncation.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

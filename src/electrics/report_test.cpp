@@ -8,7 +8,7 @@
 #include "console/console_test_support.h"
 #include "discharge/discharge_search.h"
 #include "electrics/electrical_parameters.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sweep/design_run.h"
+#include "design/design_run.h"
 
 namespace hene {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "optimize/parallel_tasks.h"
+#include "batch/parallel_tasks.h"
 
 namespace hene {
 

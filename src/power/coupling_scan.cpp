@@ -1,9 +1,9 @@
 #include "power/coupling_scan.h"
 
-#include "console/checked.h"
-#include "frame/design_state.h"
+#include "base/checked.h"
 #include "power/line_shape.h"
 #include "power/power_work.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "console/checked.h"
+#include "base/checked.h"
 #include "console/console_test_support.h"
-#include "frame/design_state.h"
 #include "power/power_headless.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 #include "power/regime.h"
+#include "stage/design_state.h"
 
 namespace hene {
 namespace {

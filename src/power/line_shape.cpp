@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/checked.h"
+#include "base/checked.h"
 #include "power/hole_sums.h"
 #include "power/power_observer.h"
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "frame/design_state.h"
 #include "console/memory_printer_port.h"
 #include "console/scripted_terminal.h"
 #include "power/line_shape.h"
@@ -18,6 +17,7 @@
 #include "power/power_stage.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
+#include "stage/design_state.h"
 
 namespace hene {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "frame/design_state.h"
 #include "power/coupling_scan.h"
 #include "power/power_dialogue.h"
 #include "power/power_work.h"
 #include "power/regime.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

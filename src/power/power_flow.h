@@ -2,7 +2,7 @@
 // The power stage as one flow: harmful loss, line constants, the TEM00 scan,
 // the regime choice, the multimode re-scan and the results with their menu.
 
-#include "frame/navigation_state.h"
+#include "stage/navigation_state.h"
 
 namespace hene {
 

@@ -1,8 +1,8 @@
 #include "power/power_screens.h"
 
 #include "console/console.h"
-#include "frame/design_state.h"
 #include "power/power_texts.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

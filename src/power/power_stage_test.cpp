@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "base/number_format.h"
 #include "console/console_test_support.h"
-#include "console/number_format.h"
 #include "discharge/discharge_stage.h"
-#include "frame/design_state.h"
 #include "power/power_headless.h"
 #include "power/power_screens.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_stage.h"
+#include "stage/design_state.h"
 
 namespace hene {
 namespace {

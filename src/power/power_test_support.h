@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "frame/design_state.h"
 #include "power/power_observer.h"
+#include "stage/design_state.h"
 
 namespace hene::testing {
 

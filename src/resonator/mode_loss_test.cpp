@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "console/console_test_support.h"
-#include "frame/design_state.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_geometry.h"
+#include "stage/design_state.h"
 
 namespace hene {
 namespace {

@@ -1,11 +1,11 @@
 #include "resonator/resonator_flow.h"
 
-#include "console/checked.h"
-#include "frame/design_state.h"
+#include "base/checked.h"
 #include "resonator/generation_check.h"
 #include "resonator/mode_loss.h"
 #include "resonator/resonator_dialogue.h"
 #include "resonator/resonator_geometry.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

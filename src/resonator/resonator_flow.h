@@ -3,8 +3,8 @@
 // the TEM00 loss, the generation condition, the divergence, the TEM01 loss and
 // the result screen with its menu.
 
-#include "frame/navigation_state.h"
 #include "resonator/resonator_verdict.h"
+#include "stage/navigation_state.h"
 
 namespace hene {
 

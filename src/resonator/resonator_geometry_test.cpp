@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "console/console_test_support.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 namespace {

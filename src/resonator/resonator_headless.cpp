@@ -1,6 +1,6 @@
 #include "resonator/resonator_headless.h"
 
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

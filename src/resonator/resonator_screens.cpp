@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "frame/design_state.h"
 #include "resonator/resonator_texts.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

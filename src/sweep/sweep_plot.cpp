@@ -6,8 +6,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "sweep/design_list.h"
-#include "sweep/design_run.h"
+#include "batch/design_list.h"
+#include "design/design_run.h"
 
 namespace hene {
 
@@ -115,16 +115,6 @@ constexpr const char* kCategoryColours[SweepPlot::kCategories] = {"", "#b8b8b8",
                                                                   "#7fa7d6", "#404040"};
 
 }  // namespace
-
-std::optional<PlotFormat> plotFormatOf(std::string_view fileName) {
-  const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  std::string extension(fileName.substr(dot + 1));
-  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == "svg") return PlotFormat::Svg;
-  if (extension == "png") return PlotFormat::Png;
-  return std::nullopt;
-}
 
 void SweepPlot::add(const DesignResult& result) {
   Point point;

@@ -9,14 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/plot_format.h"
+
 namespace hene {
 
 struct DesignResult;
-
-enum class PlotFormat { Svg, Png };
-
-// From the file name's extension (.svg, .png, any case); empty for others.
-std::optional<PlotFormat> plotFormatOf(std::string_view fileName);
 
 class SweepPlot {
  public:

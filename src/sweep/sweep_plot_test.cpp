@@ -4,8 +4,8 @@
 
 #include <sstream>
 
+#include "design/design_run.h"
 #include "resonator/loss_tables.h"
-#include "sweep/design_run.h"
 
 namespace hene {
 namespace {

@@ -1,0 +1,54 @@
+#include "cli/design_command.h"
+
+#include "base/input_error.h"
+#include "design/design_json.h"
+#include "design/design_report.h"
+#include "design/design_run.h"
+#include "design/result_csv.h"
+#include "files/fd_stream.h"
+#include "resonator/loss_tables.h"
+
+namespace hene {
+
+std::string designSynopsis() {
+  return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n";
+}
+
+int runDesignCommand(const DesignOptions& options, const CommandStreams& streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
+  DesignInputs inputs;
+  try {
+    inputs = singleDesignInputs(options.inputs);
+  } catch (const InputError& error) {
+    err << "hene design: " << error.what() << '\n' << designSynopsis();
+    return design_status::badInput;
+  }
+  LossTables tables;
+  loadLossTables(tables);
+  const DesignResult result = runDesign(inputs, tables);
+
+  std::string text;
+  switch (options.format) {
+    case DesignFormat::Text:
+      text = designReport(result);
+      break;
+    case DesignFormat::Csv:
+      text = csvHeader();
+      appendCsvRow(text, result);
+      break;
+    case DesignFormat::Json:
+      text = designJsonText(result, true) + '\n';
+      break;
+  }
+  out.write(text.data(), std::streamsize(text.size()));
+  out.flush();
+  if (!out) {
+    const std::string reason = streamFailureReason(out);
+    err << "hene design: cannot write the design" << (reason.empty() ? "" : ": " + reason) << '\n';
+    return design_status::outputFailed;
+  }
+  return design_status::done;
+}
+
+}  // namespace hene

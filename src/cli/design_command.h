@@ -1,0 +1,31 @@
+#pragma once
+// `hene design`: one design, told as text, as a CSV line or as JSON.
+
+#include <string>
+
+#include "batch/input_texts.h"
+#include "cli/command.h"
+
+namespace hene {
+
+namespace design_status {
+inline constexpr int done = 0;          // whatever the verdict
+inline constexpr int outputFailed = 1;  // the output could not be written
+inline constexpr int badInput = 2;      // nothing was run
+}  // namespace design_status
+
+enum class DesignFormat { Text, Csv, Json };
+
+struct DesignOptions {
+  InputTexts inputs;  // --D ... --G as given
+  DesignFormat format = DesignFormat::Text;
+};
+
+// Runs the design and writes it to streams.out; a mistake in the inputs or a
+// failed write is told on streams.err.
+int runDesignCommand(const DesignOptions& options, const CommandStreams& streams);
+
+// The usage lines, at the top of the help and under a mistake.
+std::string designSynopsis();
+
+}  // namespace hene

@@ -1,0 +1,30 @@
+#pragma once
+// `hene tolerance`: how one design fares when its parts come out within
+// tolerances.
+
+#include <string>
+
+#include "cli/command.h"
+#include "tolerance/tolerance_options.h"
+
+namespace hene {
+
+namespace tolerance_status {
+inline constexpr int done = 0;
+inline constexpr int outputFailed = 1;  // the report or the samples could not be written
+inline constexpr int badInput = 2;      // nothing was run
+inline constexpr int plotFailed = 3;    // the rest is written, the plot is not
+}  // namespace tolerance_status
+
+// The report goes to standard output; --out gets every sample as a row;
+// messages and the progress line go to standard error (the line only when it
+// is a terminal).
+int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams);
+
+// The report of a study, as written to standard output.
+std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSummary& summary);
+
+std::string toleranceSynopsis();
+std::string toleranceHelpFooter();
+
+}  // namespace hene
