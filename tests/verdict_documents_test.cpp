@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "design/design_verdict.h"
-#include "program_test_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ Names items(const std::string& list) {
 std::string source(const std::string& name) { return readFile(fs::path(HENE_SOURCE_DIR) / name); }
 
 TEST(VerdictDocuments, TheSweepHelpNamesEveryVerdict) {
-  const hene::testing::ProgramOutcome help = hene::testing::runProgram("sweep --help");
+  const hene::testing::Outcome help = hene::testing::runHene("sweep --help");
   ASSERT_EQ(help.status, 0) << help.err;
   const std::string list = between(help.out, "Verdicts: ", ". A progress bar");
   EXPECT_EQ(items(list), tableNames()) << list;
