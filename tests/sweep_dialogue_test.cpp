@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_status.h"
 #include "batch/sweep_values.h"
 #include "cli/sweep_command.h"
 #include "console/console_test_support.h"
@@ -242,7 +243,7 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   options.jobs = 3;
   const int status = runSweepCommand(options, {table, messages, false});
   fs::remove(file);
-  ASSERT_EQ(status, sweep_status::done) << messages.str();
+  ASSERT_EQ(status, batch_status::done) << messages.str();
   const std::vector<std::string> rows = lines(table.str());
   ASSERT_EQ(rows.size(), kDesigns.size() + 1);
   EXPECT_EQ(rows[0], csvHeader());
