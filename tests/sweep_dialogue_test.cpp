@@ -22,7 +22,6 @@
 #include "batch/batch_status.h"
 #include "batch/sweep_values.h"
 #include "cli/sweep_command.h"
-#include "console/console_test_support.h"
 #include "design/design_run.h"
 #include "design/result_csv.h"
 #include "dialogue/program.h"
@@ -32,6 +31,7 @@
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_texts.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace {
 
@@ -226,9 +226,8 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
 }
 
 TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
-  namespace fs = std::filesystem;
-  const fs::path file =
-      fs::temp_directory_path() / ("hene-sweep-designs-" + std::to_string(getpid()) + ".csv");
+  const hene::testing::ScratchDirectory scratch("sweep-designs");
+  const std::filesystem::path file = scratch / "designs.csv";
   {
     std::ofstream designs(file);
     designs << "D,R1,R2,L,Lr,G\n";
@@ -242,7 +241,6 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   options.designsFile = file.string();
   options.jobs = 3;
   const int status = runSweepCommand(options, {table, messages, false});
-  fs::remove(file);
   ASSERT_EQ(status, batch_status::done) << messages.str();
   const std::vector<std::string> rows = lines(table.str());
   ASSERT_EQ(rows.size(), kDesigns.size() + 1);

@@ -10,14 +10,14 @@
 #include "batch/batch_status.h"
 #include "cli/command_test_support.h"
 #include "cli/sweep_cli.h"
-#include "console/console_test_support.h"
 #include "design/result_csv.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
 
 namespace fs = std::filesystem;
-using SweepRun = testing::CommandOutcome;
+using SweepRun = testing::Outcome;
 
 // `hene sweep ARGUMENTS`, from the command line on.
 SweepRun sweep(std::vector<std::string> arguments) {
