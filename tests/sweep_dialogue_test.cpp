@@ -244,7 +244,7 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   ASSERT_EQ(status, batch_status::done) << messages.str();
   const std::vector<std::string> rows = lines(table.str());
   ASSERT_EQ(rows.size(), kDesigns.size() + 1);
-  EXPECT_EQ(rows[0], csvHeader());
+  EXPECT_EQ(rows[0], buildableCsvHeader());
 
   LossTables tables;
   loadLossTables(tables);
@@ -264,7 +264,7 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     fromDialogue.state = dialogue;
     fromDialogue.Fk = sweep.reach.electrics ? cathodeArea(dialogue.Ir) : 0;
     std::string expectedRow;
-    appendCsvRow(expectedRow, fromDialogue);
+    appendBuildableCsvRow(expectedRow, fromDialogue);
     EXPECT_EQ(rows[i + 1], expectedRow);
   }
   for (int verdict = 0; verdict <= int(DesignVerdict::Fault); ++verdict) {

@@ -128,7 +128,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   output.startProgress(plan.designs->size());
 
   RowOutput table(tableFile, streams.out);
-  if (!options.jsonLines) table.text = csvHeader();
+  if (!options.jsonLines) table.text = buildableCsvHeader();
   bool writeFailed = false;
   std::uint64_t designsDone = 0;
   SweepCallbacks callbacks;
@@ -139,7 +139,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
       out += '\n';
     };
   } else {
-    callbacks.format = appendCsvRow;
+    callbacks.format = appendBuildableCsvRow;
   }
   callbacks.formatted = [&](std::string_view rows) { table.text.append(rows); };
   if (plot) callbacks.result = [&](const DesignResult& result) { plot->add(result); };
