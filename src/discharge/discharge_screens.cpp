@@ -44,4 +44,9 @@ void ConsoleDischargeDialogue::results(const DesignState& state) {
   console_.askAt(17, 5, text::resonatorPrompt, place(18));
 }
 
+NavigationState runDischargeStage(Console& console, DesignState& state) {
+  ConsoleDischargeDialogue dialogue(console);
+  return runDischargeFlow(dialogue, state).next;
+}
+
 }  // namespace hene

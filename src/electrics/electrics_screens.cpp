@@ -26,4 +26,9 @@ float ConsoleElectricsDialogue::askResults(const DesignState& state, double cath
   return console_.ask(place(12));
 }
 
+NavigationState runElectricsStage(Console& console, DesignState& state) {
+  ConsoleElectricsDialogue dialogue(console);
+  return runElectricsFlow(dialogue, state).next;
+}
+
 }  // namespace hene

@@ -106,4 +106,9 @@ float ConsolePowerDialogue::unsettled() {
   return console_.ask(place(43));
 }
 
+NavigationState runPowerStage(Console& console, DesignState& state, PowerWork& work) {
+  ConsolePowerDialogue dialogue(console);
+  return runPowerFlow(dialogue, state, work).next;
+}
+
 }  // namespace hene
