@@ -95,7 +95,7 @@ TEST(ElectricsStage, TooWideAValueShowsTheOverflowForm) {
 
 TEST(ElectricsStage, AFaultLeavesTheScreenUncleared) {
   TestConsole t("\n");
-  t.console.showAt(3, 1, "earlier screen", testPlace);
+  t.console.showAt({3, 1}, "earlier screen");
   DesignState s = workedExample();
   s.D = 0.0f;  // X of 0: the field divides by zero
   EXPECT_EQ(faultOf([&] { runElectricsStage(t.console, s); }), 11);
