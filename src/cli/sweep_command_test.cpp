@@ -85,7 +85,7 @@ TEST_F(SweepCommandTest, TheTableGoesToOutAndHelpToStandardOutput) {
   EXPECT_EQ(run.status, sweep_status::done) << run.err;
   EXPECT_EQ(run.out, "");
   const std::string text = testing::readFile(path("t.csv"));
-  EXPECT_EQ(text.rfind(csvHeader(), 0), 0u);
+  EXPECT_EQ(text.rfind(buildableCsvHeader(), 0), 0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 
   const SweepRun help = sweep({"--help"});

@@ -12,45 +12,6 @@ namespace hene {
 
 namespace {
 
-DesignVerdict rejection(ResonatorVerdict verdict) {
-  switch (verdict) {
-    case ResonatorVerdict::Unstable:
-      return DesignVerdict::Unstable;
-    case ResonatorVerdict::ModeTooLarge:
-      return DesignVerdict::ModeTooLarge;
-    case ResonatorVerdict::RearBeamTooLarge:
-      return DesignVerdict::RearBeamTooLarge;
-    case ResonatorVerdict::OutputBeamTooLarge:
-      return DesignVerdict::OutputBeamTooLarge;
-    case ResonatorVerdict::ConvexMirror:
-      return DesignVerdict::ConvexMirror;
-    case ResonatorVerdict::StabilityLimit:
-      return DesignVerdict::StabilityLimit;
-    case ResonatorVerdict::LossOutOfRange:
-      return DesignVerdict::LossOutOfRange;
-    case ResonatorVerdict::Accepted:
-      break;
-  }
-  return DesignVerdict::Accepted;
-}
-
-DesignVerdict powerRefusal(PowerStop stop) {
-  switch (stop) {
-    case PowerStop::NoGeneration:
-      return DesignVerdict::NoGenerationAtAnyT2;
-    case PowerStop::TooManyModes:
-      return DesignVerdict::TooManyModes;
-    case PowerStop::Unsettled:
-      return DesignVerdict::Unsettled;
-    case PowerStop::NegativeLoss:
-      return DesignVerdict::NegativeLoss;
-    case PowerStop::RegimeRejected:  // not with the answer 1
-    case PowerStop::Results:
-      break;
-  }
-  return DesignVerdict::Accepted;
-}
-
 // The resonator's values that a row shows. Each starts as NaN, which checked
 // arithmetic never stores: one still NaN after the run, whatever ended it (a
 // rejection, a fault part-way through a formula), was never stored, and gets
@@ -90,14 +51,14 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables) {
 
   HeadlessResonatorDialogue resonatorDialogue(in);
   const ResonatorEnd resonator = runResonatorFlow(resonatorDialogue, state, tables);
-  if (resonator.stop == ResonatorStop::Rejected) return rejection(resonator.verdict);
+  if (resonator.stop == ResonatorStop::Rejected) return verdictOf(resonator.verdict);
   if (resonator.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
 
   // The power stage, from a work record as fresh as the dialogue's.
   HeadlessPowerDialogue powerDialogue(in);
   PowerWork work;
   const PowerEnd power = runPowerFlow(powerDialogue, state, work);
-  if (power.stop != PowerStop::Results) return powerRefusal(power.stop);
+  if (power.stop != PowerStop::Results) return verdictOf(power.stop);
   result.reach.power = true;
 
   HeadlessElectricsDialogue electricsDialogue;
@@ -107,44 +68,6 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables) {
 }
 
 }  // namespace
-
-std::string_view verdictName(DesignVerdict verdict) {
-  switch (verdict) {
-    case DesignVerdict::Accepted:
-      return "accepted";
-    case DesignVerdict::DiameterRefused:
-      return "diameter refused";
-    case DesignVerdict::NoDischargeOptimum:
-      return "no discharge optimum";
-    case DesignVerdict::Unstable:
-      return "unstable";
-    case DesignVerdict::ModeTooLarge:
-      return "mode too large";
-    case DesignVerdict::RearBeamTooLarge:
-      return "rear beam too large";
-    case DesignVerdict::OutputBeamTooLarge:
-      return "output beam too large";
-    case DesignVerdict::ConvexMirror:
-      return "convex mirror";
-    case DesignVerdict::StabilityLimit:
-      return "stability limit";
-    case DesignVerdict::LossOutOfRange:
-      return "loss out of range";
-    case DesignVerdict::NoGeneration:
-      return "no generation";
-    case DesignVerdict::NoGenerationAtAnyT2:
-      return "no generation at any T2";
-    case DesignVerdict::NegativeLoss:
-      return "negative cavity loss";
-    case DesignVerdict::TooManyModes:
-      return "too many modes";
-    case DesignVerdict::Unsettled:
-      return "modes unsettled";
-    case DesignVerdict::Fault:
-      return "fault";
-  }
-  return "fault";
-}
 
 DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables) {
   DesignResult result;
