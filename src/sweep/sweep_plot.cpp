@@ -4,18 +4,20 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <stdexcept>
 
 #include "batch/design_list.h"
+#include "batch/plot_script.h"
 #include "design/design_run.h"
 
 namespace hene {
 
 namespace {
 
-constexpr std::string_view kAxisLabels[kInputCount] = {
-    "D, bore diameter, cm", "R1, rear mirror radius, m", "R2, output mirror radius, m",
-    "L, tube length, cm",   "Lr, resonator length, cm",  "G, harmful losses, %"};
+// "D, bore diameter, cm".
+std::string axisLabel(int input) {
+  const InputRow& row = kInputs[std::size_t(input)];
+  return std::string(row.name) + ", " + std::string(row.axis) + ", " + std::string(row.unit);
+}
 
 PlotCategory categoryOf(const DesignResult& result) {
   return result.reach.power ? PlotCategory::Lasing : verdictRow(result.verdict).category;
@@ -25,21 +27,6 @@ template <typename Number>
 void appendNumber(std::string& out, Number value) {
   char text[64];
   out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-// gnuplot's single-quoted string: a quote is written twice, and nothing
-// else is special in it, except that a line break would end the command. The
-// callers give names of their own making; a control character is refused
-// rather than trusted.
-std::string quotedPath(const std::string& path) {
-  std::string text = "'";
-  for (char c : path) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-      throw std::invalid_argument("a control character in a name for gnuplot");
-    text.push_back(c);
-    if (c == '\'') text.push_back('\'');
-  }
-  return text + "'";
 }
 
 // A wide-ranging positive axis (mirror radii, typically) reads better in logs.
@@ -74,19 +61,6 @@ std::vector<double> distinctSorted(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
   return values;
-}
-
-std::string header(const std::string& outputPath, PlotFormat format) {
-  std::string script;
-  if (format == PlotFormat::Svg) {
-    script += "set terminal svg size 960,720 dynamic font 'sans,12' background rgb 'white'\n";
-  } else {
-    script += "set terminal pngcairo size 960,720 font 'sans,11' background rgb 'white'\n";
-  }
-  script += "set output " + quotedPath(outputPath) + "\n";
-  script += "set termoption noenhanced\n";
-  script += "set grid back lc rgb '#dddddd'\n";
-  return script;
 }
 
 // The columns of the data file.
@@ -149,8 +123,8 @@ std::string SweepPlot::dataText() const {
 
 std::string SweepPlot::scriptText(const std::string& dataPath, const std::string& outputPath,
                                   PlotFormat format) const {
-  std::string script = header(outputPath, format);
-  script += "data = " + quotedPath(dataPath) + "\n";
+  std::string script = plotHeader(outputPath, format);
+  script += "data = " + plotQuoted(dataPath) + "\n";
   script += swept_.size() == 1 ? lineScript() : mapScript();
   return script;
 }
@@ -168,7 +142,7 @@ std::string SweepPlot::lineScript() const {
   std::string s;
   s += "set title 'hene sweep: output power against " +
        std::string(kInputNames[std::size_t(input)]) + "'\n";
-  s += "set xlabel '" + std::string(kAxisLabels[input]) + "'\n";
+  s += "set xlabel '" + axisLabel(input) + "'\n";
   s += "set ylabel 'P, output power, mW'\n";
   s += "set y2label 'N, longitudinal modes'\n";
   s += "set ytics nomirror\nset y2tics\nset yrange [0:*]\nset y2range [0:*]\n";
@@ -220,8 +194,8 @@ std::string SweepPlot::mapScript() const {
   s += "set title 'hene sweep: output power P, mW, over " +
        std::string(kInputNames[std::size_t(xInput)]) + " and " +
        std::string(kInputNames[std::size_t(yInput)]) + "'\n";
-  s += "set xlabel '" + std::string(kAxisLabels[xInput]) + "'\n";
-  s += "set ylabel '" + std::string(kAxisLabels[yInput]) + "'\n";
+  s += "set xlabel '" + axisLabel(xInput) + "'\n";
+  s += "set ylabel '" + axisLabel(yInput) + "'\n";
   s += "set cblabel 'P, output power, mW'\n";
   s += "set key below\n";
   s += "set style fill solid 1.0 noborder\n";
