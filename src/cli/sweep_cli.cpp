@@ -5,6 +5,8 @@
 #include <charconv>
 #include <memory>
 
+#include "base/input_error.h"
+#include "batch/shards.h"
 #include "cli/command_line.h"
 #include "cli/input_cli.h"
 #include "cli/sweep_command.h"
@@ -52,6 +54,10 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
       "may start with a UTF-8 byte-order mark; a line longer than 65536 bytes or more\n"
       "than 10000000 designs is refused.\n"
       "\n"
+      "With --shard K/N only the designs K, K+N, K+2N, ... (counted from 1) run, each\n"
+      "giving its row of the whole table, and --force counts only those: the tasks of an\n"
+      "array job each take one share, and hene merge-shards joins their tables.\n"
+      "\n"
       "Exit status:\n"
       "  0  done\n"
       "  1  the table could not be written (the reason and the designs done are told)\n"
@@ -85,6 +91,17 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
                 "the table is the same whatever N",
                 [options](const std::string& text) { return jobsFrom(text, options->jobs); });
   sweep->add_flag("--force", options->force, "run more than 10000000 designs");
+  addTextOption(*sweep, "--shard", "K/N",
+                "run only the K-th of N interleaved shares of the designs (K from 1),\n"
+                "each with its row of the whole table; hene merge-shards joins them",
+                [options](const std::string& text) -> std::string {
+                  try {
+                    options->shard = parseShard(text);
+                  } catch (const InputError& error) {
+                    return error.what();
+                  }
+                  return {};
+                });
   sweep->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
       return runSweepCommand(*options, streams);
