@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "program_test_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const std::string kSweep =
 // Fewer designs than shares: the last shares are empty.
 const std::string kFew = "hene sweep --D 0.2 --R1 1:5:1 --R2 2 --L 50 --Lr 60 --G 1";
 
-class Shards : public hene::testing::ProgramWorkDirectory {};
+class Shards : public hene::testing::ScratchDirectoryTest {};
 
 TEST_F(Shards, MergedSharesAreTheWholeTable) {
   struct Case {

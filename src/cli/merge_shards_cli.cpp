@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/input_error.h"
+#include "batch/batch_output.h"
+#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/shards.h"
 #include "cli/command_line.h"
@@ -23,12 +25,6 @@
 namespace hene {
 
 namespace {
-
-namespace merge_status {
-inline constexpr int done = 0;
-inline constexpr int outputFailed = 1;
-inline constexpr int badInput = 2;
-}  // namespace merge_status
 
 struct MergeOptions {
   std::string out;
@@ -56,37 +52,30 @@ struct OpenShare {
 };
 
 int runMergeShards(const MergeOptions& options, const CommandStreams& streams) {
-  std::ostream& err = streams.err;
+  BatchOutput output("hene merge-shards", mergeSynopsis(), streams);
   std::vector<OpenShare> open(options.shares.size());
   std::vector<ShareInput> shares;
-  std::optional<ReplacingFile> out;
+  std::optional<ReplacingFile> file;
   allowOpenFiles(options.shares.size());
-  try {
-    for (std::size_t k = 0; k < options.shares.size(); ++k) {
-      const std::string& path = options.shares[k];
-      if (path == "-") throw InputError("a share is a file, not standard input");
-      if (samePath(path, options.out)) {
-        throw InputError(options.out + " is a share too: it would replace an input");
-      }
-      std::string reason;
-      open[k].fd = openInputFile(path, reason);
-      if (open[k].fd < 0) throw InputError("cannot read the share " + path + ": " + reason);
-      open[k].buffer = std::make_unique<FdStreamBuf>(open[k].fd);
-      open[k].in = std::make_unique<std::istream>(open[k].buffer.get());
-      shares.push_back({open[k].in.get(), path});
-    }
-    openOutput(out, options.out);
-  } catch (const InputError& error) {
-    err << "hene merge-shards: " << error.what() << '\n' << mergeSynopsis();
-    return merge_status::badInput;
+  if (!output.prepared([&] {
+        for (std::size_t k = 0; k < options.shares.size(); ++k) {
+          const std::string& path = options.shares[k];
+          if (path == "-") throw InputError("a share is a file, not standard input");
+          if (samePath(path, options.out)) {
+            throw InputError(options.out + " is a share too: it would replace an input");
+          }
+          std::string reason;
+          open[k].fd = openInputFile(path, reason);
+          if (open[k].fd < 0) throw InputError("cannot read the share " + path + ": " + reason);
+          open[k].buffer = std::make_unique<FdStreamBuf>(open[k].fd);
+          open[k].in = std::make_unique<std::istream>(open[k].buffer.get());
+          shares.push_back({open[k].in.get(), path});
+        }
+        openOutput(file, options.out);
+      })) {
+    return batch_status::badInput;
   }
 
-  std::string buffer;
-  bool writeFailed = false;
-  auto flush = [&] {
-    writeFailed = writeFailed || !out->write(buffer);
-    buffer.clear();
-  };
   // A share that fails to read ends early: its reason comes before what the
   // merge made of that.
   auto readFailure = [&]() -> std::optional<std::string> {
@@ -96,24 +85,23 @@ int runMergeShards(const MergeOptions& options, const CommandStreams& streams) {
     }
     return std::nullopt;
   };
+  RowOutput table(file, streams.out);
+  bool writeFailed = false;
   try {
     mergeShares(shares, [&](std::string_view text) {
-      buffer.append(text);
-      if (buffer.size() >= (1u << 16)) flush();
+      table.text.append(text);
+      writeFailed = writeFailed || !table.flushIfFull();
     });
     if (const auto failure = readFailure()) throw InputError(*failure);
   } catch (const InputError& error) {
-    err << "hene merge-shards: " << readFailure().value_or(error.what()) << "; " << options.out
-        << " is left as it was\n";
-    return merge_status::badInput;
+    output.tell(readFailure().value_or(error.what()) + "; " + options.out + " is left as it was");
+    return batch_status::badInput;
   }
-  flush();
-  if (writeFailed || !out->commit()) {
-    err << "hene merge-shards: cannot write " << options.out << ": " << out->reason() << "; "
-        << options.out << " is left as it was\n";
-    return merge_status::outputFailed;
+  if (writeFailed || !table.finish()) {
+    output.cannotWrite(options.out, table.reason() + "; " + options.out + " is left as it was");
+    return batch_status::outputFailed;
   }
-  return merge_status::done;
+  return batch_status::done;
 }
 
 }  // namespace

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
 
 TEST(Title, ShowsTheProgramNameAndWaitsForEnter) {
   testing::ConsoleRig rig("anything\n");
-  rig.console.showAt(12, 1, "left over", testPlace);
+  rig.console.showAt({12, 1}, "left over");
   EXPECT_EQ(showTitle(rig.console), NavigationState::Discharge);
   // The first frame of every golden dialogue.
   const testing::Rows title = {
