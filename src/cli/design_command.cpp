@@ -1,9 +1,13 @@
 #include "cli/design_command.h"
 
 #include "base/input_error.h"
+#include "batch/design_sheet.h"
+#include "batch/gnuplot_run.h"
+#include "batch/output_paths.h"
 #include "design/design_json.h"
 #include "design/design_report.h"
 #include "design/design_run.h"
+#include "design/design_trace.h"
 #include "design/result_csv.h"
 #include "files/fd_stream.h"
 #include "resonator/loss_tables.h"
@@ -11,22 +15,32 @@
 namespace hene {
 
 std::string designSynopsis() {
-  return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n";
+  return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n"
+         "                   [--plot FILE]\n";
 }
 
 int runDesignCommand(const DesignOptions& options, const CommandStreams& streams) {
   std::ostream& out = streams.out;
   std::ostream& err = streams.err;
   DesignInputs inputs;
+  std::optional<ReplacingFile> plotFile;
+  std::optional<PlotFormat> plotFormat;
   try {
     inputs = singleDesignInputs(options.inputs);
+    if (options.plotFile) {
+      plotFormat = plotFormatOf(*options.plotFile);
+      if (!plotFormat)
+        throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
+    }
+    openOutput(plotFile, options.plotFile);
   } catch (const InputError& error) {
     err << "hene design: " << error.what() << '\n' << designSynopsis();
     return design_status::badInput;
   }
   LossTables tables;
   loadLossTables(tables);
-  const DesignResult result = runDesign(inputs, tables);
+  DesignTrace trace;
+  const DesignResult result = runDesign(inputs, tables, plotFile ? &trace : nullptr);
 
   std::string text;
   switch (options.format) {
@@ -47,6 +61,18 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
     const std::string reason = streamFailureReason(out);
     err << "hene design: cannot write the design" << (reason.empty() ? "" : ": " + reason) << '\n';
     return design_status::outputFailed;
+  }
+  if (plotFile) {
+    const DesignSheet sheet(result, trace);
+    const GnuplotOutcome outcome = runGnuplot(
+        [&](const std::string& dataName, const std::string& pictureName) {
+          return sheet.scriptText(dataName, pictureName, *plotFormat);
+        },
+        sheet.dataText(), *plotFile);
+    if (!outcome.ok) {
+      err << "hene design: no sheet: " << outcome.message << "; the design is written\n";
+      return design_status::plotFailed;
+    }
   }
   return design_status::done;
 }

@@ -5,9 +5,11 @@
 #include <optional>
 
 #include "base/fault.h"
+#include "design/design_trace.h"
 #include "discharge/discharge_headless.h"
 #include "electrics/electrics_flow.h"
 #include "electrics/electrics_headless.h"
+#include "power/mode_table.h"
 #include "power/power_headless.h"
 #include "power/power_work.h"
 #include "resonator/resonator_flow.h"
@@ -82,9 +84,32 @@ void noteResonator(DesignResult& result) {
   reach.results = stored(s.loss01) && reach.theta;
 }
 
+// The line at the chosen transmission: the scan's last evaluation lies one
+// step beyond it, so the modes are relaxed once more there, on copies that
+// leave the design's own values alone.
+std::optional<GainLine> gainLineAt(const PowerWork& work, const DesignState& state) {
+  PowerWork chosen = work;
+  NullPowerObserver nobody;
+  std::optional<TransmissionOutcome> outcome;
+  if (catchFault([&] { outcome = evaluateTransmission(chosen, state, state.T2, nobody); }) ||
+      outcome != TransmissionOutcome::Settled) {
+    return std::nullopt;
+  }
+  GainLine line;
+  line.voigtA = chosen.voigtA;
+  line.gainNorm = chosen.gainNorm;
+  line.thresholdGain = chosen.thresholdGain;
+  line.modeOffset.assign(chosen.modeOffset.begin(), chosen.modeOffset.begin() + chosen.modeCount);
+  line.modeIntensity.assign(chosen.modeIntensity.begin(),
+                            chosen.modeIntensity.begin() + chosen.modeCount);
+  line.firstActive = chosen.firstActive;
+  line.activeEnd = chosen.modeCount - chosen.firstActive;
+  return line;
+}
+
 // The stages' own flows, answered headless.
 DesignVerdict runStages(DesignResult& result, const LossTables& tables,
-                        HeadlessResonatorDialogue& resonator) {
+                        HeadlessResonatorDialogue& resonator, DesignTrace* trace) {
   const DesignInputs& in = result.inputs;
   DesignState& state = result.state;
 
@@ -99,9 +124,10 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables,
 
   // The power stage, from a work record as fresh as the dialogue's.
   PowerWork work;
-  const PowerEnd power = runPowerHeadless(state, work, in.G, 1, 0);
+  const PowerEnd power = runPowerHeadless(state, work, in.G, 1, 0, trace ? &trace->scan : nullptr);
   if (power.stop != PowerStop::Results) return powerRefusal(power.stop);
   result.reach.power = true;
+  if (trace) trace->line = gainLineAt(work, state);
 
   HeadlessElectricsDialogue electrics;
   runElectricsFlow(electrics, state);
@@ -150,14 +176,14 @@ std::string_view verdictName(DesignVerdict verdict) {
   return "fault";
 }
 
-DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables) {
+DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables, DesignTrace* trace) {
   DesignResult result;
   result.inputs = inputs;
   HeadlessResonatorDialogue resonator(ResonatorInputs{inputs.R1, inputs.R2, inputs.L, inputs.Lr});
   markResonatorUnstored(result.state);
   // A fault is this design's verdict; the other designs go on.
   const std::optional<Fault> fault =
-      catchFault([&] { result.verdict = runStages(result, tables, resonator); });
+      catchFault([&] { result.verdict = runStages(result, tables, resonator, trace); });
   if (fault) {
     result.verdict = DesignVerdict::Fault;
     result.fault = fault->number;

@@ -12,6 +12,7 @@
 namespace hene {
 
 struct LossTables;
+struct DesignTrace;
 
 // How far a design got, and why it stopped there.
 enum class DesignVerdict {
@@ -61,6 +62,9 @@ struct DesignResult {
   double Fk = 0;  // cm^2, cathode area as the electrics screen works it out
 };
 
-DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables);
+// With `trace`, what the run shows along the way is kept there too (at some
+// cost: not for sweeps).
+DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables,
+                       DesignTrace* trace = nullptr);
 
 }  // namespace hene

@@ -3,8 +3,8 @@
 namespace hene {
 
 PowerEnd runPowerHeadless(DesignState& state, PowerWork& work, float G, float regimeAnswer,
-                          float resultsAnswer) {
-  HeadlessPowerDialogue dialogue(G, regimeAnswer, resultsAnswer);
+                          float resultsAnswer, std::vector<ScanColumn>* record) {
+  HeadlessPowerDialogue dialogue(G, regimeAnswer, resultsAnswer, record);
   return runPowerFlow(dialogue, state, work);
 }
 
