@@ -19,45 +19,6 @@ namespace hene {
 
 namespace {
 
-DesignVerdict rejection(ResonatorVerdict verdict) {
-  switch (verdict) {
-    case ResonatorVerdict::Unstable:
-      return DesignVerdict::Unstable;
-    case ResonatorVerdict::ModeTooLarge:
-      return DesignVerdict::ModeTooLarge;
-    case ResonatorVerdict::RearBeamTooLarge:
-      return DesignVerdict::RearBeamTooLarge;
-    case ResonatorVerdict::OutputBeamTooLarge:
-      return DesignVerdict::OutputBeamTooLarge;
-    case ResonatorVerdict::ConvexMirror:
-      return DesignVerdict::ConvexMirror;
-    case ResonatorVerdict::StabilityLimit:
-      return DesignVerdict::StabilityLimit;
-    case ResonatorVerdict::LossOutOfRange:
-      return DesignVerdict::LossOutOfRange;
-    case ResonatorVerdict::Accepted:
-      break;
-  }
-  return DesignVerdict::Accepted;
-}
-
-DesignVerdict powerRefusal(PowerStop stop) {
-  switch (stop) {
-    case PowerStop::NoGeneration:
-      return DesignVerdict::NoGenerationAtAnyT2;
-    case PowerStop::TooManyModes:
-      return DesignVerdict::TooManyModes;
-    case PowerStop::Unsettled:
-      return DesignVerdict::Unsettled;
-    case PowerStop::NegativeLoss:
-      return DesignVerdict::NegativeLoss;
-    case PowerStop::RegimeRejected:  // not with the answer 1
-    case PowerStop::Results:
-      break;
-  }
-  return DesignVerdict::Accepted;
-}
-
 // The resonator's values that a row shows. Each starts as NaN, which checked
 // arithmetic never stores: one still NaN after the run, whatever ended it (a
 // rejection, a fault part-way through a formula), was never stored, and gets
@@ -119,13 +80,13 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables,
   result.reach.discharge = true;
 
   const ResonatorEnd end = runResonatorFlow(resonator, state, tables);
-  if (end.stop == ResonatorStop::Rejected) return rejection(end.verdict);
+  if (end.stop == ResonatorStop::Rejected) return verdictOf(end.verdict);
   if (end.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
 
   // The power stage, from a work record as fresh as the dialogue's.
   PowerWork work;
   const PowerEnd power = runPowerHeadless(state, work, in.G, 1, 0, trace ? &trace->scan : nullptr);
-  if (power.stop != PowerStop::Results) return powerRefusal(power.stop);
+  if (power.stop != PowerStop::Results) return verdictOf(power.stop);
   result.reach.power = true;
   if (trace) trace->line = gainLineAt(work, state);
 
@@ -137,44 +98,6 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables,
 }
 
 }  // namespace
-
-std::string_view verdictName(DesignVerdict verdict) {
-  switch (verdict) {
-    case DesignVerdict::Accepted:
-      return "accepted";
-    case DesignVerdict::DiameterRefused:
-      return "diameter refused";
-    case DesignVerdict::NoDischargeOptimum:
-      return "no discharge optimum";
-    case DesignVerdict::Unstable:
-      return "unstable";
-    case DesignVerdict::ModeTooLarge:
-      return "mode too large";
-    case DesignVerdict::RearBeamTooLarge:
-      return "rear beam too large";
-    case DesignVerdict::OutputBeamTooLarge:
-      return "output beam too large";
-    case DesignVerdict::ConvexMirror:
-      return "convex mirror";
-    case DesignVerdict::StabilityLimit:
-      return "stability limit";
-    case DesignVerdict::LossOutOfRange:
-      return "loss out of range";
-    case DesignVerdict::NoGeneration:
-      return "no generation";
-    case DesignVerdict::NoGenerationAtAnyT2:
-      return "no generation at any T2";
-    case DesignVerdict::NegativeLoss:
-      return "negative cavity loss";
-    case DesignVerdict::TooManyModes:
-      return "too many modes";
-    case DesignVerdict::Unsettled:
-      return "modes unsettled";
-    case DesignVerdict::Fault:
-      return "fault";
-  }
-  return "fault";
-}
 
 DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables, DesignTrace* trace) {
   DesignResult result;

@@ -88,54 +88,18 @@ const std::array<DesignValue, 32> kValues = {{
 
 }  // namespace
 
-std::string_view stageName(DesignStage stage) {
-  switch (stage) {
-    case DesignStage::Discharge:
-      return "discharge";
-    case DesignStage::Resonator:
-      return "resonator";
-    case DesignStage::Power:
-      return "power";
-    case DesignStage::Electrics:
-      return "electrics";
-  }
-  return "electrics";
-}
-
 std::span<const DesignValue> designValues() { return kValues; }
 
 std::string_view regimeName(const DesignResult& result) {
   if (!result.reach.power) return {};
-  return result.state.modeFactor == 1.5f ? "multimode" : "single-mode";
+  return isMultimode(result.state) ? "multimode" : "single-mode";
 }
 
 DesignStage stoppingStage(const DesignResult& result) {
-  switch (result.verdict) {
-    case DesignVerdict::DiameterRefused:
-    case DesignVerdict::NoDischargeOptimum:
-      return DesignStage::Discharge;
-    case DesignVerdict::Unstable:
-    case DesignVerdict::ModeTooLarge:
-    case DesignVerdict::RearBeamTooLarge:
-    case DesignVerdict::OutputBeamTooLarge:
-    case DesignVerdict::ConvexMirror:
-    case DesignVerdict::StabilityLimit:
-    case DesignVerdict::LossOutOfRange:
-    case DesignVerdict::NoGeneration:
-      return DesignStage::Resonator;
-    case DesignVerdict::NoGenerationAtAnyT2:
-    case DesignVerdict::NegativeLoss:
-    case DesignVerdict::TooManyModes:
-    case DesignVerdict::Unsettled:
-      return DesignStage::Power;
-    case DesignVerdict::Fault:
-      if (!result.reach.discharge) return DesignStage::Discharge;
-      if (!result.reach.results) return DesignStage::Resonator;
-      if (!result.reach.power) return DesignStage::Power;
-      return DesignStage::Electrics;
-    case DesignVerdict::Accepted:
-      break;
-  }
+  if (result.verdict != DesignVerdict::Fault) return verdictRow(result.verdict).stage;
+  if (!result.reach.discharge) return DesignStage::Discharge;
+  if (!result.reach.results) return DesignStage::Resonator;
+  if (!result.reach.power) return DesignStage::Power;
   return DesignStage::Electrics;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "design/design_fit.h"
 #include "design/design_run.h"
 
 namespace hene {
@@ -48,7 +49,7 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   cell(out, s.loss00, reach.loss00);
   cell(out, s.loss01, reach.results);
   out.push_back(',');
-  if (reach.power) out.append(s.modeFactor == 1.5f ? "multimode" : "single-mode");
+  if (reach.power) out.append(isMultimode(s) ? "multimode" : "single-mode");
   for (const float value : {s.P, s.T2, s.N}) cell(out, value, reach.power);
   for (const float value : {s.Utr, s.Pn, s.efficiency}) cell(out, value, reach.electrics);
   out.push_back(',');
@@ -69,6 +70,17 @@ void appendCsvRowWith(std::string& out, const DesignResult& result, const std::s
   out.pop_back();
   out += extraCells;
   out.push_back('\n');
+}
+
+std::string buildableCsvHeader() { return csvHeaderWith(",buildable"); }
+
+std::string buildableCell(const DesignResult& result) {
+  const std::string_view reason = unbuildableReason(result.inputs);
+  return reason.empty() ? ",true" : ",false (" + std::string(reason) + ")";
+}
+
+void appendBuildableCsvRow(std::string& out, const DesignResult& result) {
+  appendCsvRowWith(out, result, buildableCell(result));
 }
 
 }  // namespace hene

@@ -39,7 +39,7 @@ std::optional<PowerEnd> runPass(PowerDialogue& dialogue, DesignState& state, Pow
       dialogue.noGeneration();
       return PowerEnd{NavigationState::Title, PowerStop::NoGeneration};
     }
-    const bool multimodeScan = state.modeFactor == 1.5f;
+    const bool multimodeScan = isMultimode(state);
     dialogue.intermediateScreen(multimodeScan);
     const ScanResult scan = scanTransmissions(work, state, dialogue);
     // Nothing trustworthy to show: a larger G or another resonator may do.

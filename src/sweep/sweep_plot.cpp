@@ -17,25 +17,8 @@ constexpr std::string_view kAxisLabels[kInputCount] = {
     "D, bore diameter, cm", "R1, rear mirror radius, m", "R2, output mirror radius, m",
     "L, tube length, cm",   "Lr, resonator length, cm",  "G, harmful losses, %"};
 
-SweepPlot::Category categoryOf(const DesignResult& result) {
-  if (result.reach.power) return SweepPlot::Lasing;
-  switch (result.verdict) {
-    case DesignVerdict::Unstable:
-      return SweepPlot::Unstable;
-    case DesignVerdict::ModeTooLarge:
-    case DesignVerdict::RearBeamTooLarge:
-    case DesignVerdict::OutputBeamTooLarge:
-    case DesignVerdict::ConvexMirror:
-    case DesignVerdict::StabilityLimit:
-    case DesignVerdict::LossOutOfRange:
-      return SweepPlot::Rejected;
-    case DesignVerdict::NoGeneration:
-    case DesignVerdict::NoGenerationAtAnyT2:
-    case DesignVerdict::NegativeLoss:
-      return SweepPlot::NotLasing;
-    default:
-      return SweepPlot::NotComputed;
-  }
+PlotCategory categoryOf(const DesignResult& result) {
+  return result.reach.power ? PlotCategory::Lasing : verdictRow(result.verdict).category;
 }
 
 template <typename Number>
@@ -108,11 +91,11 @@ std::string header(const std::string& outputPath, PlotFormat format) {
 
 // The columns of the data file.
 //   1 x, 2 y, 3 x low, 4 x high, 5 y low, 6 y high, 7 P, 8 N, 9 multimode, 10 category
-constexpr const char* kCategoryTitles[SweepPlot::kCategories] = {
+constexpr const char* kCategoryTitles[kPlotCategories] = {
     "lasing", "unstable resonator", "resonator rejected (beam, mirror, loss)", "no generation",
     "not computed (discharge, mode table, fault)"};
-constexpr const char* kCategoryColours[SweepPlot::kCategories] = {"", "#b8b8b8", "#e8a0a0",
-                                                                  "#7fa7d6", "#404040"};
+constexpr const char* kCategoryColours[kPlotCategories] = {"", "#b8b8b8", "#e8a0a0", "#7fa7d6",
+                                                           "#404040"};
 
 }  // namespace
 
@@ -121,10 +104,10 @@ void SweepPlot::add(const DesignResult& result) {
   point.x = result.inputs[swept_.at(0)];
   if (swept_.size() > 1) point.y = result.inputs[swept_[1]];
   point.category = categoryOf(result);
-  if (point.category == Lasing) {
+  if (point.category == PlotCategory::Lasing) {
     point.P = result.state.P;
     point.N = result.state.N;
-    point.multimode = result.state.modeFactor == 1.5f;
+    point.multimode = isMultimode(result.state);
   }
   points_.push_back(point);
 }
@@ -150,7 +133,7 @@ std::string SweepPlot::dataText() const {
       appendNumber(text, value);
       text.push_back(' ');
     }
-    if (p.category == Lasing) {
+    if (p.category == PlotCategory::Lasing) {
       appendNumber(text, p.P);
       text.push_back(' ');
       appendNumber(text, p.N);
@@ -173,12 +156,12 @@ std::string SweepPlot::scriptText(const std::string& dataPath, const std::string
 }
 
 std::string SweepPlot::lineScript() const {
-  bool present[kCategories] = {};
+  bool present[kPlotCategories] = {};
   bool single = false, multi = false;
   std::vector<double> xs;
   for (const Point& p : points_) {
-    present[p.category] = true;
-    if (p.category == Lasing) (p.multimode ? multi : single) = true;
+    present[int(p.category)] = true;
+    if (p.category == PlotCategory::Lasing) (p.multimode ? multi : single) = true;
     xs.push_back(p.x);
   }
   const int input = swept_[0];
@@ -202,7 +185,7 @@ std::string SweepPlot::lineScript() const {
         "data using 1:($10==0 && $9==1 ? $7 : NaN) with linespoints pt 9 ps 0.9 "
         "lc rgb '#c0392b' title 'P, multimode'");
   }
-  if (present[Lasing]) {
+  if (present[int(PlotCategory::Lasing)]) {
     series.push_back(
         "data using 1:($10==0 ? $8 : NaN) axes x1y2 with steps lc rgb '#2e8b57' "
         "dt 2 title 'N (right axis)'");
@@ -210,7 +193,7 @@ std::string SweepPlot::lineScript() const {
         "data using 1:($10==0 ? $8 : NaN) axes x1y2 with points pt 1 ps 0.6 "
         "lc rgb '#2e8b57' notitle");
   }
-  for (int c = Unstable; c < kCategories; ++c) {
+  for (int c = int(PlotCategory::Unstable); c < kPlotCategories; ++c) {
     if (!present[c]) continue;
     series.push_back("data using 1:($10==" + std::to_string(c) +
                      " ? 0 : NaN) with points pt 2 ps 1 lc rgb '" + kCategoryColours[c] +
@@ -223,11 +206,11 @@ std::string SweepPlot::lineScript() const {
 }
 
 std::string SweepPlot::mapScript() const {
-  bool present[kCategories] = {};
+  bool present[kPlotCategories] = {};
   bool multi = false;
   std::vector<double> xs, ys;
   for (const Point& p : points_) {
-    present[p.category] = true;
+    present[int(p.category)] = true;
     multi = multi || p.multimode;
     xs.push_back(p.x);
     ys.push_back(p.y);
@@ -243,17 +226,17 @@ std::string SweepPlot::mapScript() const {
   s += "set key below\n";
   s += "set style fill solid 1.0 noborder\n";
   s += "set palette defined (0 '#2c115f', 1 '#3b528b', 2 '#21918c', 3 '#5ec962', 4 '#fde725')\n";
-  s += present[Lasing] ? "set cbrange [0:*]\n" : "set cbrange [0:1]\n";
+  s += present[int(PlotCategory::Lasing)] ? "set cbrange [0:*]\n" : "set cbrange [0:1]\n";
   if (wantsLogScale(distinctSorted(xs))) s += "set logscale x\n";
   if (wantsLogScale(distinctSorted(ys))) s += "set logscale y\n";
   s += "set autoscale xfix\nset autoscale yfix\n";
   std::vector<std::string> series;
-  if (present[Lasing]) {
+  if (present[int(PlotCategory::Lasing)]) {
     series.push_back(
         "data using 1:($10==0 ? $2 : NaN):3:4:5:6:7 with boxxyerror lc palette "
         "title 'lasing (colour: P)'");
   }
-  for (int c = Unstable; c < kCategories; ++c) {
+  for (int c = int(PlotCategory::Unstable); c < kPlotCategories; ++c) {
     if (!present[c]) continue;
     series.push_back("data using 1:($10==" + std::to_string(c) +
                      " ? $2 : NaN):3:4:5:6 with boxxyerror lc rgb '" + kCategoryColours[c] +
