@@ -23,7 +23,7 @@ namespace hene {
 
 namespace {
 
-constexpr const char* kUnits[kInputCount] = {"cm", "m", "m", "cm", "cm", "%"};
+std::string unitOf(int input) { return std::string(kInputs[std::size_t(input)].unit); }
 
 std::string printed(const char* format, double value) {
   char text[64];
@@ -64,7 +64,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   std::string text = "Nominal design:";
   for (int input = 0; input < kInputCount; ++input) {
     text += " " + std::string(kInputNames[std::size_t(input)]) + " " +
-            shortestText(problem.nominal[input]) + " " + kUnits[input] +
+            shortestText(problem.nominal[input]) + " " + unitOf(input) +
             (input + 1 < kInputCount ? "," : "\n");
   }
   const DesignResult& nominal = summary.nominal;
@@ -89,7 +89,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
     if (t.amount == 0) continue;
     text += std::string(any ? "," : "") + " " + std::string(kInputNames[std::size_t(input)]) +
             " +-" +
-            (t.relative ? general(100 * t.amount) + " %" : general(t.amount) + " " + kUnits[input]);
+            (t.relative ? general(100 * t.amount) + " %" : general(t.amount) + " " + unitOf(input));
     any = true;
   }
   text += any ? "\n" : " none\n";
@@ -118,7 +118,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
     const std::string name(kInputNames[std::size_t(input)]);
     std::string line = "  dP/d" + name + std::string(3 - name.size(), ' ') + "  ";
     if (sensitivity.known) {
-      line += general(sensitivity.dPdx) + " mW/" + kUnits[input] + "   (" + name + " " +
+      line += general(sensitivity.dPdx) + " mW/" + unitOf(input) + "   (" + name + " " +
               shortestText(sensitivity.below) + ": P " + shortestText(sensitivity.Pbelow) + ", " +
               shortestText(sensitivity.above) + ": P " + shortestText(sensitivity.Pabove) + ")";
     } else {

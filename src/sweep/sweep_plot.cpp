@@ -13,9 +13,11 @@ namespace hene {
 
 namespace {
 
-constexpr std::string_view kAxisLabels[kInputCount] = {
-    "D, bore diameter, cm", "R1, rear mirror radius, m", "R2, output mirror radius, m",
-    "L, tube length, cm",   "Lr, resonator length, cm",  "G, harmful losses, %"};
+// "D, bore diameter, cm".
+std::string axisLabel(int input) {
+  const InputRow& row = kInputs[std::size_t(input)];
+  return std::string(row.name) + ", " + std::string(row.axis) + ", " + std::string(row.unit);
+}
 
 PlotCategory categoryOf(const DesignResult& result) {
   return result.reach.power ? PlotCategory::Lasing : verdictRow(result.verdict).category;
@@ -168,7 +170,7 @@ std::string SweepPlot::lineScript() const {
   std::string s;
   s += "set title 'hene sweep: output power against " +
        std::string(kInputNames[std::size_t(input)]) + "'\n";
-  s += "set xlabel '" + std::string(kAxisLabels[input]) + "'\n";
+  s += "set xlabel '" + axisLabel(input) + "'\n";
   s += "set ylabel 'P, output power, mW'\n";
   s += "set y2label 'N, longitudinal modes'\n";
   s += "set ytics nomirror\nset y2tics\nset yrange [0:*]\nset y2range [0:*]\n";
@@ -220,8 +222,8 @@ std::string SweepPlot::mapScript() const {
   s += "set title 'hene sweep: output power P, mW, over " +
        std::string(kInputNames[std::size_t(xInput)]) + " and " +
        std::string(kInputNames[std::size_t(yInput)]) + "'\n";
-  s += "set xlabel '" + std::string(kAxisLabels[xInput]) + "'\n";
-  s += "set ylabel '" + std::string(kAxisLabels[yInput]) + "'\n";
+  s += "set xlabel '" + axisLabel(xInput) + "'\n";
+  s += "set ylabel '" + axisLabel(yInput) + "'\n";
   s += "set cblabel 'P, output power, mW'\n";
   s += "set key below\n";
   s += "set style fill solid 1.0 noborder\n";
