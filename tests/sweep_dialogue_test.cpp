@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_status.h"
 #include "batch/sweep_values.h"
 #include "cli/sweep_command.h"
 #include "design/design_run.h"
@@ -211,7 +212,7 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   options.designsFile = file.string();
   options.jobs = 3;
   const int status = runSweepCommand(options, {table, messages, false});
-  ASSERT_EQ(status, sweep_status::done) << messages.str();
+  ASSERT_EQ(status, batch_status::done) << messages.str();
   const std::vector<std::string> rows = lines(table.str());
   ASSERT_EQ(rows.size(), kDesigns.size() + 1);
   EXPECT_EQ(rows[0], buildableCsvHeader());

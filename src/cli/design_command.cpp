@@ -1,8 +1,9 @@
 #include "cli/design_command.h"
 
 #include "base/input_error.h"
+#include "batch/batch_output.h"
+#include "batch/batch_status.h"
 #include "batch/design_sheet.h"
-#include "batch/gnuplot_run.h"
 #include "batch/output_paths.h"
 #include "design/design_json.h"
 #include "design/design_report.h"
@@ -25,17 +26,17 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
   DesignInputs inputs;
   std::optional<ReplacingFile> plotFile;
   std::optional<PlotFormat> plotFormat;
-  try {
-    inputs = singleDesignInputs(options.inputs);
-    if (options.plotFile) {
-      plotFormat = plotFormatOf(*options.plotFile);
-      if (!plotFormat)
-        throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
-    }
-    openOutput(plotFile, options.plotFile);
-  } catch (const InputError& error) {
-    err << "hene design: " << error.what() << '\n' << designSynopsis();
-    return design_status::badInput;
+  BatchOutput output("hene design", designSynopsis(), streams);
+  if (!output.prepared([&] {
+        inputs = singleDesignInputs(options.inputs);
+        if (options.plotFile) {
+          plotFormat = plotFormatOf(*options.plotFile);
+          if (!plotFormat)
+            throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
+        }
+        openOutput(plotFile, options.plotFile);
+      })) {
+    return batch_status::badInput;
   }
   LossTables tables;
   loadLossTables(tables);
@@ -60,21 +61,19 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
   if (!out) {
     const std::string reason = streamFailureReason(out);
     err << "hene design: cannot write the design" << (reason.empty() ? "" : ": " + reason) << '\n';
-    return design_status::outputFailed;
+    return batch_status::outputFailed;
   }
   if (plotFile) {
     const DesignSheet sheet(result, trace);
-    const GnuplotOutcome outcome = runGnuplot(
-        [&](const std::string& dataName, const std::string& pictureName) {
-          return sheet.scriptText(dataName, pictureName, *plotFormat);
-        },
-        sheet.dataText(), *plotFile);
-    if (!outcome.ok) {
-      err << "hene design: no sheet: " << outcome.message << "; the design is written\n";
-      return design_status::plotFailed;
+    if (!output.plotted(
+            [&](const std::string& dataName, const std::string& pictureName) {
+              return sheet.scriptText(dataName, pictureName, *plotFormat);
+            },
+            sheet.dataText(), *plotFile, "the design is written")) {
+      return batch_status::plotFailed;
     }
   }
-  return design_status::done;
+  return batch_status::done;
 }
 
 }  // namespace hene

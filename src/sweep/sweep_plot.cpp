@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <stdexcept>
 
 #include "batch/design_list.h"
+#include "batch/plot_script.h"
 #include "design/design_run.h"
 
 namespace hene {
@@ -27,21 +27,6 @@ template <typename Number>
 void appendNumber(std::string& out, Number value) {
   char text[64];
   out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-// gnuplot's single-quoted string: a quote is written twice, and nothing
-// else is special in it, except that a line break would end the command. The
-// callers give names of their own making; a control character is refused
-// rather than trusted.
-std::string quotedPath(const std::string& path) {
-  std::string text = "'";
-  for (char c : path) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-      throw std::invalid_argument("a control character in a name for gnuplot");
-    text.push_back(c);
-    if (c == '\'') text.push_back('\'');
-  }
-  return text + "'";
 }
 
 // A wide-ranging positive axis (mirror radii, typically) reads better in logs.
@@ -76,19 +61,6 @@ std::vector<double> distinctSorted(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
   return values;
-}
-
-std::string header(const std::string& outputPath, PlotFormat format) {
-  std::string script;
-  if (format == PlotFormat::Svg) {
-    script += "set terminal svg size 960,720 dynamic font 'sans,12' background rgb 'white'\n";
-  } else {
-    script += "set terminal pngcairo size 960,720 font 'sans,11' background rgb 'white'\n";
-  }
-  script += "set output " + quotedPath(outputPath) + "\n";
-  script += "set termoption noenhanced\n";
-  script += "set grid back lc rgb '#dddddd'\n";
-  return script;
 }
 
 // The columns of the data file.
@@ -151,8 +123,8 @@ std::string SweepPlot::dataText() const {
 
 std::string SweepPlot::scriptText(const std::string& dataPath, const std::string& outputPath,
                                   PlotFormat format) const {
-  std::string script = header(outputPath, format);
-  script += "data = " + quotedPath(dataPath) + "\n";
+  std::string script = plotHeader(outputPath, format);
+  script += "data = " + plotQuoted(dataPath) + "\n";
   script += swept_.size() == 1 ? lineScript() : mapScript();
   return script;
 }
