@@ -6,14 +6,9 @@
 
 #include "base/fault.h"
 #include "design/design_trace.h"
-#include "discharge/discharge_headless.h"
-#include "electrics/electrics_flow.h"
-#include "electrics/electrics_headless.h"
+#include "design/headless_dialogues.h"
 #include "power/mode_table.h"
-#include "power/power_headless.h"
 #include "power/power_work.h"
-#include "resonator/resonator_flow.h"
-#include "resonator/resonator_headless.h"
 
 namespace hene {
 
@@ -69,30 +64,31 @@ std::optional<GainLine> gainLineAt(const PowerWork& work, const DesignState& sta
 }
 
 // The stages' own flows, answered headless.
-DesignVerdict runStages(DesignResult& result, const LossTables& tables,
-                        HeadlessResonatorDialogue& resonator, DesignTrace* trace) {
+DesignVerdict runStages(DesignResult& result, const LossTables& tables, DesignTrace* trace) {
   const DesignInputs& in = result.inputs;
   DesignState& state = result.state;
 
-  const DischargeEnd discharge = runDischargeHeadless(state, in.D);
+  HeadlessDischargeDialogue dischargeDialogue(in);
+  const DischargeEnd discharge = runDischargeFlow(dischargeDialogue, state);
   if (discharge.stop == DischargeStop::DiameterRefused) return DesignVerdict::DiameterRefused;
   if (discharge.stop == DischargeStop::NoOptimum) return DesignVerdict::NoDischargeOptimum;
   result.reach.discharge = true;
 
-  const ResonatorEnd end = runResonatorFlow(resonator, state, tables);
-  if (end.stop == ResonatorStop::Rejected) return verdictOf(end.verdict);
-  if (end.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
+  HeadlessResonatorDialogue resonatorDialogue(in);
+  const ResonatorEnd resonator = runResonatorFlow(resonatorDialogue, state, tables);
+  if (resonator.stop == ResonatorStop::Rejected) return verdictOf(resonator.verdict);
+  if (resonator.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
 
   // The power stage, from a work record as fresh as the dialogue's.
+  HeadlessPowerDialogue powerDialogue(in, trace ? &trace->scan : nullptr);
   PowerWork work;
-  const PowerEnd power = runPowerHeadless(state, work, in.G, 1, 0, trace ? &trace->scan : nullptr);
+  const PowerEnd power = runPowerFlow(powerDialogue, state, work);
   if (power.stop != PowerStop::Results) return verdictOf(power.stop);
   result.reach.power = true;
   if (trace) trace->line = gainLineAt(work, state);
 
-  HeadlessElectricsDialogue electrics;
-  runElectricsFlow(electrics, state);
-  result.Fk = electrics.cathodeArea();
+  HeadlessElectricsDialogue electricsDialogue;
+  result.Fk = runElectricsFlow(electricsDialogue, state).cathodeArea;
   result.reach.electrics = true;
   return DesignVerdict::Accepted;
 }
@@ -102,11 +98,10 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables,
 DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables, DesignTrace* trace) {
   DesignResult result;
   result.inputs = inputs;
-  HeadlessResonatorDialogue resonator(ResonatorInputs{inputs.R1, inputs.R2, inputs.L, inputs.Lr});
   markResonatorUnstored(result.state);
   // A fault is this design's verdict; the other designs go on.
   const std::optional<Fault> fault =
-      catchFault([&] { result.verdict = runStages(result, tables, resonator, trace); });
+      catchFault([&] { result.verdict = runStages(result, tables, trace); });
   if (fault) {
     result.verdict = DesignVerdict::Fault;
     result.fault = fault->number;

@@ -5,6 +5,7 @@
 #include "base/fault.h"
 #include "power/coupling_scan.h"
 #include "power/line_shape.h"
+#include "power/power_observer.h"
 
 namespace hene {
 

@@ -6,9 +6,14 @@
 #include <optional>
 #include <vector>
 
-#include "power/power_headless.h"
-
 namespace hene {
+
+// One column of the intermediate table, as the dialogue would show it.
+struct ScanColumn {
+  bool multimode = false;  // of the multimode re-scan
+  double transmissionPercent = 0;
+  double powerMw = 0;
+};
 
 // The line and its longitudinal modes at the chosen transmission, the mode
 // intensities relaxed there.
