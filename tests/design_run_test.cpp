@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console_test_support.h"
 #include "design/result_csv.h"
 #include "dialogue/program.h"
 #include "resonator/loss_tables.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "console/console_test_support.h"
 #include "dialogue/program.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "cli/optimize_command.h"
-#include "console/console_test_support.h"
 #include "design/design_run.h"
 #include "design/result_csv.h"
 #include "dialogue/program.h"
 #include "electrics/electrical_parameters.h"
 #include "resonator/loss_tables.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace {
 

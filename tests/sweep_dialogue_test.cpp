@@ -21,7 +21,6 @@
 
 #include "batch/sweep_values.h"
 #include "cli/sweep_command.h"
-#include "console/console_test_support.h"
 #include "design/design_run.h"
 #include "design/result_csv.h"
 #include "dialogue/program.h"
@@ -31,6 +30,7 @@
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_texts.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace {
 
@@ -225,9 +225,8 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
 }
 
 TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
-  namespace fs = std::filesystem;
-  const fs::path file =
-      fs::temp_directory_path() / ("hene-sweep-designs-" + std::to_string(getpid()) + ".csv");
+  const hene::testing::ScratchDirectory scratch("sweep-designs");
+  const std::filesystem::path file = scratch / "designs.csv";
   {
     std::ofstream designs(file);
     designs << "D,R1,R2,L,Lr,G\n";
@@ -241,11 +240,10 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   options.designsFile = file.string();
   options.jobs = 3;
   const int status = runSweepCommand(options, {table, messages, false});
-  fs::remove(file);
   ASSERT_EQ(status, sweep_status::done) << messages.str();
   const std::vector<std::string> rows = lines(table.str());
   ASSERT_EQ(rows.size(), kDesigns.size() + 1);
-  EXPECT_EQ(rows[0], csvHeader());
+  EXPECT_EQ(rows[0], buildableCsvHeader());
 
   LossTables tables;
   loadLossTables(tables);
@@ -265,7 +263,7 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     fromDialogue.state = dialogue;
     fromDialogue.Fk = sweep.reach.electrics ? cathodeArea(dialogue.Ir) : 0;
     std::string expectedRow;
-    appendCsvRow(expectedRow, fromDialogue);
+    appendBuildableCsvRow(expectedRow, fromDialogue);
     EXPECT_EQ(rows[i + 1], expectedRow);
   }
   for (int verdict = 0; verdict <= int(DesignVerdict::Fault); ++verdict) {

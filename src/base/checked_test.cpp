@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 // What the tests of a subcommand share: the command run from its command line
-// on, with its streams kept, and a set of options with some given anew (a
-// scratch directory is testing::ScratchDirectoryTest).
+// on, with its streams kept, and a set of options with some given anew.
 
 #include <gtest/gtest.h>
 
@@ -15,19 +14,14 @@
 
 #include "cli/command.h"
 #include "cli/command_line.h"
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace hene::testing {
 
-struct CommandOutcome {
-  int status;
-  std::string out, err;
-};
-
 // `hene NAME ARGUMENTS` with the subcommand `addCommand` adds, from the
 // command line on; standard error is no terminal.
-inline CommandOutcome runCommand(void (*addCommand)(CLI::App&, CommandRun&), const char* name,
-                                 std::vector<std::string> arguments) {
+inline Outcome runCommand(void (*addCommand)(CLI::App&, CommandRun&), const char* name,
+                          std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), name);
   CLI::App program("", "hene");
   CommandRun chosen;

@@ -34,8 +34,8 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
       text = designReport(result);
       break;
     case DesignFormat::Csv:
-      text = csvHeader();
-      appendCsvRow(text, result);
+      text = buildableCsvHeader();
+      appendBuildableCsvRow(text, result);
       break;
     case DesignFormat::Json:
       text = designJsonText(result, true) + '\n';

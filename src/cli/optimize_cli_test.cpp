@@ -8,14 +8,14 @@
 
 #include "cli/command_test_support.h"
 #include "cli/optimize_command.h"
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
 
 namespace fs = std::filesystem;
+using hene::testing::Outcome;
 using hene::testing::readFile;
-using Outcome = hene::testing::CommandOutcome;
 
 // `hene optimize ARGUMENTS`, from the command line on.
 Outcome optimize(std::vector<std::string> arguments) {

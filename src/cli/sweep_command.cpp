@@ -130,7 +130,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   std::optional<ProgressBar> bar;
   if (streams.errIsTerminal) bar.emplace(err, plan.designs->size());
 
-  std::string buffer = options.jsonLines ? std::string() : csvHeader();
+  std::string buffer = options.jsonLines ? std::string() : buildableCsvHeader();
   bool writeFailed = false;
   std::uint64_t designsDone = 0;
   auto flush = [&] {
@@ -151,7 +151,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
       out += '\n';
     };
   } else {
-    callbacks.format = appendCsvRow;
+    callbacks.format = appendBuildableCsvRow;
   }
   callbacks.formatted = [&](std::string_view rows) { buffer.append(rows); };
   if (plot) callbacks.result = [&](const DesignResult& result) { plot->add(result); };

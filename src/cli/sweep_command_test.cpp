@@ -9,14 +9,14 @@
 
 #include "cli/command_test_support.h"
 #include "cli/sweep_cli.h"
-#include "console/console_test_support.h"
 #include "design/result_csv.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
 
 namespace fs = std::filesystem;
-using SweepRun = testing::CommandOutcome;
+using SweepRun = testing::Outcome;
 
 // `hene sweep ARGUMENTS`, from the command line on.
 SweepRun sweep(std::vector<std::string> arguments) {
@@ -85,7 +85,7 @@ TEST_F(SweepCommandTest, TheTableGoesToOutAndHelpToStandardOutput) {
   EXPECT_EQ(run.status, sweep_status::done) << run.err;
   EXPECT_EQ(run.out, "");
   const std::string text = testing::readFile(path("t.csv"));
-  EXPECT_EQ(text.rfind(csvHeader(), 0), 0u);
+  EXPECT_EQ(text.rfind(buildableCsvHeader(), 0), 0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 
   const SweepRun help = sweep({"--help"});

@@ -9,14 +9,14 @@
 
 #include "cli/command_test_support.h"
 #include "cli/tolerance_command.h"
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
 
 namespace fs = std::filesystem;
+using hene::testing::Outcome;
 using hene::testing::readFile;
-using Outcome = hene::testing::CommandOutcome;
 
 // `hene tolerance ARGUMENTS`, from the command line on.
 Outcome tolerance(std::vector<std::string> arguments) {

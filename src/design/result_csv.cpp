@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "design/design_fit.h"
 #include "design/design_run.h"
 
 namespace hene {
@@ -69,6 +70,17 @@ void appendCsvRowWith(std::string& out, const DesignResult& result, const std::s
   out.pop_back();
   out += extraCells;
   out.push_back('\n');
+}
+
+std::string buildableCsvHeader() { return csvHeaderWith(",buildable"); }
+
+std::string buildableCell(const DesignResult& result) {
+  const std::string_view reason = unbuildableReason(result.inputs);
+  return reason.empty() ? ",true" : ",false (" + std::string(reason) + ")";
+}
+
+void appendBuildableCsvRow(std::string& out, const DesignResult& result) {
+  appendCsvRowWith(out, result, buildableCell(result));
 }
 
 }  // namespace hene

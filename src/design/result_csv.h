@@ -26,4 +26,11 @@ void appendCsvRow(std::string& out, const DesignResult& result);
 std::string csvHeaderWith(const std::string& extraHeader);
 void appendCsvRowWith(std::string& out, const DesignResult& result, const std::string& extraCells);
 
+// The table of hene design and hene sweep: the columns above and, after them,
+// buildable: "true", or "false" with the reason in parentheses.
+std::string buildableCsvHeader();
+void appendBuildableCsvRow(std::string& out, const DesignResult& result);
+// The buildable cell alone, with its leading comma.
+std::string buildableCell(const DesignResult& result);
+
 }  // namespace hene

@@ -71,5 +71,24 @@ TEST(ResultCsv, TheCellsOfStagesNotReachedAreEmpty) {
   }
 }
 
+TEST(ResultCsv, TheBuildableColumnComesAfterTodaysColumnsAndSaysWhyNot) {
+  // The tube sticks out of its resonator: computed all the same, not buildable.
+  const DesignResult outside = run(0.2f, 5, 5, 170, 160, 1);
+  const DesignResult inside = run(0.2f, 5, 5, 150, 160, 1);
+  EXPECT_EQ(buildableCsvHeader(),
+            "D,R1,R2,L,Lr,G,p,delta,Ir,Kmax,verdict,g1,g2,fresnelNumber,Dp,theta,loss00,loss01,"
+            "regime,P,T2,N,Utr,Pn,efficiency,Fk,fault,buildable\n");
+  for (const auto& [result, cell] :
+       {std::pair{outside, ",false (the tube is longer than the resonator)\n"},
+        std::pair{inside, ",true\n"}}) {
+    std::string today, row;
+    appendCsvRow(today, result);
+    appendBuildableCsvRow(row, result);
+    today.pop_back();
+    EXPECT_EQ(row, today + cell);
+  }
+  EXPECT_EQ(outside.verdict, DesignVerdict::Accepted);
+}
+
 }  // namespace
 }  // namespace hene

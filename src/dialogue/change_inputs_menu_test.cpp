@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console_test_support.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_stage.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

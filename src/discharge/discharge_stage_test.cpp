@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/cp866.h"
-#include "console/console_test_support.h"
 #include "discharge/discharge_texts.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console_test_support.h"
 #include "discharge/discharge_search.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

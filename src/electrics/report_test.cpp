@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console_test_support.h"
 #include "discharge/discharge_search.h"
 #include "electrics/electrical_parameters.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

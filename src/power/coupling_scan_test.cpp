@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "base/checked.h"
-#include "console/console_test_support.h"
 #include "power/power_headless.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 #include "power/regime.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console_test_support.h"
 #include "power/line_shape.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/number_format.h"
-#include "console/console_test_support.h"
 #include "discharge/discharge_stage.h"
 #include "power/power_headless.h"
 #include "power/power_screens.h"
@@ -15,6 +14,7 @@
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_stage.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

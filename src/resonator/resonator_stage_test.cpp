@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/cp866.h"
-#include "console/console_test_support.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_texts.h"
 #include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

@@ -1,10 +1,19 @@
 #pragma once
-// What the tests share: a console on a scripted terminal and a memory printer,
-// the frames that terminal wrote, whole rows as the user reads them, the fault
-// a piece of code ends with, a file read whole, and a scratch directory.
+// What every test shares: a console on a scripted terminal and a memory
+// printer, the frames that terminal wrote, whole rows as the user reads them,
+// the fault a piece of code ends with, a file read whole, a scratch directory,
+// and the program itself run as a user runs it. The unit tests beside their
+// sources and the whole-program tests in tests/ include it alike; a fixture of
+// one stage or one command stays beside it (power/power_test_support.h,
+// cli/command_test_support.h, design/design_test_support.h).
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/cp866.h"
@@ -136,22 +146,80 @@ inline std::string readFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A fresh directory for each test, named for its test suite, removed after it.
+// A fresh directory named for what it serves, removed with everything in it
+// when it goes out of scope.
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(const std::string& name) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("hene-" + name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
+    }
+    path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The exit status of a shell command line, -1 when a signal ended it.
+inline int shellStatus(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a run of the program, or of one of its commands, ended with.
+struct Outcome {
+  int status;  // -1: ended by a signal
+  std::string out, err;
+};
+
+// `hene ARGUMENTS` (shell words), for 120 s at most; standard output goes to
+// `output` where one is named (then `out` is empty).
+inline Outcome runHene(const std::string& arguments, const std::string& output = {}) {
+  static std::atomic<int> runs = 0;
+  const ScratchDirectory streams("program-" + std::to_string(getpid()) + "-" +
+                                 std::to_string(++runs));
+  const std::string out = (streams / "out").string(), err = (streams / "err").string();
+  const int status = shellStatus("timeout 120 '" + std::string(HENE_BINARY) + "' " + arguments +
+                                 " > '" + (output.empty() ? out : output) + "' 2> '" + err + "'");
+  return {status, output.empty() ? readFile(out) : std::string(), readFile(err)};
+}
+
+// A fresh directory for each test, named for its test suite, removed after it,
+// with shell lines run in it.
 class ScratchDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("hene-" + suite + "-XXXXXX")).string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_NO_THROW(
+        scratch_.emplace(::testing::UnitTest::GetInstance()->current_test_suite()->name()));
+    dir_ = scratch_->path();
   }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { scratch_.reset(); }
   std::string path(const char* name) const { return (dir_ / name).string(); }
 
+  // Runs a shell line in the directory, `hene` standing for the program, with
+  // standard error in errors.txt; returns the exit status (-1 for a signal).
+  int run(const std::string& line) const {
+    return shellStatus("cd '" + dir_.string() + "' && hene() { '" HENE_BINARY "' \"$@\"; } && { " +
+                       line + "; } 2> errors.txt");
+  }
+  std::string errors() const { return readFile(dir_ / "errors.txt"); }
+
   std::filesystem::path dir_;
+
+ private:
+  std::optional<ScratchDirectory> scratch_;
 };
 
 }  // namespace hene::testing
