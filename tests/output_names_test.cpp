@@ -13,11 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <thread>
 
-#include "program_test_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -29,19 +28,10 @@ const std::string sweep = "hene sweep --D 0.2 --R1 5 --R2 5 --L 100 --G 1 --Lr 2
 const std::string optimize =
     "hene optimize --D 0.2 --R1 0.5:5 --R2 5 --L 100 --Lr 20:300 --G 1 --seed 3";
 
-class OutputNames : public hene::testing::ProgramWorkDirectory {
+using hene::testing::listing;
+
+class OutputNames : public hene::testing::ScratchDirectoryTest {
  protected:
-  // What the directory holds besides errors.txt, in order.
-  std::string listing(const fs::path& folder) const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      const std::string name = entry.path().filename().string();
-      if (name != "errors.txt") names.insert(name);
-    }
-    std::string text;
-    for (const std::string& name : names) text += name + "\n";
-    return text;
-  }
   std::string table() {
     EXPECT_EQ(run(sweep + " > plain.csv"), 0) << errors();
     return readFile(dir_ / "plain.csv");
