@@ -1,6 +1,7 @@
 #include "cli/design_command.h"
 
-#include "base/input_error.h"
+#include "batch/batch_output.h"
+#include "batch/batch_status.h"
 #include "design/design_json.h"
 #include "design/design_report.h"
 #include "design/design_run.h"
@@ -18,11 +19,9 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
   std::ostream& out = streams.out;
   std::ostream& err = streams.err;
   DesignInputs inputs;
-  try {
-    inputs = singleDesignInputs(options.inputs);
-  } catch (const InputError& error) {
-    err << "hene design: " << error.what() << '\n' << designSynopsis();
-    return design_status::badInput;
+  BatchOutput output("hene design", designSynopsis(), streams);
+  if (!output.prepared([&] { inputs = singleDesignInputs(options.inputs); })) {
+    return batch_status::badInput;
   }
   LossTables tables;
   loadLossTables(tables);
@@ -46,9 +45,9 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
   if (!out) {
     const std::string reason = streamFailureReason(out);
     err << "hene design: cannot write the design" << (reason.empty() ? "" : ": " + reason) << '\n';
-    return design_status::outputFailed;
+    return batch_status::outputFailed;
   }
-  return design_status::done;
+  return batch_status::done;
 }
 
 }  // namespace hene

@@ -8,12 +8,6 @@
 
 namespace hene {
 
-namespace design_status {
-inline constexpr int done = 0;          // whatever the verdict
-inline constexpr int outputFailed = 1;  // the output could not be written
-inline constexpr int badInput = 2;      // nothing was run
-}  // namespace design_status
-
 enum class DesignFormat { Text, Csv, Json };
 
 struct DesignOptions {

@@ -4,12 +4,11 @@
 #include <optional>
 
 #include "base/input_error.h"
-#include "batch/gnuplot_run.h"
+#include "batch/batch_output.h"
+#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
-#include "batch/progress_bar.h"
 #include "design/result_csv.h"
-#include "files/fd_stream.h"
 #include "files/replacing_file.h"
 #include "resonator/loss_tables.h"
 
@@ -90,44 +89,40 @@ std::string optimizeHelpFooter() {
 }
 
 int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& streams) {
-  std::ostream& out = streams.out;
-  std::ostream& err = streams.err;
+  BatchOutput output("hene optimize", optimizeSynopsis(), streams);
   OptimizePlan plan;
   // Every output goes through a temporary file beside its target, made now
   // so that a directory that cannot take it is told before any work.
   std::optional<ReplacingFile> outFile, traceFile, plotFile;
-  try {
-    plan = makeOptimizePlan(options);
-    checkOutputPaths({{"--out", &options.outFile},
-                      {"--trace", &options.traceFile},
-                      {"--plot", &options.plotFile}});
-    openOutput(outFile, options.outFile);
-    openOutput(traceFile, options.traceFile);
-    openOutput(plotFile, options.plotFile);
-  } catch (const InputError& error) {
-    err << "hene optimize: " << error.what() << '\n' << optimizeSynopsis();
-    return optimize_status::badInput;
+  if (!output.prepared([&] {
+        plan = makeOptimizePlan(options);
+        checkOutputPaths({{"--out", &options.outFile},
+                          {"--trace", &options.traceFile},
+                          {"--plot", &options.plotFile}});
+        openOutput(outFile, options.outFile);
+        openOutput(traceFile, options.traceFile);
+        openOutput(plotFile, options.plotFile);
+      })) {
+    return batch_status::badInput;
   }
   const OptimizeProblem& problem = plan.problem;
   const std::string seedCell = "," + std::to_string(problem.seed);
 
   LossTables tables;
   loadLossTables(tables);
-  std::optional<ProgressBar> bar;
-  if (streams.errIsTerminal) bar.emplace(err, problem.maxEvaluations);
+  output.startProgress(problem.maxEvaluations);
 
-  std::string trace = csvHeaderWith(",evaluation,seed"), plotData;
+  RowOutput trace(traceFile, streams.out);
+  trace.text = csvHeaderWith(",evaluation,seed");
+  std::string plotData;
   bool anyFeasible = false;
   double best = 0;
   OptimizeCallbacks callbacks;
   callbacks.evaluated = [&](const Evaluation& evaluation) {
     if (traceFile) {
-      appendCsvRowWith(trace, evaluation.result,
+      appendCsvRowWith(trace.text, evaluation.result,
                        "," + std::to_string(evaluation.number) + seedCell);
-      if (trace.size() >= (1u << 16)) {
-        traceFile->write(trace);
-        trace.clear();
-      }
+      trace.flushIfFull();
     }
     if (evaluation.score.feasible && (!anyFeasible || evaluation.score.value > best)) {
       anyFeasible = true;
@@ -137,45 +132,36 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
       plotData += std::to_string(evaluation.number) + ' ' + number(best) + '\n';
     }
   };
-  if (bar) callbacks.progress = [&](std::uint64_t done) { bar->update(done); };
+  callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
   const OptimizeResult result = optimizeDesign(problem, tables, callbacks);
-  if (bar) bar->finish();
+  output.finishProgress();
 
-  std::string table = csvHeaderWith(",evaluations,seed");
-  appendCsvRowWith(table, result.best.result, "," + std::to_string(result.evaluations) + seedCell);
-  bool written = true;
-  auto tell = [&](const std::string& what, const std::string& reason) {
-    err << "hene optimize: cannot write " << what << ": "
-        << (reason.empty() ? std::string("write error") : reason) << '\n';
-    written = false;
-  };
-  if (traceFile && !(traceFile->write(trace) && traceFile->commit())) {
-    tell(*options.traceFile, traceFile->reason());
+  RowOutput table(outFile, streams.out);
+  table.text = csvHeaderWith(",evaluations,seed");
+  appendCsvRowWith(table.text, result.best.result,
+                   "," + std::to_string(result.evaluations) + seedCell);
+  if (traceFile && !trace.finish()) output.cannotWrite(*options.traceFile, trace.reason());
+  if (!table.finish()) {
+    output.cannotWrite(outFile ? *options.outFile : "the result to standard output",
+                       table.reason());
   }
-  if (outFile) {
-    if (!(outFile->write(table) && outFile->commit())) tell(*options.outFile, outFile->reason());
-  } else if (!(out << table).flush()) {
-    tell("the result to standard output", streamFailureReason(out));
-  }
-  err << summaryLine(problem, result);
-  if (!written) return optimize_status::outputFailed;
-  if (!result.found) return optimize_status::noFeasible;  // and no plot to draw
+  streams.err << summaryLine(problem, result);
+  if (!output.written()) return batch_status::outputFailed;
+  if (!result.found) return batch_status::noFeasible;  // and no plot to draw
 
   if (plotFile) {
     const std::string label = problem.objective == Objective::Power
                                   ? "P, output power, mW"
                                   : "efficiency, output over pump power";
-    const GnuplotOutcome outcome = runGnuplot(
-        [&](const std::string& dataName, const std::string& pictureName) {
-          return searchPlotScript(dataName, pictureName, *plan.plotFormat, label);
-        },
-        plotData, *plotFile);
-    if (!outcome.ok) {
-      err << "hene optimize: no plot: " << outcome.message << "; the result is written\n";
-      return optimize_status::plotFailed;
+    if (!output.plotted(
+            [&](const std::string& dataName, const std::string& pictureName) {
+              return searchPlotScript(dataName, pictureName, *plan.plotFormat, label);
+            },
+            plotData, *plotFile, "the result is written")) {
+      return batch_status::plotFailed;
     }
   }
-  return optimize_status::found;
+  return batch_status::done;
 }
 
 }  // namespace hene

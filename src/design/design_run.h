@@ -7,33 +7,12 @@
 #include <string_view>
 
 #include "design/design_inputs.h"
+#include "design/design_verdict.h"
 #include "stage/design_state.h"
 
 namespace hene {
 
 struct LossTables;
-
-// How far a design got, and why it stopped there.
-enum class DesignVerdict {
-  Accepted,            // every stage ran to its results
-  DiameterRefused,     // no search is tried for such a bore diameter
-  NoDischargeOptimum,  // the search found no physical optimum
-  Unstable,
-  ModeTooLarge,
-  RearBeamTooLarge,
-  OutputBeamTooLarge,
-  ConvexMirror,
-  StabilityLimit,       // both radii positive, at the edge of stability
-  LossOutOfRange,       // a diffraction loss outside 0..100 %
-  NoGeneration,         // the generation condition of the resonator fails
-  NoGenerationAtAnyT2,  // the power stage finds no transmission that lases
-  NegativeLoss,         // G makes the cavity loss negative
-  TooManyModes,         // more modes above threshold than the mode table holds
-  Unsettled,            // the mode intensities did not settle
-  Fault,                // an arithmetic fault ended the calculation
-};
-
-std::string_view verdictName(DesignVerdict verdict);
 
 // The stages a design's run got through; the values of a stage not reached
 // are not meaningful (the record keeps its 0). A fault part-way through the

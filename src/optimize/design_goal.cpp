@@ -35,7 +35,7 @@ std::string_view regimeName(RegimeWanted regime) {
   return "any";
 }
 
-bool isSingleMode(const DesignResult& result) { return result.state.modeFactor != 1.5f; }
+bool isSingleMode(const DesignResult& result) { return !isMultimode(result.state); }
 
 namespace {
 

@@ -66,7 +66,7 @@ bool startScan(PowerWork& work, DesignState& state) {
   state.T2 = store(lowering * homogeneousOptimum, place(23));
   work.t2Step = store(double(state.T2) / 5, place(24));
   if (state.T2 < 0) return false;
-  if (state.modeFactor == 1.5f) state.modeArea = store(1.5 * 1.5 * state.modeArea, place(25));
+  if (isMultimode(state)) state.modeArea = store(1.5 * 1.5 * state.modeArea, place(25));
   return true;
 }
 
