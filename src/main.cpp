@@ -16,6 +16,7 @@
 
 #include "cli/command_line.h"
 #include "cli/design_cli.h"
+#include "cli/merge_shards_cli.h"
 #include "cli/optimize_cli.h"
 #include "cli/sweep_cli.h"
 #include "cli/tolerance_cli.h"
@@ -131,6 +132,7 @@ int run(const std::vector<std::string>& arguments) {
   hene::addDesignCommand(program, chosen);
   hene::addOptimizeCommand(program, chosen);
   hene::addToleranceCommand(program, chosen);
+  hene::addMergeShardsCommand(program, chosen);
   const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0};
   if (const std::optional<int> status = hene::parseCommandLine(program, arguments, streams))
     return *status;
