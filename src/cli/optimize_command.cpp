@@ -8,6 +8,7 @@
 #include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
+#include "design/design_values.h"
 #include "design/result_csv.h"
 #include "files/replacing_file.h"
 #include "resonator/loss_tables.h"
@@ -38,8 +39,7 @@ std::string summaryLine(const OptimizeProblem& problem, const OptimizeResult& re
   std::string line = "hene optimize: best ";
   line += problem.objective == Objective::Power ? "P " + shortest(s.P) + " mW"
                                                 : "efficiency " + shortest(s.efficiency);
-  line += std::string(" (") + (isSingleMode(best) ? "single-mode" : "multimode") + ", N " +
-          shortest(s.N) + ")" + of + "\n";
+  line += " (" + std::string(regimeName(best)) + ", N " + shortest(s.N) + ")" + of + "\n";
   return line;
 }
 

@@ -11,6 +11,7 @@
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
 #include "batch/sweep_values.h"
+#include "design/design_values.h"
 #include "design/result_csv.h"
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
@@ -68,8 +69,8 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   const DesignResult& nominal = summary.nominal;
   const DesignState& s = nominal.state;
   if (summary.nominalLases) {
-    text += "  " + std::string(isSingleMode(nominal) ? "single-mode" : "multimode") + ", P " +
-            shortest(s.P) + " mW, T2 " + shortest(s.T2) + ", N " + shortest(s.N);
+    text += "  " + std::string(regimeName(nominal)) + ", P " + shortest(s.P) + " mW, T2 " +
+            shortest(s.T2) + ", N " + shortest(s.N);
     if (nominal.reach.electrics) {
       text += ", Utr " + shortest(s.Utr) + " V, Pn " + shortest(s.Pn) + " W, efficiency " +
               shortest(s.efficiency);
@@ -97,7 +98,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   text += "  in the nominal regime: ";
   if (summary.nominalLases) {
     text += share(summary.inNominalRegime, summary.samples) + ", " +
-            (isSingleMode(nominal) ? "single-mode" : "multimode") + "\n";
+            std::string(regimeName(nominal)) + "\n";
   } else {
     text += "none (the nominal design does not lase)\n";
   }

@@ -12,7 +12,7 @@ std::optional<Objective> objectiveNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<RegimeWanted> regimeNamed(std::string_view name) {
+std::optional<RegimeWanted> regimeWantedNamed(std::string_view name) {
   if (name == "any") return RegimeWanted::Any;
   if (name == "single") return RegimeWanted::Single;
   if (name == "multi") return RegimeWanted::Multi;
@@ -23,7 +23,7 @@ std::string_view objectiveName(Objective objective) {
   return objective == Objective::Power ? "P" : "efficiency";
 }
 
-std::string_view regimeName(RegimeWanted regime) {
+std::string_view regimeWantedName(RegimeWanted regime) {
   switch (regime) {
     case RegimeWanted::Single:
       return "single";

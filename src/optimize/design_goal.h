@@ -24,9 +24,10 @@ struct DesignConstraints {
 
 // From the option words; empty for an unknown word.
 std::optional<Objective> objectiveNamed(std::string_view name);
-std::optional<RegimeWanted> regimeNamed(std::string_view name);
+std::optional<RegimeWanted> regimeWantedNamed(std::string_view name);
 std::string_view objectiveName(Objective objective);
-std::string_view regimeName(RegimeWanted regime);
+// "single", "multi" or "any", the words of --regime.
+std::string_view regimeWantedName(RegimeWanted regime);
 
 // True when the design lased in the single-mode (TEM00 only) regime; only
 // meaningful for a design that reached the power stage's results.
