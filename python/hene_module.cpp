@@ -10,10 +10,14 @@
 #include "base/input_error.h"
 #include "batch/available_cores.h"
 #include "batch/design_list.h"
+#include "batch/design_sheet.h"
+#include "batch/gnuplot_run.h"
+#include "batch/output_paths.h"
 #include "batch/sweep_runner.h"
 #include "batch/sweep_values.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
+#include "design/design_trace.h"
 #include "design/design_values.h"
 #include "hene_studies.h"
 #include "python_support.h"
@@ -46,14 +50,49 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   return resultDict(result);
 }
 
+py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
+                     py::object G, py::object path) {
+  DesignInputs inputs;
+  std::optional<ReplacingFile> file;
+  std::optional<PlotFormat> format;
+  try {
+    inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
+    if (path.is_none()) throw InputError("path: the file of the sheet, .svg or .png");
+    const std::string name = py::str(path);
+    format = plotFormatOf(name);
+    if (!format) throw InputError("path " + name + ": the file must end in .svg or .png");
+    openOutput(file, name);
+  } catch (const InputError& error) {
+    throw py::value_error(error.what());
+  }
+  DesignResult result;
+  GnuplotOutcome outcome;
+  {
+    py::gil_scoped_release released;
+    DesignTrace trace;
+    result = runDesign(inputs, lossTables(), &trace);
+    const DesignSheet sheet(result, trace);
+    outcome = runGnuplot(
+        [&](const std::string& dataName, const std::string& pictureName) {
+          return sheet.scriptText(dataName, pictureName, *format);
+        },
+        sheet.dataText(), *file);
+  }
+  if (!outcome.ok) throw std::runtime_error("no sheet: " + outcome.message);
+  return resultDict(result);
+}
+
 std::unique_ptr<DesignList> designsFromDicts(const py::iterable& rows) {
   std::vector<DesignInputs> designs;
   std::size_t number = 0;
   for (const py::handle row : rows) {
     ++number;
     const std::string which = "design " + std::to_string(number);
-    if (!py::isinstance<py::dict>(row)) throw py::type_error(which + ": a dict of D ... G");
+    if (!py::isinstance<py::dict>(row)) {
+      throw py::type_error(which + ": a dict of D ... G, not " + python::typeName(row));
+    }
     std::array<py::object, kInputCount> values;
+    values.fill(py::none());  // a key left out is an input not given
     for (const auto& [key, value] : row.cast<py::dict>()) {
       const std::string name = py::str(key);
       int input = 0;
@@ -65,9 +104,27 @@ std::unique_ptr<DesignList> designsFromDicts(const py::iterable& rows) {
       designs.push_back(singleDesignInputs(inputTexts(values, false)));
     } catch (const InputError& error) {
       throw py::value_error(which + ": " + error.what());
+    } catch (const py::type_error& error) {
+      throw py::type_error(which + ": " + error.what());
     }
   }
   return std::make_unique<DesignTable>(std::move(designs));
+}
+
+// jobs=: a number of threads, 1 to 4096; any other int (2**63, say) is told
+// as such, not lost in a conversion.
+unsigned threadCount(const py::object& jobs) {
+  long long wanted = 0;
+  if (py::isinstance<py::int_>(jobs) && !py::isinstance<py::bool_>(jobs)) {
+    int overflow = 0;
+    wanted = PyLong_AsLongLongAndOverflow(jobs.ptr(), &overflow);
+    if (overflow != 0) wanted = 0;
+  }
+  if (wanted < 1 || wanted > 4096) {
+    throw InputError("jobs: '" + std::string(py::str(jobs)) +
+                     "' is no number of threads (1 to 4096)");
+  }
+  return unsigned(wanted);
 }
 
 std::unique_ptr<DesignList> designGrid(const InputTexts& texts) {
@@ -106,16 +163,7 @@ py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, p
       throw InputError(std::to_string(count) +
                        " designs: more than 10000000 run only with force=True");
     }
-    if (!jobs.is_none()) {
-      const long long wanted = py::isinstance<py::int_>(jobs) && !py::isinstance<py::bool_>(jobs)
-                                   ? jobs.cast<long long>()
-                                   : 0;
-      if (wanted < 1 || wanted > 4096) {
-        throw InputError("jobs: '" + std::string(py::str(jobs)) +
-                         "' is no number of threads (1 to 4096)");
-      }
-      threads = unsigned(wanted);
-    }
+    if (!jobs.is_none()) threads = threadCount(jobs);
   } catch (const InputError& error) {
     throw py::value_error(error.what());
   }
@@ -163,6 +211,9 @@ PYBIND11_MODULE(_core, module) {
   module.def("design", &design, py::arg("D") = py::none(), py::arg("R1") = py::none(),
              py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
              py::arg("G") = py::none());
+  module.def("design_sheet", &designSheet, py::arg("D") = py::none(), py::arg("R1") = py::none(),
+             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
+             py::arg("G") = py::none(), py::arg("path") = py::none());
   module.def("sweep", &sweep, py::arg("designs") = py::none(), py::kw_only(),
              py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
              py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),

@@ -13,6 +13,7 @@
 namespace hene {
 
 struct LossTables;
+struct DesignTrace;
 
 // The stages a design's run got through; the values of a stage not reached
 // are not meaningful (the record keeps its 0). A fault part-way through the
@@ -40,6 +41,9 @@ struct DesignResult {
   double Fk = 0;  // cm^2, cathode area as the electrics screen works it out
 };
 
-DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables);
+// With `trace`, what the run shows along the way is kept there too (at some
+// cost: not for sweeps).
+DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables,
+                       DesignTrace* trace = nullptr);
 
 }  // namespace hene
