@@ -24,7 +24,6 @@ namespace hene {
 namespace {
 
 using python::inputTexts;
-using python::lossTables;
 using python::optionName;
 using python::resultDict;
 
@@ -41,7 +40,7 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   DesignResult result;
   {
     py::gil_scoped_release released;
-    result = runDesign(inputs, lossTables());
+    result = runDesign(inputs);
   }
   return resultDict(result);
 }
@@ -129,7 +128,7 @@ py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, p
   {
     py::gil_scoped_release released;
     try {
-      runSweep(*list, lossTables(), threads, callbacks);
+      runSweep(*list, threads, callbacks);
     } catch (const python::Interrupted&) {
       interrupted = true;
     }

@@ -7,7 +7,6 @@
 #include "design/design_run.h"
 #include "design/result_csv.h"
 #include "files/fd_stream.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 
@@ -23,9 +22,7 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
   if (!output.prepared([&] { inputs = singleDesignInputs(options.inputs); })) {
     return batch_status::badInput;
   }
-  LossTables tables;
-  loadLossTables(tables);
-  const DesignResult result = runDesign(inputs, tables);
+  const DesignResult result = runDesign(inputs);
 
   std::string text;
   switch (options.format) {

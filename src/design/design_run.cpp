@@ -44,8 +44,7 @@ void noteResonator(DesignResult& result) {
 }
 
 // The stages' own flows, answered headless.
-DesignVerdict runStages(DesignResult& result, const LossTables& tables,
-                        HeadlessResonatorDialogue& resonator) {
+DesignVerdict runStages(DesignResult& result, HeadlessResonatorDialogue& resonator) {
   const DesignInputs& in = result.inputs;
   DesignState& state = result.state;
 
@@ -54,7 +53,7 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables,
   if (discharge.stop == DischargeStop::NoOptimum) return DesignVerdict::NoDischargeOptimum;
   result.reach.discharge = true;
 
-  const ResonatorEnd end = runResonatorFlow(resonator, state, tables);
+  const ResonatorEnd end = runResonatorFlow(resonator, state);
   if (end.stop == ResonatorStop::Rejected) return verdictOf(end.verdict);
   if (end.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
 
@@ -73,14 +72,14 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables,
 
 }  // namespace
 
-DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables) {
+DesignResult runDesign(const DesignInputs& inputs) {
   DesignResult result;
   result.inputs = inputs;
   HeadlessResonatorDialogue resonator(ResonatorInputs{inputs.R1, inputs.R2, inputs.L, inputs.Lr});
   markResonatorUnstored(result.state);
   // A fault is this design's verdict; the other designs go on.
   const std::optional<Fault> fault =
-      catchFault([&] { result.verdict = runStages(result, tables, resonator); });
+      catchFault([&] { result.verdict = runStages(result, resonator); });
   if (fault) {
     result.verdict = DesignVerdict::Fault;
     result.fault = fault->number;

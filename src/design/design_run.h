@@ -12,8 +12,6 @@
 
 namespace hene {
 
-struct LossTables;
-
 // The stages a design's run got through; the values of a stage not reached
 // are not meaningful (the record keeps its 0). A fault part-way through the
 // resonator stage leaves what it had stored before: g1 without g2 (R2 = 0),
@@ -40,6 +38,6 @@ struct DesignResult {
   double Fk = 0;  // cm^2, cathode area as the electrics screen works it out
 };
 
-DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables);
+DesignResult runDesign(const DesignInputs& inputs);
 
 }  // namespace hene

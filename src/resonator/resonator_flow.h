@@ -9,7 +9,6 @@
 namespace hene {
 
 struct DesignState;
-struct LossTables;
 class ResonatorDialogue;
 
 // How the stage ended, for a headless run that wants to know why.
@@ -25,7 +24,6 @@ struct ResonatorEnd {
   ResonatorVerdict verdict;  // the rejection, for Rejected
 };
 
-ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state,
-                              const LossTables& tables);
+ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state);
 
 }  // namespace hene

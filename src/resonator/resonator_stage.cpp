@@ -5,9 +5,9 @@
 
 namespace hene {
 
-NavigationState resonatorStage(Console& console, DesignState& state, const LossTables& tables) {
+NavigationState resonatorStage(Console& console, DesignState& state) {
   ConsoleResonatorDialogue dialogue(console);
-  return runResonatorFlow(dialogue, state, tables).next;
+  return runResonatorFlow(dialogue, state).next;
 }
 
 }  // namespace hene

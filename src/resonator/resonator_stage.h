@@ -6,11 +6,10 @@ namespace hene {
 
 class Console;
 struct DesignState;
-struct LossTables;
 
 // Resonator input (until accepted), losses, generation condition and result
 // screen. Returns ResonatorInput, ChangeInputs (the generation condition
 // fails: the loop runs that menu) or Power.
-NavigationState resonatorStage(Console& console, DesignState& state, const LossTables& tables);
+NavigationState resonatorStage(Console& console, DesignState& state);
 
 }  // namespace hene
