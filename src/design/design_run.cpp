@@ -5,13 +5,8 @@
 #include <optional>
 
 #include "base/fault.h"
-#include "discharge/discharge_headless.h"
-#include "electrics/electrics_flow.h"
-#include "electrics/electrics_headless.h"
-#include "power/power_headless.h"
+#include "design/headless_dialogues.h"
 #include "power/power_work.h"
-#include "resonator/resonator_flow.h"
-#include "resonator/resonator_headless.h"
 
 namespace hene {
 
@@ -44,28 +39,30 @@ void noteResonator(DesignResult& result) {
 }
 
 // The stages' own flows, answered headless.
-DesignVerdict runStages(DesignResult& result, HeadlessResonatorDialogue& resonator) {
+DesignVerdict runStages(DesignResult& result) {
   const DesignInputs& in = result.inputs;
   DesignState& state = result.state;
 
-  const DischargeEnd discharge = runDischargeHeadless(state, in.D);
+  HeadlessDischargeDialogue dischargeDialogue(in);
+  const DischargeEnd discharge = runDischargeFlow(dischargeDialogue, state);
   if (discharge.stop == DischargeStop::DiameterRefused) return DesignVerdict::DiameterRefused;
   if (discharge.stop == DischargeStop::NoOptimum) return DesignVerdict::NoDischargeOptimum;
   result.reach.discharge = true;
 
-  const ResonatorEnd end = runResonatorFlow(resonator, state);
-  if (end.stop == ResonatorStop::Rejected) return verdictOf(end.verdict);
-  if (end.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
+  HeadlessResonatorDialogue resonatorDialogue(in);
+  const ResonatorEnd resonator = runResonatorFlow(resonatorDialogue, state);
+  if (resonator.stop == ResonatorStop::Rejected) return verdictOf(resonator.verdict);
+  if (resonator.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
 
   // The power stage, from a work record as fresh as the dialogue's.
+  HeadlessPowerDialogue powerDialogue(in);
   PowerWork work;
-  const PowerEnd power = runPowerHeadless(state, work, in.G, 1, 0);
+  const PowerEnd power = runPowerFlow(powerDialogue, state, work);
   if (power.stop != PowerStop::Results) return verdictOf(power.stop);
   result.reach.power = true;
 
-  HeadlessElectricsDialogue electrics;
-  runElectricsFlow(electrics, state);
-  result.Fk = electrics.cathodeArea();
+  HeadlessElectricsDialogue electricsDialogue;
+  result.Fk = runElectricsFlow(electricsDialogue, state).cathodeArea;
   result.reach.electrics = true;
   return DesignVerdict::Accepted;
 }
@@ -75,11 +72,9 @@ DesignVerdict runStages(DesignResult& result, HeadlessResonatorDialogue& resonat
 DesignResult runDesign(const DesignInputs& inputs) {
   DesignResult result;
   result.inputs = inputs;
-  HeadlessResonatorDialogue resonator(ResonatorInputs{inputs.R1, inputs.R2, inputs.L, inputs.Lr});
   markResonatorUnstored(result.state);
   // A fault is this design's verdict; the other designs go on.
-  const std::optional<Fault> fault =
-      catchFault([&] { result.verdict = runStages(result, resonator); });
+  const std::optional<Fault> fault = catchFault([&] { result.verdict = runStages(result); });
   if (fault) {
     result.verdict = DesignVerdict::Fault;
     result.fault = fault->number;

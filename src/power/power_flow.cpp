@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "power/coupling_scan.h"
-#include "power/power_dialogue.h"
 #include "power/power_work.h"
 #include "power/regime.h"
 #include "stage/design_state.h"

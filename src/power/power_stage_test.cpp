@@ -1,4 +1,4 @@
-#include "power/power_stage.h"
+#include "power/power_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "base/number_format.h"
-#include "discharge/discharge_stage.h"
-#include "power/power_headless.h"
+#include "discharge/discharge_screens.h"
 #include "power/power_screens.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
-#include "resonator/resonator_stage.h"
+#include "resonator/resonator_screens.h"
 #include "stage/design_state.h"
 #include "test_support.h"
 
@@ -46,7 +45,7 @@ TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
   // The counter the stage will show: the same pass without a screen.
   DesignState headlessState = testing::workedDesign();
   PowerWork headlessWork;
-  runPowerHeadless(headlessState, headlessWork, 1, 2);
+  testing::runPowerScripted(headlessState, headlessWork, 1, 2);
 
   EXPECT_EQ(run("1\n1\n\n"), NavigationState::Electrics);
   const auto list = frameList();
@@ -170,11 +169,11 @@ TEST_F(PowerDialogueTest, MultimodeHeadingAndTheLastColumns) {
 // A 2.2 m resonator with 1 % harmful loss climbs through thirteen transmissions.
 TEST_F(PowerDialogueTest, LongResonatorScanRunsPastTheScreen) {
   rig.type("0.191\n\n5\n5\n186.2\n222.3\n\n");
-  dischargeStage(console, state);
-  ASSERT_EQ(resonatorStage(console, state), NavigationState::Power);
+  runDischargeStage(console, state);
+  ASSERT_EQ(runResonatorStage(console, state), NavigationState::Power);
   DesignState headlessState = state;
   PowerWork headlessWork;
-  HeadlessPowerDialogue headless(1, 1, 0);
+  testing::ScriptedPowerDialogue headless(1, 1, 0);
   ASSERT_EQ(runPowerFlow(headless, headlessState, headlessWork).stop, PowerStop::Results);
   ASSERT_GT(headless.columns(), 11 * headless.scans());
 
