@@ -1,6 +1,7 @@
 #pragma once
 // `hene design`: one design, told as text, as a CSV line or as JSON.
 
+#include <optional>
 #include <string>
 
 #include "batch/input_texts.h"
@@ -13,6 +14,7 @@ enum class DesignFormat { Text, Csv, Json };
 struct DesignOptions {
   InputTexts inputs;  // --D ... --G as given
   DesignFormat format = DesignFormat::Text;
+  std::optional<std::string> plotFile;  // the design sheet, .svg or .png
 };
 
 // Runs the design and writes it to streams.out; a mistake in the inputs or a

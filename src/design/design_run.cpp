@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "base/fault.h"
+#include "design/design_trace.h"
 #include "design/headless_dialogues.h"
+#include "power/mode_table.h"
 #include "power/power_work.h"
 
 namespace hene {
@@ -38,8 +40,31 @@ void noteResonator(DesignResult& result) {
   reach.results = stored(s.loss01) && reach.theta;
 }
 
+// The line at the chosen transmission: the scan's last evaluation lies one
+// step beyond it, so the modes are relaxed once more there, on copies that
+// leave the design's own values alone.
+std::optional<GainLine> gainLineAt(const PowerWork& work, const DesignState& state) {
+  PowerWork chosen = work;
+  NullPowerObserver nobody;
+  std::optional<TransmissionOutcome> outcome;
+  if (catchFault([&] { outcome = evaluateTransmission(chosen, state, state.T2, nobody); }) ||
+      outcome != TransmissionOutcome::Settled) {
+    return std::nullopt;
+  }
+  GainLine line;
+  line.voigtA = chosen.voigtA;
+  line.gainNorm = chosen.gainNorm;
+  line.thresholdGain = chosen.thresholdGain;
+  line.modeOffset.assign(chosen.modeOffset.begin(), chosen.modeOffset.begin() + chosen.modeCount);
+  line.modeIntensity.assign(chosen.modeIntensity.begin(),
+                            chosen.modeIntensity.begin() + chosen.modeCount);
+  line.firstActive = chosen.firstActive;
+  line.activeEnd = chosen.modeCount - chosen.firstActive;
+  return line;
+}
+
 // The stages' own flows, answered headless.
-DesignVerdict runStages(DesignResult& result) {
+DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
   const DesignInputs& in = result.inputs;
   DesignState& state = result.state;
 
@@ -55,11 +80,12 @@ DesignVerdict runStages(DesignResult& result) {
   if (resonator.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
 
   // The power stage, from a work record as fresh as the dialogue's.
-  HeadlessPowerDialogue powerDialogue(in);
+  HeadlessPowerDialogue powerDialogue(in, trace ? &trace->scan : nullptr);
   PowerWork work;
   const PowerEnd power = runPowerFlow(powerDialogue, state, work);
   if (power.stop != PowerStop::Results) return verdictOf(power.stop);
   result.reach.power = true;
+  if (trace) trace->line = gainLineAt(work, state);
 
   HeadlessElectricsDialogue electricsDialogue;
   result.Fk = runElectricsFlow(electricsDialogue, state).cathodeArea;
@@ -69,12 +95,12 @@ DesignVerdict runStages(DesignResult& result) {
 
 }  // namespace
 
-DesignResult runDesign(const DesignInputs& inputs) {
+DesignResult runDesign(const DesignInputs& inputs, DesignTrace* trace) {
   DesignResult result;
   result.inputs = inputs;
   markResonatorUnstored(result.state);
   // A fault is this design's verdict; the other designs go on.
-  const std::optional<Fault> fault = catchFault([&] { result.verdict = runStages(result); });
+  const std::optional<Fault> fault = catchFault([&] { result.verdict = runStages(result, trace); });
   if (fault) {
     result.verdict = DesignVerdict::Fault;
     result.fault = fault->number;

@@ -12,6 +12,8 @@
 
 namespace hene {
 
+struct DesignTrace;
+
 // The stages a design's run got through; the values of a stage not reached
 // are not meaningful (the record keeps its 0). A fault part-way through the
 // resonator stage leaves what it had stored before: g1 without g2 (R2 = 0),
@@ -38,6 +40,8 @@ struct DesignResult {
   double Fk = 0;  // cm^2, cathode area as the electrics screen works it out
 };
 
-DesignResult runDesign(const DesignInputs& inputs);
+// With `trace`, what the run shows along the way is kept there too (at some
+// cost: not for sweeps).
+DesignResult runDesign(const DesignInputs& inputs, DesignTrace* trace = nullptr);
 
 }  // namespace hene

@@ -5,7 +5,10 @@
 // run instead. They answer
 // the stages' own flows, so the numbers are the dialogue's.
 
+#include <vector>
+
 #include "design/design_inputs.h"
+#include "design/design_trace.h"
 #include "discharge/discharge_flow.h"
 #include "electrics/electrics_flow.h"
 #include "power/power_flow.h"
@@ -47,14 +50,19 @@ class HeadlessResonatorDialogue final : public ResonatorDialogue {
 
 class HeadlessPowerDialogue final : public PowerDialogue {
  public:
-  explicit HeadlessPowerDialogue(const DesignInputs& inputs) : G_(inputs.G) {}
+  // With `record`, every column of the intermediate tables is kept there.
+  explicit HeadlessPowerDialogue(const DesignInputs& inputs,
+                                 std::vector<ScanColumn>* record = nullptr)
+      : G_(inputs.G), record_(record) {}
 
   void progressAdvanced(float) override {}
-  void tableColumnReady(int, double, double) override {}
+  void tableColumnReady(int, double transmissionPercent, double powerMw) override {
+    if (record_) record_->push_back({multimodeScan_, transmissionPercent, powerMw});
+  }
   float askHarmfulLoss() override { return G_; }
   bool negativeLoss() override { return false; }
   void noGeneration() override {}
-  void intermediateScreen(bool) override {}
+  void intermediateScreen(bool multimode) override { multimodeScan_ = multimode; }
   float askRegime(bool) override { return 1; }
   void resultsScreen(const DesignState&) override {}
   float askResultsChoice() override { return 0; }
@@ -63,6 +71,8 @@ class HeadlessPowerDialogue final : public PowerDialogue {
 
  private:
   float G_;
+  std::vector<ScanColumn>* record_;
+  bool multimodeScan_ = false;
 };
 
 class HeadlessElectricsDialogue final : public ElectricsDialogue {
