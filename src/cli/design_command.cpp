@@ -17,7 +17,7 @@ namespace hene {
 
 std::string designSynopsis() {
   return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n"
-         "                   [--plot FILE]\n";
+         "                   [--digits N | --exact] [--header names|units] [--plot FILE]\n";
 }
 
 int runDesignCommand(const DesignOptions& options, const CommandStreams& streams) {
@@ -29,6 +29,8 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
   BatchOutput output("hene design", designSynopsis(), streams);
   if (!output.prepared([&] {
         inputs = singleDesignInputs(options.inputs);
+        if (options.exact && options.digits)
+          throw InputError("--digits and --exact: give one of them");
         if (options.plotFile) {
           plotFormat = plotFormatOf(*options.plotFile);
           if (!plotFormat)
@@ -46,10 +48,10 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
   std::string text;
   switch (options.format) {
     case DesignFormat::Text:
-      text = designReport(result);
+      text = designReport(result, {options.digits.value_or(5), options.exact});
       break;
     case DesignFormat::Csv:
-      text = buildableCsvHeader();
+      text = options.unitsHeader ? withUnits(buildableCsvHeader()) : buildableCsvHeader();
       appendBuildableCsvRow(text, result);
       break;
     case DesignFormat::Json:

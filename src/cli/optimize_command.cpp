@@ -43,7 +43,7 @@ std::string summaryLine(const OptimizeProblem& problem, const OptimizeResult& re
   std::string line = "hene optimize: best ";
   line += problem.objective == Objective::Power ? "P " + shortestText(s.P) + " mW"
                                                 : "efficiency " + shortestText(s.efficiency);
-  line += std::string(" (") + (isSingleMode(best) ? "single-mode" : "multimode") + ", N " +
+  line += std::string(" (") + (isSingleMode(best) ? "TEM00" : "multimode") + ", N " +
           shortestText(s.N) + ")" + of + "\n";
   return line;
 }
@@ -54,7 +54,8 @@ std::string optimizeSynopsis() {
   return "usage: hene optimize --D V|LO:HI --R1 V|LO:HI --R2 V|LO:HI --L V|LO:HI --Lr V|LO:HI\n"
          "                     --G V|LO:HI [--maximize P|efficiency] [--regime single|multi|any]\n"
          "                     [--max-modes N] [--max-voltage V] [--max-pump W] [--max-evals N]\n"
-         "                     [--seed N] [--jobs N] [--out FILE] [--trace FILE] [--plot FILE]\n";
+         "                     [--seed N] [--jobs N] [--out FILE] [--trace FILE] [--plot FILE]\n"
+         "                     [--header names|units]\n";
 }
 
 std::string optimizeHelpFooter() {
@@ -114,6 +115,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
 
   RowOutput trace(traceFile, streams.out);
   trace.text = csvHeaderWith(",evaluation,seed");
+  if (options.unitsHeader) trace.text = withUnits(trace.text);
   std::string plotData;
   bool anyFeasible = false;
   double best = 0;
@@ -138,6 +140,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
 
   RowOutput table(outFile, streams.out);
   table.text = csvHeaderWith(",evaluations,seed");
+  if (options.unitsHeader) table.text = withUnits(table.text);
   appendCsvRowWith(table.text, result.best.result,
                    "," + std::to_string(result.evaluations) + seedCell);
   if (traceFile && !trace.finish()) output.cannotWrite(*options.traceFile, trace.reason());

@@ -17,6 +17,7 @@ struct SweepOptions {
   bool jsonLines = false;  // --format jsonl: one JSON object a design instead of the CSV
   unsigned jobs = 0;       // 0: one per core
   bool force = false;
+  bool unitsHeader = false;  // --header units: P[mW]
 };
 
 // The usage lines of the sweep, at the top of its help and under a mistake.
