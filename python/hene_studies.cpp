@@ -20,6 +20,7 @@ namespace {
 // A value for an option given as a number or a text; None: not given.
 std::optional<std::string> optionText(const py::object& value, const char* name) {
   if (value.is_none()) return std::nullopt;
+  refuseBytes(value, name);
   if (py::isinstance<py::bool_>(value)) {
     throw py::type_error(std::string(name) + ": a number or a text, not " +
                          std::string(py::str(value)));
@@ -30,6 +31,7 @@ std::optional<std::string> optionText(const py::object& value, const char* name)
 // An input of the optimisation: a value (held), a text "LO:HI" or a pair (lo, hi).
 std::optional<std::string> boxText(const py::object& value, int input) {
   if (value.is_none()) return std::nullopt;
+  refuseBytes(value, std::string(kInputNames[std::size_t(input)]));
   if (!py::isinstance<py::str>(value) && py::isinstance<py::sequence>(value)) {
     const py::sequence pair = value.cast<py::sequence>();
     if (pair.size() != 2) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -49,8 +50,8 @@ double minimised(const DesignScore& score) {
 class Run {
  public:
   Run(const OptimizeProblem& problem, const LossTables& tables, std::atomic<std::uint64_t>& done,
-      RunLog& log)
-      : problem_(problem), tables_(tables), done_(done), log_(log) {}
+      const std::atomic<bool>& stopped, RunLog& log)
+      : problem_(problem), tables_(tables), done_(done), stopped_(stopped), log_(log) {}
 
   void optimize(nlopt::algorithm algorithm, std::vector<double> start, std::uint64_t budget,
                 std::uint32_t seed, double step, unsigned population = 0) {
@@ -83,7 +84,7 @@ class Run {
  private:
   static double objective(unsigned, const double* x, double*, void* data) {
     Run& run = *static_cast<Run*>(data);
-    if (run.used_ >= run.budget_) {
+    if (run.used_ >= run.budget_ || run.stopped_.load(std::memory_order_relaxed)) {
       run.opt_->force_stop();
       return HUGE_VAL;
     }
@@ -109,6 +110,7 @@ class Run {
   const OptimizeProblem& problem_;
   const LossTables& tables_;
   std::atomic<std::uint64_t>& done_;
+  const std::atomic<bool>& stopped_;  // the caller gave up: stop at the next evaluation
   RunLog& log_;
   nlopt::opt* opt_ = nullptr;
   std::uint64_t budget_ = 0, used_ = 0;
@@ -149,14 +151,29 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   const std::size_t n = problem.box.freeInputs().size();
   OptimizeResult result;
   std::atomic<std::uint64_t> done{0};
+  // A progress callback that throws (Ctrl-C seen by Python) stops every run
+  // at its next evaluation, rather than when the search is through; the
+  // exception is rethrown once the threads have stopped.
+  std::atomic<bool> stopped{false};
+  std::exception_ptr stopping;
   auto tick = [&] {
-    if (callbacks.progress) callbacks.progress(done.load(std::memory_order_relaxed));
+    if (!callbacks.progress || stopping) return;
+    try {
+      callbacks.progress(done.load(std::memory_order_relaxed));
+    } catch (...) {
+      stopping = std::current_exception();
+      stopped.store(true);
+    }
+  };
+  auto rethrowIfStopped = [&] {
+    if (stopping) std::rethrow_exception(stopping);
   };
 
   if (n == 0) {
     std::vector<RunLog> logs(1);
-    Run(problem, tables, done, logs[0]).optimize(nlopt::LN_SBPLX, {}, 1, 0, 0);
+    Run(problem, tables, done, stopped, logs[0]).optimize(nlopt::LN_SBPLX, {}, 1, 0, 0);
     tick();
+    rethrowIfStopped();
     mergeStage(logs, result, callbacks);
     result.found = result.best.score.feasible;
     return result;
@@ -171,12 +188,13 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   runRuns(
       global.size(), problem.jobs,
       [&](std::uint64_t run) {
-        Run(problem, tables, done, global[run])
+        Run(problem, tables, done, stopped, global[run])
             .optimize(nlopt::GN_CRS2_LM, std::vector<double>(n, 0.5),
                       shareOf(globalBudget, globalRuns, int(run)),
                       runSeed(problem.seed, 0, int(run)), 0, method.population);
       },
       tick);
+  rethrowIfStopped();
   std::uint64_t used = 0;
   for (const RunLog& log : global) used += log.evaluations.size();
 
@@ -195,11 +213,12 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   runRuns(
       local.size(), problem.jobs,
       [&](std::uint64_t run) {
-        Run(problem, tables, done, local[run])
+        Run(problem, tables, done, stopped, local[run])
             .optimize(nlopt::LN_SBPLX, starts[run], shareOf(localBudget, localRuns, int(run)),
                       runSeed(problem.seed, 1, int(run)), method.localStep);
       },
       tick);
+  rethrowIfStopped();
 
   mergeStage(global, result, callbacks);
   mergeStage(local, result, callbacks);
