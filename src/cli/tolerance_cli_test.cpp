@@ -78,8 +78,7 @@ TEST_F(ToleranceCommandTest, ReportsTheStudyAndWritesEverySampleTheSameWhateverT
   EXPECT_NE(samples.find(",fault,sample,seed\n"), std::string::npos);
   EXPECT_TRUE(samples.ends_with(",200,1\n"));
   for (const char* expected :
-       {"Nominal design: D 0.15 cm, R1 2 m, R2 1000 m, L 30 cm, Lr 39.9 cm, G 1 %\n",
-        "  TEM00, P ",
+       {"Nominal design: D 0.15 cm, R1 2 m, R2 1000 m, L 30 cm, Lr 39.9 cm, G 1 %\n", "  TEM00, P ",
         "Tolerances (uniform, seed 1): D +-0.005 cm, R1 +-3 %, R2 +-3 %, L +-0.5 cm, "
         "Lr +-0.5 cm\n",
         "Samples: 200\n", "  lasing:                ", "  in the nominal regime: ",
