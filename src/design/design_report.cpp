@@ -5,39 +5,16 @@
 #include <vector>
 
 #include "base/fault.h"
+#include "base/number_format.h"
 #include "design/beam_profile.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
 #include "design/readable_number.h"
-#include "design/result_csv.h"
 
 namespace hene {
 
 namespace {
-
-std::string shortest(float value) {
-  std::string text;
-  appendShortest(text, value);
-  return text;
-}
-
-std::string shortest(double value) {
-  std::string text;
-  appendShortest(text, value);
-  return text;
-}
-
-std::string shortest(const DesignValue& value, const DesignResult& result) {
-  std::string text;
-  const double number = value.read(result);
-  if (value.singlePrecision) {
-    appendShortest(text, float(number));
-  } else {
-    appendShortest(text, number);
-  }
-  return text;
-}
 
 // "D = 0.2 cm": a value with its unit, as a sentence quotes it.
 std::string quote(std::string_view key, float value, std::string_view unit = "1") {
@@ -128,7 +105,7 @@ void padTo(std::string& line, std::size_t column) {
 }
 
 std::string shown(const DesignValue& value, const DesignResult& result, const NumberStyle& style) {
-  if (style.exact) return shortest(value, result);
+  if (style.exact) return valueText(value, result);
   const double number = value.read(result);
   return readableNumber(value.readInPercent ? 100 * number : number, style.digits);
 }
