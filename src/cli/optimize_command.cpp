@@ -10,7 +10,6 @@
 #include "batch/plot_script.h"
 #include "design/result_csv.h"
 #include "files/replacing_file.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 
@@ -104,8 +103,6 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
   const OptimizeProblem& problem = plan.problem;
   const std::string seedCell = "," + std::to_string(problem.seed);
 
-  LossTables tables;
-  loadLossTables(tables);
   output.startProgress(problem.maxEvaluations);
 
   RowOutput trace(traceFile, streams.out);
@@ -130,7 +127,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     }
   };
   callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
-  const OptimizeResult result = optimizeDesign(problem, tables, callbacks);
+  const OptimizeResult result = optimizeDesign(problem, callbacks);
   output.finishProgress();
 
   RowOutput table(outFile, streams.out);

@@ -15,7 +15,6 @@
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
 #include "optimize/optimize_options.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 
@@ -170,8 +169,6 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
       })) {
     return batch_status::badInput;
   }
-  LossTables tables;
-  loadLossTables(tables);
   output.startProgress(problem.samples);
 
   const std::string seedCell = "," + std::to_string(problem.seed);
@@ -186,7 +183,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
     };
   }
   callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
-  const ToleranceSummary summary = runToleranceStudy(problem, tables, callbacks);
+  const ToleranceSummary summary = runToleranceStudy(problem, callbacks);
   output.finishProgress();
 
   if (samplesFile && !rows.finish()) output.cannotWrite(*options.outFile, rows.reason());
