@@ -8,7 +8,6 @@
 #include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
-#include "design/design_values.h"
 #include "design/result_csv.h"
 #include "files/replacing_file.h"
 
@@ -38,7 +37,8 @@ std::string summaryLine(const OptimizeProblem& problem, const OptimizeResult& re
   std::string line = "hene optimize: best ";
   line += problem.objective == Objective::Power ? "P " + shortest(s.P) + " mW"
                                                 : "efficiency " + shortest(s.efficiency);
-  line += " (" + std::string(regimeName(best)) + ", N " + shortest(s.N) + ")" + of + "\n";
+  line += std::string(" (") + (isSingleMode(best) ? "TEM00" : "multimode") + ", N " +
+          shortest(s.N) + ")" + of + "\n";
   return line;
 }
 
@@ -48,7 +48,8 @@ std::string optimizeSynopsis() {
   return "usage: hene optimize --D V|LO:HI --R1 V|LO:HI --R2 V|LO:HI --L V|LO:HI --Lr V|LO:HI\n"
          "                     --G V|LO:HI [--maximize P|efficiency] [--regime single|multi|any]\n"
          "                     [--max-modes N] [--max-voltage V] [--max-pump W] [--max-evals N]\n"
-         "                     [--seed N] [--jobs N] [--out FILE] [--trace FILE] [--plot FILE]\n";
+         "                     [--seed N] [--jobs N] [--out FILE] [--trace FILE] [--plot FILE]\n"
+         "                     [--header names|units]\n";
 }
 
 std::string optimizeHelpFooter() {
@@ -106,6 +107,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
 
   RowOutput trace(traceFile, streams.out);
   trace.text = csvHeaderWith(",evaluation,seed");
+  if (options.unitsHeader) trace.text = withUnits(trace.text);
   std::string plotData;
   bool anyFeasible = false;
   double best = 0;
@@ -130,6 +132,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
 
   RowOutput table(outFile, streams.out);
   table.text = csvHeaderWith(",evaluations,seed");
+  if (options.unitsHeader) table.text = withUnits(table.text);
   appendCsvRowWith(table.text, result.best.result,
                    "," + std::to_string(result.evaluations) + seedCell);
   if (traceFile && !trace.finish()) output.cannotWrite(*options.traceFile, trace.reason());

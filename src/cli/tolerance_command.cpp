@@ -11,7 +11,6 @@
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
 #include "batch/sweep_values.h"
-#include "design/design_values.h"
 #include "design/result_csv.h"
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
@@ -68,8 +67,8 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   const DesignResult& nominal = summary.nominal;
   const DesignState& s = nominal.state;
   if (summary.nominalLases) {
-    text += "  " + std::string(regimeName(nominal)) + ", P " + shortest(s.P) + " mW, T2 " +
-            shortest(s.T2) + ", N " + shortest(s.N);
+    text += "  " + std::string(isSingleMode(nominal) ? "TEM00" : "multimode") + ", P " +
+            shortest(s.P) + " mW, T2 " + shortest(s.T2) + ", N " + shortest(s.N);
     if (nominal.reach.electrics) {
       text += ", Utr " + shortest(s.Utr) + " V, Pn " + shortest(s.Pn) + " W, efficiency " +
               shortest(s.efficiency);
@@ -97,7 +96,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   text += "  in the nominal regime: ";
   if (summary.nominalLases) {
     text += share(summary.inNominalRegime, summary.samples) + ", " +
-            std::string(regimeName(nominal)) + "\n";
+            (isSingleMode(nominal) ? "TEM00" : "multimode") + "\n";
   } else {
     text += "none (the nominal design does not lase)\n";
   }
@@ -131,7 +130,8 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
 std::string toleranceSynopsis() {
   return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
          "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
-         "                      [--normal] [--seed N] [--jobs N] [--out FILE] [--plot FILE]\n";
+         "                      [--normal] [--seed N] [--jobs N] [--out FILE] [--plot FILE]\n"
+         "                      [--header names|units]\n";
 }
 
 std::string toleranceHelpFooter() {
@@ -174,6 +174,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
   const std::string seedCell = "," + std::to_string(problem.seed);
   RowOutput rows(samplesFile, streams.out);
   rows.text = csvHeaderWith(",sample,seed");
+  if (options.unitsHeader) rows.text = withUnits(rows.text);
   ToleranceCallbacks callbacks;
   if (samplesFile) {
     callbacks.sample = [&](std::uint64_t index, const DesignResult& result) {
