@@ -10,10 +10,14 @@
 #include "base/input_error.h"
 #include "batch/available_cores.h"
 #include "batch/design_list.h"
+#include "batch/design_sheet.h"
+#include "batch/gnuplot_run.h"
+#include "batch/output_paths.h"
 #include "batch/sweep_runner.h"
 #include "batch/sweep_values.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
+#include "design/design_trace.h"
 #include "design/design_values.h"
 #include "hene_studies.h"
 #include "python_support.h"
@@ -43,6 +47,38 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
     py::gil_scoped_release released;
     result = runDesign(inputs, lossTables());
   }
+  return resultDict(result);
+}
+
+py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
+                     py::object G, py::object path) {
+  DesignInputs inputs;
+  std::optional<ReplacingFile> file;
+  std::optional<PlotFormat> format;
+  try {
+    inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
+    if (path.is_none()) throw InputError("path: the file of the sheet, .svg or .png");
+    const std::string name = py::str(path);
+    format = plotFormatOf(name);
+    if (!format) throw InputError("path " + name + ": the file must end in .svg or .png");
+    openOutput(file, name);
+  } catch (const InputError& error) {
+    throw py::value_error(error.what());
+  }
+  DesignResult result;
+  GnuplotOutcome outcome;
+  {
+    py::gil_scoped_release released;
+    DesignTrace trace;
+    result = runDesign(inputs, lossTables(), &trace);
+    const DesignSheet sheet(result, trace);
+    outcome = runGnuplot(
+        [&](const std::string& dataName, const std::string& pictureName) {
+          return sheet.scriptText(dataName, pictureName, *format);
+        },
+        sheet.dataText(), *file);
+  }
+  if (!outcome.ok) throw std::runtime_error("no sheet: " + outcome.message);
   return resultDict(result);
 }
 
@@ -163,6 +199,9 @@ PYBIND11_MODULE(_core, module) {
   module.def("design", &design, py::arg("D") = py::none(), py::arg("R1") = py::none(),
              py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
              py::arg("G") = py::none());
+  module.def("design_sheet", &designSheet, py::arg("D") = py::none(), py::arg("R1") = py::none(),
+             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
+             py::arg("G") = py::none(), py::arg("path") = py::none());
   module.def("sweep", &sweep, py::arg("designs") = py::none(), py::kw_only(),
              py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
              py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),

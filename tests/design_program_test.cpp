@@ -116,6 +116,24 @@ TEST(DesignProgram, AFailedWriteIsStatusOneWithTheReason) {
   EXPECT_EQ(run.err, "hene design: cannot write the design: No space left on device\n");
 }
 
+class DesignSheetProgram : public hene::testing::ScratchDirectoryTest {};
+
+TEST_F(DesignSheetProgram, EveryKindOfDesignDrawsItsSheetBesideTheUnchangedText) {
+  ASSERT_EQ(std::system("command -v gnuplot > /dev/null 2>&1"), 0)
+      << "gnuplot is needed (scripts/install-deps.sh installs it)";
+  for (const char* design : kDesigns) {
+    const std::string line = std::string("hene design ") + design;
+    ASSERT_EQ(run(line + " > plain.txt && " + line + " --plot sheet.svg > drawn.txt"), 0)
+        << design << ": " << errors();
+    EXPECT_EQ(errors(), "") << design;
+    EXPECT_EQ(readFile(dir_ / "drawn.txt"), readFile(dir_ / "plain.txt")) << design;
+    EXPECT_NE(readFile(dir_ / "sheet.svg").find("hene design sheet"), std::string::npos) << design;
+  }
+  EXPECT_EQ(run(std::string("hene design ") + kDesigns[0] + " --plot sheet.pdf"), 2);
+  EXPECT_NE(errors().find("--plot sheet.pdf: the file must end in .svg or .png"), std::string::npos)
+      << errors();
+}
+
 TEST(DesignProgram, HelpTellsAboutTheDesign) {
   const Outcome help = runHene("--help");
   EXPECT_NE(help.out.find("\n  design "), std::string::npos) << help.out;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_status.h"
 #include "cli/optimize_command.h"
 #include "design/design_run.h"
 #include "design/result_csv.h"
@@ -52,7 +53,7 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
     options.maxEvals = "600";
     options.jobs = "3";
     std::ostringstream out, err;
-    ASSERT_EQ(runOptimizeCommand(options, {out, err, false}), optimize_status::found) << err.str();
+    ASSERT_EQ(runOptimizeCommand(options, {out, err, false}), batch_status::done) << err.str();
     std::istringstream table(out.str());
     std::string header, row;
     std::getline(table, header);

@@ -393,6 +393,20 @@ class WithoutTheGil(unittest.TestCase):
         self.assertLess(longest, elapsed / 2)
 
 
+class DesignSheet(unittest.TestCase):
+    def test_the_sheet_is_drawn_and_the_design_returned(self):
+        with tempfile.TemporaryDirectory() as directory:
+            picture = os.path.join(directory, "sheet.svg")
+            d = hene.design_sheet(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1, path=picture)
+            self.assertEqual(d, hene.design(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1))
+            with open(picture, encoding="utf-8") as file:
+                content = file.read()
+            self.assertIn("<svg", content)
+            self.assertIn("Stability diagram", content)
+            with self.assertRaisesRegex(ValueError, "must end in .svg or .png"):
+                hene.design_sheet(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1, path="sheet.pdf")
+
+
 class Example(unittest.TestCase):
     def test_the_example_draws_its_picture(self):
         with tempfile.TemporaryDirectory() as directory:

@@ -1,12 +1,18 @@
 #include "batch/plot_script.h"
 
 #include <charconv>
+#include <stdexcept>
 
 namespace hene {
 
+// A quote is written twice, and nothing else is special in it, except that a
+// line break would end the command: a control character is refused rather
+// than trusted.
 std::string plotQuoted(const std::string& text) {
   std::string quoted = "'";
   for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      throw std::invalid_argument("a control character in a text for gnuplot");
     quoted.push_back(c);
     if (c == '\'') quoted.push_back('\'');
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The parts of a gnuplot script every picture of optimize and tolerance
-// shares, in the look of the sweep's pictures.
+// The parts of a gnuplot script every picture shares, and the pictures of
+// optimize and tolerance.
 
 #include <string>
 
@@ -10,7 +10,8 @@ namespace hene {
 
 // The terminal, output and grid lines.
 std::string plotHeader(const std::string& outputPath, PlotFormat format);
-// A gnuplot single-quoted string.
+// A gnuplot single-quoted string; throws std::invalid_argument for a text
+// with a control character (the callers give texts of their own making).
 std::string plotQuoted(const std::string& text);
 
 // The progress of a search: the best value found so far against the

@@ -50,12 +50,18 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
       "where the design stopped before it), the verdict, the stage and reason of a stop,\n"
       "the regime and the fault (doc/json.md).\n"
       "\n"
+      "--plot draws the design sheet: the beam in the resonator, the stability diagram,\n"
+      "the coupling scan and the gain line with its modes, the inputs and main results as\n"
+      "a caption; a design that stops early draws what it has.\n"
+      "\n"
       "Exit status: 0 the design ran (whatever its verdict), 1 the output could not be\n"
-      "written, 2 bad input (nothing is run), 5 this help could not be written, 6 an\n"
-      "internal failure.\n");
+      "written, 2 bad input (nothing is run), 3 the sheet could not be drawn (the design\n"
+      "is written), 5 this help could not be written, 6 an internal failure.\n");
   addInputOptions(*design, "V", options->inputs, inputHelpOfDesign);
   addTextOption(*design, "--format", "text|csv|json", "how the design is written (default text)",
                 [options](const std::string& text) { return formatFrom(text, options->format); });
+  addTextOption(*design, "--plot", "FILE", "the design sheet drawn by gnuplot, .svg or .png",
+                options->plotFile);
   design->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
       return runDesignCommand(*options, streams);

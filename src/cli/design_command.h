@@ -1,6 +1,7 @@
 #pragma once
 // `hene design`: one design, told as text, as a CSV line or as JSON.
 
+#include <optional>
 #include <string>
 
 #include "batch/input_texts.h"
@@ -8,17 +9,12 @@
 
 namespace hene {
 
-namespace design_status {
-inline constexpr int done = 0;          // whatever the verdict
-inline constexpr int outputFailed = 1;  // the output could not be written
-inline constexpr int badInput = 2;      // nothing was run
-}  // namespace design_status
-
 enum class DesignFormat { Text, Csv, Json };
 
 struct DesignOptions {
   InputTexts inputs;  // --D ... --G as given
   DesignFormat format = DesignFormat::Text;
+  std::optional<std::string> plotFile;  // the design sheet, .svg or .png
 };
 
 // Runs the design and writes it to streams.out; a mistake in the inputs or a

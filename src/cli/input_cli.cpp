@@ -4,17 +4,7 @@
 
 namespace hene {
 
-std::string inputHelp(int input) {
-  constexpr const char* kHelp[kInputCount] = {
-      "the bore diameter D, cm",
-      "the radius R1 of the rear mirror, m",
-      "the radius R2 of the output mirror, m",
-      "the tube length L, cm",
-      "the resonator length Lr, cm",
-      "the parasitic loss G, %",
-  };
-  return kHelp[input];
-}
+std::string inputHelp(int input) { return std::string(kInputs[std::size_t(input)].option); }
 
 void addInputOptions(CLI::App& command, const std::string& valueName,
                      std::array<std::optional<std::string>, kInputCount>& texts,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "batch/batch_status.h"
 #include "cli/command_test_support.h"
 #include "cli/optimize_command.h"
 #include "test_support.h"
@@ -86,10 +87,10 @@ TEST_F(OptimizeCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
 TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
   const Outcome one = optimize(
       box({"--max-evals", "300", "--seed", "4", "--jobs", "1", "--trace", path("trace1.csv")}));
-  ASSERT_EQ(one.status, optimize_status::found) << one.err;
+  ASSERT_EQ(one.status, batch_status::done) << one.err;
   const Outcome many = optimize(box({"--max-evals", "300", "--seed", "4", "--jobs", "6", "--out",
                                      path("best.csv"), "--trace", path("trace6.csv")}));
-  ASSERT_EQ(many.status, optimize_status::found) << many.err;
+  ASSERT_EQ(many.status, batch_status::done) << many.err;
   EXPECT_EQ(many.out, "");
   EXPECT_EQ(readFile(path("best.csv")), one.out);
   EXPECT_EQ(many.err, one.err);
@@ -129,7 +130,7 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
 
 TEST_F(OptimizeCommandTest, TellsWhenNoDesignIsFeasibleTheNearestAndTheHardestLimit) {
   const Outcome run = optimize(box({"--max-evals", "100", "--max-voltage", "10"}));
-  EXPECT_EQ(run.status, optimize_status::noFeasible);
+  EXPECT_EQ(run.status, batch_status::noFeasible);
   EXPECT_NE(run.err.find("no design in the box is feasible; the nearest (tube voltage over "
                          "--max-voltage)"),
             std::string::npos)

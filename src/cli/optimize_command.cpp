@@ -4,12 +4,11 @@
 #include <optional>
 
 #include "base/input_error.h"
-#include "batch/gnuplot_run.h"
+#include "batch/batch_output.h"
+#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
-#include "batch/progress_bar.h"
 #include "design/result_csv.h"
-#include "files/fd_stream.h"
 #include "files/replacing_file.h"
 #include "optimize/optimize_report.h"
 #include "resonator/loss_tables.h"
@@ -116,61 +115,56 @@ std::string optimizeHelpFooter() {
 }
 
 int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& streams) {
-  std::ostream& out = streams.out;
-  std::ostream& err = streams.err;
+  BatchOutput output("hene optimize", optimizeSynopsis(), streams);
   OptimizePlan plan;
   // Every output goes through a temporary file beside its target, made now
   // so that a directory that cannot take it is told before any work.
   std::optional<ReplacingFile> outFile, traceFile, plotFile;
-  try {
-    plan = makeOptimizePlan(options);
-    if (plan.front && options.traceFile) {
-      throw InputError("--trace: not with --front, whose searches are many");
-    }
-    checkOutputPaths({{"--out", &options.outFile},
-                      {"--trace", &options.traceFile},
-                      {"--plot", &options.plotFile}});
-    openOutput(outFile, options.outFile);
-    openOutput(traceFile, options.traceFile);
-    openOutput(plotFile, options.plotFile);
-  } catch (const InputError& error) {
-    err << "hene optimize: " << error.what() << '\n' << optimizeSynopsis();
-    return optimize_status::badInput;
+  if (!output.prepared([&] {
+        plan = makeOptimizePlan(options);
+        if (plan.front && options.traceFile) {
+          throw InputError("--trace: not with --front, whose searches are many");
+        }
+        checkOutputPaths({{"--out", &options.outFile},
+                          {"--trace", &options.traceFile},
+                          {"--plot", &options.plotFile}});
+        openOutput(outFile, options.outFile);
+        openOutput(traceFile, options.traceFile);
+        openOutput(plotFile, options.plotFile);
+      })) {
+    return batch_status::badInput;
   }
   const OptimizeProblem& problem = plan.problem;
   const std::string seedCell = "," + std::to_string(problem.seed);
 
   LossTables tables;
   loadLossTables(tables);
-  std::optional<ProgressBar> bar;
-  std::string table, plotData, summary, traceRows;
+  RowOutput table(outFile, streams.out), trace(traceFile, streams.out);
+  std::string plotData, summary;
   bool found = false;
   if (plan.front) {
-    if (streams.errIsTerminal) bar.emplace(err, plan.front->points + 2);
+    output.startProgress(plan.front->points + 2);
     FrontCallbacks callbacks;
-    if (bar) callbacks.progress = [&](std::uint64_t done, std::uint64_t) { bar->update(done); };
+    callbacks.progress = [&](std::uint64_t done, std::uint64_t) { output.progress(done); };
     const std::vector<FrontPoint> points = traceFront(problem, *plan.front, tables, callbacks);
-    if (bar) bar->finish();
+    output.finishProgress();
     FrontTable front = frontTable(plan, points);
-    table = std::move(front.table);
+    table.text = std::move(front.table);
     plotData = std::move(front.plotData);
     summary = frontSummary(*plan.front, points);
     found = !plotData.empty();
   } else {
-    if (streams.errIsTerminal) bar.emplace(err, problem.maxEvaluations);
-    std::string trace = csvHeaderWith(",evaluation,seed" + judgedHeader());
+    output.startProgress(problem.maxEvaluations);
+    trace.text = csvHeaderWith(",evaluation,seed" + judgedHeader());
     bool anyFeasible = false;
     double best = 0;
     OptimizeCallbacks callbacks;
     callbacks.evaluated = [&](const Evaluation& evaluation) {
       if (traceFile) {
         appendCsvRowWith(
-            trace, evaluation.result,
+            trace.text, evaluation.result,
             "," + std::to_string(evaluation.number) + seedCell + judgedCells(evaluation));
-        if (trace.size() >= (1u << 16)) {
-          traceFile->write(trace);
-          trace.clear();
-        }
+        trace.flushIfFull();
       }
       const DesignScore& score = evaluation.score;
       if (score.feasible &&
@@ -182,59 +176,46 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
         plotData += std::to_string(evaluation.number) + ' ' + number(best) + '\n';
       }
     };
-    if (bar) callbacks.progress = [&](std::uint64_t done) { bar->update(done); };
+    callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
     const OptimizeResult result = optimizeDesign(problem, tables, callbacks);
-    if (bar) bar->finish();
-    traceRows = std::move(trace);
-    table = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader());
-    appendCsvRowWith(table, result.best.result,
+    output.finishProgress();
+    table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader());
+    appendCsvRowWith(table.text, result.best.result,
                      "," + std::to_string(result.evaluations) + seedCell +
                          judgedCells(result.best) + agreementCell(result));
     summary = optimizeSummary(problem, result);
     found = result.found;
   }
 
-  bool written = true;
-  auto tell = [&](const std::string& what, const std::string& reason) {
-    err << "hene optimize: cannot write " << what << ": "
-        << (reason.empty() ? std::string("write error") : reason) << '\n';
-    written = false;
-  };
-  if (traceFile && !(traceFile->write(traceRows) && traceFile->commit())) {
-    tell(*options.traceFile, traceFile->reason());
+  if (traceFile && !trace.finish()) output.cannotWrite(*options.traceFile, trace.reason());
+  if (!table.finish()) {
+    output.cannotWrite(outFile ? *options.outFile : "the result to standard output",
+                       table.reason());
   }
-  if (outFile) {
-    if (!(outFile->write(table) && outFile->commit())) tell(*options.outFile, outFile->reason());
-  } else if (!(out << table).flush()) {
-    tell("the result to standard output", streamFailureReason(out));
-  }
-  err << summary;
-  if (!written) return optimize_status::outputFailed;
-  if (!found) return optimize_status::noFeasible;  // and no plot to draw
+  streams.err << summary;
+  if (!output.written()) return batch_status::outputFailed;
+  if (!found) return batch_status::noFeasible;  // and no plot to draw
 
   if (plotFile) {
-    const std::string label = std::string(quantityInfo(problem.goal.quantity).name) + ", " +
-                              std::string(quantityInfo(problem.goal.quantity).meaning) +
-                              (quantityInfo(problem.goal.quantity).unit == "1"
-                                   ? std::string()
-                                   : ", " + std::string(quantityInfo(problem.goal.quantity).unit));
-    const GnuplotOutcome outcome = runGnuplot(
-        [&](const std::string& dataName, const std::string& pictureName) {
-          if (plan.front) {
-            const std::string axis(tradeOffAxisName(plan.front->axis));
-            const std::string unit(tradeOffAxisUnit(plan.front->axis));
-            return frontPlotScript(dataName, pictureName, *plan.plotFormat,
-                                   axis + (unit == "1" ? "" : ", " + unit), "P, output power, mW");
-          }
-          return searchPlotScript(dataName, pictureName, *plan.plotFormat, label);
-        },
-        plotData, *plotFile);
-    if (!outcome.ok) {
-      err << "hene optimize: no plot: " << outcome.message << "; the result is written\n";
-      return optimize_status::plotFailed;
+    const QuantityInfo& goal = quantityInfo(problem.goal.quantity);
+    const std::string label = std::string(goal.name) + ", " + std::string(goal.meaning) +
+                              (goal.unit == "1" ? std::string() : ", " + std::string(goal.unit));
+    if (!output.plotted(
+            [&](const std::string& dataName, const std::string& pictureName) {
+              if (plan.front) {
+                const std::string axis(tradeOffAxisName(plan.front->axis));
+                const std::string unit(tradeOffAxisUnit(plan.front->axis));
+                return frontPlotScript(dataName, pictureName, *plan.plotFormat,
+                                       axis + (unit == "1" ? "" : ", " + unit),
+                                       "P, output power, mW");
+              }
+              return searchPlotScript(dataName, pictureName, *plan.plotFormat, label);
+            },
+            plotData, *plotFile, "the result is written")) {
+      return batch_status::plotFailed;
     }
   }
-  return optimize_status::found;
+  return batch_status::done;
 }
 
 }  // namespace hene

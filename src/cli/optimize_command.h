@@ -8,14 +8,6 @@
 
 namespace hene {
 
-namespace optimize_status {
-inline constexpr int found = 0;
-inline constexpr int outputFailed = 1;  // the result or the trace could not be written
-inline constexpr int badInput = 2;      // nothing was run
-inline constexpr int plotFailed = 3;    // the result is written, the plot is not
-inline constexpr int noFeasible = 4;    // no design in the box met the constraints
-}  // namespace optimize_status
-
 // The row of the best design goes to standard output unless --out names a
 // file; the summary, messages and the progress line go to standard error (the
 // line only when it is a terminal).

@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "base/input_error.h"
+#include "batch/batch_output.h"
+#include "batch/batch_status.h"
 #include "batch/design_list.h"
 #include "batch/designs_file.h"
-#include "batch/gnuplot_run.h"
 #include "batch/output_paths.h"
-#include "batch/progress_bar.h"
 #include "batch/sweep_runner.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
@@ -107,42 +107,30 @@ Plan makePlan(const SweepOptions& options) {
 }  // namespace
 
 int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) {
-  std::ostream& out = streams.out;
-  std::ostream& err = streams.err;
+  BatchOutput output("hene sweep", sweepSynopsis(), streams);
   Plan plan;
   // Both outputs go through a temporary file beside their target, made now so
   // that a directory that cannot take them is told before any work.
   std::optional<ReplacingFile> tableFile, plotFile;
-  try {
-    plan = makePlan(options);
-    checkOutputPaths(options);
-    openOutput(tableFile, options.outFile);
-    openOutput(plotFile, options.plotFile);
-  } catch (const InputError& error) {
-    err << "hene sweep: " << error.what() << '\n' << sweepSynopsis();
-    return sweep_status::badInput;
+  if (!output.prepared([&] {
+        plan = makePlan(options);
+        checkOutputPaths(options);
+        openOutput(tableFile, options.outFile);
+        openOutput(plotFile, options.plotFile);
+      })) {
+    return batch_status::badInput;
   }
 
   LossTables tables;
   loadLossTables(tables);  // once; every thread only reads them
   std::optional<SweepPlot> plot;
   if (plan.plotFormat) plot.emplace(plan.swept);
-  std::optional<ProgressBar> bar;
-  if (streams.errIsTerminal) bar.emplace(err, plan.designs->size());
+  output.startProgress(plan.designs->size());
 
-  std::string buffer = options.jsonLines ? std::string() : buildableCsvHeader();
+  RowOutput table(tableFile, streams.out);
+  if (!options.jsonLines) table.text = buildableCsvHeader();
   bool writeFailed = false;
   std::uint64_t designsDone = 0;
-  auto flush = [&] {
-    if (tableFile) {
-      tableFile->write(buffer);
-      writeFailed = !tableFile->ok();
-    } else {
-      out.write(buffer.data(), std::streamsize(buffer.size()));
-      if (!out) writeFailed = true;
-    }
-    buffer.clear();
-  };
   SweepCallbacks callbacks;
   // The rows are made on the worker threads and joined here in order.
   if (options.jsonLines) {
@@ -153,49 +141,40 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   } else {
     callbacks.format = appendBuildableCsvRow;
   }
-  callbacks.formatted = [&](std::string_view rows) { buffer.append(rows); };
+  callbacks.formatted = [&](std::string_view rows) { table.text.append(rows); };
   if (plot) callbacks.result = [&](const DesignResult& result) { plot->add(result); };
   callbacks.progress = [&](std::uint64_t done) {
     designsDone = done;
-    if (buffer.size() >= (1u << 16)) flush();
-    if (writeFailed) throw std::runtime_error("write failed");
-    if (bar) bar->update(done);
+    if (!table.flushIfFull()) {
+      writeFailed = true;
+      throw std::runtime_error("write failed");
+    }
+    output.progress(done);
   };
   try {
     runSweep(*plan.designs, tables, plan.jobs, callbacks);
-    flush();
-    if (tableFile) {
-      if (!writeFailed) writeFailed = !tableFile->commit();
-    } else if (!writeFailed && !out.flush()) {
-      writeFailed = true;
-    }
+    writeFailed = !table.finish();
   } catch (const std::runtime_error&) {
     if (!writeFailed) throw;
   }
-  if (bar) bar->finish();
+  output.finishProgress();
   if (writeFailed) {
-    std::string reason = tableFile ? tableFile->reason() : streamFailureReason(out);
-    if (reason.empty()) reason = "write error";
-    err << "hene sweep: cannot write the table to "
-        << (tableFile ? *options.outFile : std::string("standard output")) << ": " << reason << "; "
-        << designsDone << " of " << plan.designs->size() << " designs were done";
-    if (tableFile) err << ", " << *options.outFile << " is left as it was";
-    err << '\n';
-    return sweep_status::outputFailed;
+    std::string detail = table.reason() + "; " + std::to_string(designsDone) + " of " +
+                         std::to_string(plan.designs->size()) + " designs were done";
+    if (tableFile) detail += ", " + *options.outFile + " is left as it was";
+    output.cannotWrite(
+        "the table to " + (tableFile ? *options.outFile : std::string("standard output")), detail);
+    return batch_status::outputFailed;
   }
 
-  if (plot) {
-    const GnuplotOutcome outcome = runGnuplot(
-        [&](const std::string& dataName, const std::string& pictureName) {
-          return plot->scriptText(dataName, pictureName, *plan.plotFormat);
-        },
-        plot->dataText(), *plotFile);
-    if (!outcome.ok) {
-      err << "hene sweep: no plot: " << outcome.message << "; the table is written\n";
-      return sweep_status::plotFailed;
-    }
+  if (plot && !output.plotted(
+                  [&](const std::string& dataName, const std::string& pictureName) {
+                    return plot->scriptText(dataName, pictureName, *plan.plotFormat);
+                  },
+                  plot->dataText(), *plotFile, "the table is written")) {
+    return batch_status::plotFailed;
   }
-  return sweep_status::done;
+  return batch_status::done;
 }
 
 }  // namespace hene

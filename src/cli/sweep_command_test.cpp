@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "batch/batch_status.h"
 #include "cli/command_test_support.h"
 #include "cli/sweep_cli.h"
 #include "design/result_csv.h"
@@ -65,7 +66,7 @@ TEST_F(SweepCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
   };
   for (const Case& c : cases) {
     const SweepRun run = sweep(c.arguments);
-    EXPECT_EQ(run.status, sweep_status::badInput) << c.told;
+    EXPECT_EQ(run.status, batch_status::badInput) << c.told;
     EXPECT_EQ(run.out, "") << c.told;
     EXPECT_EQ(run.err.rfind("hene sweep: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
@@ -75,21 +76,21 @@ TEST_F(SweepCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
 TEST_F(SweepCommandTest, AnEmptyDesignsFileIsBadInput) {
   std::ofstream(path("empty.csv")) << "D,R1,R2,L,Lr,G\n";
   const SweepRun run = sweep({"--designs", path("empty.csv")});
-  EXPECT_EQ(run.status, sweep_status::badInput);
+  EXPECT_EQ(run.status, batch_status::badInput);
   EXPECT_NE(run.err.find("no designs"), std::string::npos);
 }
 
 TEST_F(SweepCommandTest, TheTableGoesToOutAndHelpToStandardOutput) {
   const SweepRun run = sweep({"--D=0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "160,170",
                               "--G", "1", "--out", path("t.csv"), "--jobs", "2"});
-  EXPECT_EQ(run.status, sweep_status::done) << run.err;
+  EXPECT_EQ(run.status, batch_status::done) << run.err;
   EXPECT_EQ(run.out, "");
   const std::string text = testing::readFile(path("t.csv"));
   EXPECT_EQ(text.rfind(buildableCsvHeader(), 0), 0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 
   const SweepRun help = sweep({"--help"});
-  EXPECT_EQ(help.status, sweep_status::done);
+  EXPECT_EQ(help.status, batch_status::done);
   EXPECT_NE(help.out.find("--designs FILE"), std::string::npos);
 }
 
@@ -97,7 +98,7 @@ TEST_F(SweepCommandTest, AnUnwritableTableIsStatusOne) {
   ASSERT_TRUE(fs::exists("/dev/full"));
   const SweepRun run = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr", "160",
                               "--G", "1", "--out", "/dev/full"});
-  EXPECT_EQ(run.status, sweep_status::outputFailed);
+  EXPECT_EQ(run.status, batch_status::outputFailed);
   EXPECT_NE(run.err.find("cannot write the table"), std::string::npos);
 }
 
@@ -108,7 +109,7 @@ TEST_F(SweepCommandTest, WithoutGnuplotTheTableIsWrittenAndTheStatusIsThree) {
   const SweepRun run = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "150", "--Lr",
                               "150,160", "--G", "1", "--plot", path("p.svg")});
   ::setenv("PATH", saved.c_str(), 1);
-  EXPECT_EQ(run.status, sweep_status::plotFailed);
+  EXPECT_EQ(run.status, batch_status::plotFailed);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
   EXPECT_NE(run.err.find("gnuplot is not installed"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(path("p.svg")));
@@ -119,10 +120,10 @@ TEST_F(SweepCommandTest, GnuplotDrawsBothKindsOfPlot) {
       << "gnuplot is not installed (scripts/install-deps.sh installs it)";
   const SweepRun line = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "100", "--Lr",
                                "20:300:20", "--G", "1", "--plot", path("line.svg")});
-  EXPECT_EQ(line.status, sweep_status::done) << line.err;
+  EXPECT_EQ(line.status, batch_status::done) << line.err;
   const SweepRun map = sweep({"--D", "0.2", "--R1", "0.2:3:0.4", "--R2", "0.2:3:0.4", "--L", "50",
                               "--Lr", "60", "--G", "1", "--plot", path("map.png")});
-  EXPECT_EQ(map.status, sweep_status::done) << map.err;
+  EXPECT_EQ(map.status, batch_status::done) << map.err;
   EXPECT_NE(testing::readFile(path("line.svg")).find("<svg"), std::string::npos);
   EXPECT_EQ(testing::readFile(path("map.png")).substr(1, 3), "PNG");
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "batch/batch_status.h"
 #include "cli/command_test_support.h"
 #include "cli/tolerance_command.h"
 #include "test_support.h"
@@ -68,7 +69,7 @@ TEST_F(ToleranceCommandTest, ReportsTheStudyAndWritesEverySampleTheSameWhateverT
   first.insert(first.end(), {"--jobs", "1", "--out", path("samples1.csv")});
   second.insert(second.end(), {"--jobs", "4", "--out", path("samples4.csv")});
   const Outcome one = tolerance(first), four = tolerance(second);
-  ASSERT_EQ(one.status, tolerance_status::done) << one.err;
+  ASSERT_EQ(one.status, batch_status::done) << one.err;
   EXPECT_EQ(four.out, one.out);
   const std::string samples = readFile(path("samples1.csv"));
   EXPECT_EQ(readFile(path("samples4.csv")), samples);
@@ -91,7 +92,7 @@ TEST_F(ToleranceCommandTest, ZeroTolerancesReportTheNominalDesignInEverySample) 
   std::vector<std::string> arguments = design({"--samples", "10", "--tol-R1", "0%"});
   arguments.push_back("--normal");
   const Outcome run = tolerance(arguments);
-  ASSERT_EQ(run.status, tolerance_status::done);
+  ASSERT_EQ(run.status, batch_status::done);
   EXPECT_NE(run.out.find("Tolerances (normal, 3 sigma, seed 1): none\n"), std::string::npos)
       << run.out;
   // Ten of ten: Wilson's 95 % interval reaches down to 10 / (10 + 1.96²).

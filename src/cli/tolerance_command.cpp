@@ -5,26 +5,23 @@
 #include <cstdio>
 
 #include "base/input_error.h"
-#include "batch/gnuplot_run.h"
+#include "batch/batch_output.h"
+#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
-#include "batch/progress_bar.h"
 #include "batch/sweep_values.h"
-#include "cli/sweep_command.h"
 #include "design/design_fit.h"
 #include "design/result_csv.h"
-#include "files/fd_stream.h"
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
 #include "optimize/optimize_options.h"
 #include "resonator/loss_tables.h"
-#include "sweep/sweep_plot.h"
 
 namespace hene {
 
 namespace {
 
-constexpr const char* kUnits[kInputCount] = {"cm", "m", "m", "cm", "cm", "%"};
+std::string unitOf(int input) { return std::string(kInputs[std::size_t(input)].unit); }
 
 std::string printed(const char* format, double value) {
   char text[64];
@@ -77,7 +74,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   std::string text = "Nominal design:";
   for (int input = 0; input < kInputCount; ++input) {
     text += " " + std::string(kInputNames[std::size_t(input)]) + " " +
-            shortestText(problem.nominal[input]) + " " + kUnits[input] +
+            shortestText(problem.nominal[input]) + " " + unitOf(input) +
             (input + 1 < kInputCount ? "," : "\n");
   }
   const DesignResult& nominal = summary.nominal;
@@ -103,7 +100,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
     if (t.amount == 0) continue;
     text += std::string(any ? "," : "") + " " + std::string(kInputNames[std::size_t(input)]) +
             " +-" +
-            (t.relative ? general(100 * t.amount) + " %" : general(t.amount) + " " + kUnits[input]);
+            (t.relative ? general(100 * t.amount) + " %" : general(t.amount) + " " + unitOf(input));
     any = true;
   }
   text += any ? "\n" : " none\n";
@@ -143,7 +140,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
     const std::string name(kInputNames[std::size_t(input)]);
     std::string line = "  dP/d" + name + std::string(3 - name.size(), ' ') + "  ";
     if (sensitivity.known) {
-      line += general(sensitivity.dPdx) + " mW/" + kUnits[input] + "   (" + name + " " +
+      line += general(sensitivity.dPdx) + " mW/" + unitOf(input) + "   (" + name + " " +
               shortestText(sensitivity.below) + ": P " + general(sensitivity.Pbelow) + ", " +
               shortestText(sensitivity.above) + ": P " + general(sensitivity.Pabove) + ")";
       if (sensitivity.jump) {
@@ -197,26 +194,24 @@ std::string toleranceHelpFooter() {
 }
 
 int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams) {
-  std::ostream& out = streams.out;
-  std::ostream& err = streams.err;
+  BatchOutput output("hene tolerance", toleranceSynopsis(), streams);
   ToleranceProblem problem;
   std::optional<ReplacingFile> samplesFile, plotFile;
-  try {
-    problem = makeToleranceProblem(options);
-    checkOutputPaths({{"--out", &options.outFile}, {"--plot", &options.plotFile}});
-    openOutput(samplesFile, options.outFile);
-    openOutput(plotFile, options.plotFile);
-  } catch (const InputError& error) {
-    err << "hene tolerance: " << error.what() << '\n' << toleranceSynopsis();
-    return tolerance_status::badInput;
+  if (!output.prepared([&] {
+        problem = makeToleranceProblem(options);
+        checkOutputPaths({{"--out", &options.outFile}, {"--plot", &options.plotFile}});
+        openOutput(samplesFile, options.outFile);
+        openOutput(plotFile, options.plotFile);
+      })) {
+    return batch_status::badInput;
   }
   LossTables tables;
   loadLossTables(tables);
-  std::optional<ProgressBar> bar;
-  if (streams.errIsTerminal) bar.emplace(err, problem.samples);
+  output.startProgress(problem.samples);
 
   const std::string seedCell = "," + std::to_string(problem.seed);
-  std::string rows = csvHeaderWith(",sample,seed,clearance,margin");
+  RowOutput rows(samplesFile, streams.out);
+  rows.text = csvHeaderWith(",sample,seed,clearance,margin");
   ToleranceCallbacks callbacks;
   if (samplesFile) {
     callbacks.sample = [&](std::uint64_t index, const DesignResult& result) {
@@ -224,52 +219,39 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
       appendShortest(cells, clearance(result.inputs));
       cells += ",";
       if (const auto margin = stabilityMargin(result)) appendShortest(cells, *margin);
-      appendCsvRowWith(rows, result, cells);
-      if (rows.size() >= (1u << 16)) {
-        samplesFile->write(rows);
-        rows.clear();
-      }
+      appendCsvRowWith(rows.text, result, cells);
+      rows.flushIfFull();
     };
   }
-  if (bar) callbacks.progress = [&](std::uint64_t done) { bar->update(done); };
+  callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
   const ToleranceSummary summary = runToleranceStudy(problem, tables, callbacks);
-  if (bar) bar->finish();
+  output.finishProgress();
 
-  bool written = true;
-  auto tell = [&](const std::string& what, const std::string& reason) {
-    err << "hene tolerance: cannot write " << what << ": "
-        << (reason.empty() ? std::string("write error") : reason) << '\n';
-    written = false;
-  };
-  if (samplesFile && !(samplesFile->write(rows) && samplesFile->commit())) {
-    tell(*options.outFile, samplesFile->reason());
-  }
-  if (!(out << toleranceReport(problem, summary)).flush()) {
-    tell("the report to standard output", streamFailureReason(out));
-  }
-  if (!written) return tolerance_status::outputFailed;
+  if (samplesFile && !rows.finish()) output.cannotWrite(*options.outFile, rows.reason());
+  RowOutput report(streams.out);
+  report.text = toleranceReport(problem, summary);
+  if (!report.finish()) output.cannotWrite("the report to standard output", report.reason());
+  if (!output.written()) return batch_status::outputFailed;
 
   if (plotFile) {
     if (summary.lasing == 0) {
-      err << "hene tolerance: no plot: no sample lases\n";
-      return tolerance_status::plotFailed;
+      output.tell("no plot: no sample lases");
+      return batch_status::plotFailed;
     }
     const auto [data, width] = histogram(summary);
     const PlotFormat format = *plotFormatOf(*options.plotFile);
-    const GnuplotOutcome outcome = runGnuplot(
-        [&, width = width](const std::string& dataName, const std::string& pictureName) {
-          return histogramPlotScript(dataName, pictureName, format,
-                                     "hene tolerance: output power of " +
-                                         std::to_string(summary.lasing) + " lasing samples",
-                                     "P, output power, mW", width);
-        },
-        data, *plotFile);
-    if (!outcome.ok) {
-      err << "hene tolerance: no plot: " << outcome.message << "; the rest is written\n";
-      return tolerance_status::plotFailed;
+    if (!output.plotted(
+            [&, width = width](const std::string& dataName, const std::string& pictureName) {
+              return histogramPlotScript(dataName, pictureName, format,
+                                         "hene tolerance: output power of " +
+                                             std::to_string(summary.lasing) + " lasing samples",
+                                         "P, output power, mW", width);
+            },
+            data, *plotFile, "the rest is written")) {
+      return batch_status::plotFailed;
     }
   }
-  return tolerance_status::done;
+  return batch_status::done;
 }
 
 }  // namespace hene

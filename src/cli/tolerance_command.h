@@ -9,13 +9,6 @@
 
 namespace hene {
 
-namespace tolerance_status {
-inline constexpr int done = 0;
-inline constexpr int outputFailed = 1;  // the report or the samples could not be written
-inline constexpr int badInput = 2;      // nothing was run
-inline constexpr int plotFailed = 3;    // the rest is written, the plot is not
-}  // namespace tolerance_status
-
 // The report goes to standard output; --out gets every sample as a row;
 // messages and the progress line go to standard error (the line only when it
 // is a terminal).

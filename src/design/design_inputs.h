@@ -1,5 +1,6 @@
 #pragma once
-// The six inputs of one design: the answers it gives to the dialogue's prompts.
+// The six inputs of one design, declared once: the answers it gives to the
+// dialogue's prompts, with the name, unit and words every output gives them.
 #include <array>
 #include <string_view>
 
@@ -13,9 +14,35 @@ struct DesignInputs {
   float& operator[](int input);
 };
 
-inline constexpr int kInputCount = 6;
-// The option and column names, in the order the dialogue asks for them.
-inline constexpr std::array<std::string_view, kInputCount> kInputNames = {"D", "R1", "R2",
-                                                                          "L", "Lr", "G"};
+struct InputRow {
+  std::string_view name;     // the option (--D), the column and the key: "D"
+  std::string_view unit;     // the unit of its prompt: "cm"
+  std::string_view meaning;  // in the list of a design's values: "bore diameter"
+  std::string_view option;   // the help of its option: "the bore diameter D, cm"
+  std::string_view axis;     // the words of a plot's axis: "bore diameter"
+  float DesignInputs::*member;
+};
+
+// In the order the dialogue asks for them.
+inline constexpr std::array<InputRow, 6> kInputs = {{
+    {"D", "cm", "bore diameter", "the bore diameter D, cm", "bore diameter", &DesignInputs::D},
+    {"R1", "m", "rear mirror radius", "the radius R1 of the rear mirror, m", "rear mirror radius",
+     &DesignInputs::R1},
+    {"R2", "m", "output mirror radius", "the radius R2 of the output mirror, m",
+     "output mirror radius", &DesignInputs::R2},
+    {"L", "cm", "discharge tube length", "the tube length L, cm", "tube length", &DesignInputs::L},
+    {"Lr", "cm", "resonator length", "the resonator length Lr, cm", "resonator length",
+     &DesignInputs::Lr},
+    {"G", "%", "parasitic losses", "the parasitic loss G, %", "harmful losses", &DesignInputs::G},
+}};
+
+inline constexpr int kInputCount = int(kInputs.size());
+
+// The option and column names, in input order.
+inline constexpr std::array<std::string_view, kInputCount> kInputNames = [] {
+  std::array<std::string_view, kInputCount> names{};
+  for (std::size_t input = 0; input < names.size(); ++input) names[input] = kInputs[input].name;
+  return names;
+}();
 
 }  // namespace hene

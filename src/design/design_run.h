@@ -7,33 +7,13 @@
 #include <string_view>
 
 #include "design/design_inputs.h"
+#include "design/design_verdict.h"
 #include "stage/design_state.h"
 
 namespace hene {
 
 struct LossTables;
-
-// How far a design got, and why it stopped there.
-enum class DesignVerdict {
-  Accepted,            // every stage ran to its results
-  DiameterRefused,     // no search is tried for such a bore diameter
-  NoDischargeOptimum,  // the search found no physical optimum
-  Unstable,
-  ModeTooLarge,
-  RearBeamTooLarge,
-  OutputBeamTooLarge,
-  ConvexMirror,
-  StabilityLimit,       // both radii positive, at the edge of stability
-  LossOutOfRange,       // a diffraction loss outside 0..100 %
-  NoGeneration,         // the generation condition of the resonator fails
-  NoGenerationAtAnyT2,  // the power stage finds no transmission that lases
-  NegativeLoss,         // G makes the cavity loss negative
-  TooManyModes,         // more modes above threshold than the mode table holds
-  Unsettled,            // the mode intensities did not settle
-  Fault,                // an arithmetic fault ended the calculation
-};
-
-std::string_view verdictName(DesignVerdict verdict);
+struct DesignTrace;
 
 // The stages a design's run got through; the values of a stage not reached
 // are not meaningful (the record keeps its 0). A fault part-way through the
@@ -61,6 +41,9 @@ struct DesignResult {
   double Fk = 0;  // cm^2, cathode area as the electrics screen works it out
 };
 
-DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables);
+// With `trace`, what the run shows along the way is kept there too (at some
+// cost: not for sweeps).
+DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables,
+                       DesignTrace* trace = nullptr);
 
 }  // namespace hene

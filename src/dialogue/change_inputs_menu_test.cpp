@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "resonator/loss_tables.h"
-#include "resonator/resonator_stage.h"
+#include "resonator/resonator_screens.h"
 #include "stage/design_state.h"
 #include "test_support.h"
 
@@ -45,7 +45,7 @@ TEST(ChangeInputsMenu, FollowsAFailedGenerationConditionBelowTheInputs) {
   state_.Kmax = 0;
   state_.theta = 99;
   testing::ConsoleRig rig_("1\n1000\n30\n35\n");
-  EXPECT_EQ(resonatorStage(rig_.console, state_, tables_), NavigationState::ChangeInputs);
+  EXPECT_EQ(runResonatorStage(rig_.console, state_, tables_), NavigationState::ChangeInputs);
   EXPECT_EQ(state_.theta, 99.0f);  // no divergence without generation
   EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
 

@@ -6,13 +6,13 @@
 #include "console/console.h"
 #include "dialogue/change_inputs_menu.h"
 #include "dialogue/title.h"
-#include "discharge/discharge_stage.h"
-#include "electrics/electrics_stage.h"
+#include "discharge/discharge_screens.h"
+#include "electrics/electrics_screens.h"
 #include "electrics/report.h"
-#include "power/power_stage.h"
+#include "power/power_screens.h"
 #include "power/power_work.h"
 #include "resonator/loss_tables.h"
-#include "resonator/resonator_stage.h"
+#include "resonator/resonator_screens.h"
 #include "stage/design_state.h"
 #include "stage/navigation_state.h"
 
@@ -28,15 +28,15 @@ NavigationState runStage(NavigationState stage, Console& console, DesignState& s
     case NavigationState::Title:
       return showTitle(console);
     case NavigationState::Discharge:
-      return dischargeStage(console, state);
+      return runDischargeStage(console, state);
     case NavigationState::ResonatorInput:
-      return resonatorStage(console, state, tables);
+      return runResonatorStage(console, state, tables);
     case NavigationState::ChangeInputs:
       return changeInputsMenu(console);
     case NavigationState::Power:
       return runPowerStage(console, state, work);
     case NavigationState::Electrics:
-      return electricsStage(console, state);
+      return runElectricsStage(console, state);
     case NavigationState::Report:
       printReport(console, state);
       console.printerFinish(place(1));

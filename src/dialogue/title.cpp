@@ -8,7 +8,7 @@ constexpr FaultPlaces place{11};  // this file's number in the fault report (REA
 
 NavigationState showTitle(Console& console) {
   console.clearScreen();
-  console.showAt(4, 10, "П Р О Г Р А М М А   Р А С Ч Е Т А  Не-Ne  Л А З Е Р А", place(1));
+  console.showAt({4, 10}, "П Р О Г Р А М М А   Р А С Ч Е Т А  Не-Ne  Л А З Е Р А");
   console.askAt(7, 14, "Нажмите ENTER", place(2));
   return NavigationState::Discharge;
 }

@@ -9,7 +9,7 @@ namespace {
 
 TEST(Title, ShowsTheProgramNameAndWaitsForEnter) {
   testing::ConsoleRig rig("anything\n");
-  rig.console.showAt(12, 1, "left over", testPlace);
+  rig.console.showAt({12, 1}, "left over");
   EXPECT_EQ(showTitle(rig.console), NavigationState::Discharge);
   // The first frame of every golden dialogue.
   const testing::Rows title = {

@@ -1,7 +1,6 @@
 #include "discharge/discharge_flow.h"
 
 #include "discharge/diameter_check.h"
-#include "discharge/discharge_dialogue.h"
 #include "discharge/discharge_search.h"
 #include "stage/design_state.h"
 

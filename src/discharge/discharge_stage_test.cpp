@@ -1,4 +1,4 @@
-#include "discharge/discharge_stage.h"
+#include "discharge/discharge_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using testing::showsRows;
 // The stage on a scripted terminal; every wait for a line leaves a frame.
 struct StageRun : testing::ConsoleRig {
   using ConsoleRig::ConsoleRig;
-  NavigationState run() { return dischargeStage(console, state); }
+  NavigationState run() { return runDischargeStage(console, state); }
   DesignState state;
 };
 

@@ -105,7 +105,7 @@ TEST(Report, SingleModeReportMatchesTheReferenceBytes) {
 
 TEST(Report, LayoutAroundTheLines) {
   TestConsole t;
-  t.console.showAt(5, 5, "left over", testPlace);
+  t.console.showAt({5, 5}, "left over");
   printReport(t.console, typicalDesign());
   const std::vector<std::string> all = lines(t.printer.bytes);
   ASSERT_EQ(all.size(), 25u);

@@ -114,7 +114,7 @@ std::string_view regimeName(RegimeWanted regime) {
   return "any";
 }
 
-bool isSingleMode(const DesignResult& result) { return result.state.modeFactor != 1.5f; }
+bool isSingleMode(const DesignResult& result) { return !isMultimode(result.state); }
 
 SampleVerdict judgeSample(const DesignResult& sample, const PowerFigures& power,
                           const DesignConstraints& constraints) {

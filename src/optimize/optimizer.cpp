@@ -5,15 +5,28 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
-#include "batch/parallel_tasks.h"
+#include "batch/thread_pool.h"
 #include "optimize/space_filling.h"
 
 namespace hene {
 
 namespace {
+
+// Tasks side by side, each writing only its own slot; `tick` tells the
+// progress while they run.
+void runSideBySide(std::size_t count, unsigned jobs, const std::function<void(std::uint64_t)>& run,
+                   const std::function<void()>& tick) {
+  PoolTasks tasks;
+  tasks.count = count;
+  tasks.threads = jobs;
+  tasks.run = run;
+  tasks.tick = tick;
+  runPoolTasks(tasks);
+}
 
 // The evaluations of one stage or run, in the order it made them.
 struct RunLog {
@@ -50,9 +63,9 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem, const LossTable
                                  std::atomic<std::uint64_t>& done,
                                  const std::function<void()>& tick) {
   std::vector<Evaluation> judged(designs.size());
-  runTasks(
+  runSideBySide(
       designs.size(), problem.jobs,
-      [&](std::size_t i) {
+      [&](std::uint64_t i) {
         judged[i] = judgeDesign(problem, tables, designs[i]);
         done.fetch_add(1, std::memory_order_relaxed);
       },
@@ -326,9 +339,9 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   }
   const double scale = bestStart && bestStart->power.lases ? std::fabs(bestStart->score.value) : 1;
   std::vector<RunLog> local(starts.size());
-  runTasks(
+  runSideBySide(
       local.size(), problem.jobs,
-      [&](std::size_t run) {
+      [&](std::uint64_t run) {
         LocalSearch(problem, tables, done, local[run], scale)
             .run(problem.box.unitOf(start[starts[run]].result.inputs),
                  shareOf(localBudget, local.size(), run), method.localStep);

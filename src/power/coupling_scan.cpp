@@ -12,7 +12,6 @@ constexpr FaultPlaces place{43};  // this file's number in the fault report (REA
 namespace {
 
 constexpr double homogeneousWidthPerMmHg = 160000000.0;  // Hz
-constexpr double dopplerWidth = 1500000000.0;            // Hz
 constexpr double speedOfLight = 30000000000.0;           // cm/s
 
 double sqrtLn2() { return power(ln(2.0, place(2)), 0.5, place(1)); }
@@ -44,7 +43,7 @@ void setLosses(PowerWork& work, const DesignState& state) {
 
 void setLineConstants(PowerWork& work, DesignState& state) {
   const float homogeneousWidth = store(double(state.p) * homogeneousWidthPerMmHg, place(10));
-  const float dopplerWidthStored = store(dopplerWidth, place(11));
+  const float dopplerWidthStored = store(dopplerWidthHz, place(11));
   work.voigtA =
       store(sqrtLn2() * divide(homogeneousWidth, dopplerWidthStored, place(13)), place(12));
   work.grid = makeIntegrationGrid(work.voigtA);
@@ -66,7 +65,7 @@ bool startScan(PowerWork& work, DesignState& state) {
   state.T2 = store(lowering * homogeneousOptimum, place(23));
   work.t2Step = store(double(state.T2) / 5, place(24));
   if (state.T2 < 0) return false;
-  if (state.modeFactor == 1.5f) state.modeArea = store(1.5 * 1.5 * state.modeArea, place(25));
+  if (isMultimode(state)) state.modeArea = store(1.5 * 1.5 * state.modeArea, place(25));
   return true;
 }
 

@@ -1,4 +1,4 @@
-#include "resonator/resonator_stage.h"
+#include "resonator/resonator_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ class ResonatorStageTest : public ::testing::Test {
 
   NavigationState run(const std::string& keys) {
     rig_.type(keys);
-    return resonatorStage(rig_.console, state_, tables_);
+    return runResonatorStage(rig_.console, state_, tables_);
   }
   std::vector<Frame> frames() const { return rig_.frames(); }
 

@@ -37,4 +37,7 @@ struct DesignState {
   float efficiency = 0;     // output power over pump power
 };
 
+// The power stage ran (or runs) its multimode scan: modeFactor is 1.5.
+inline bool isMultimode(const DesignState& state) { return state.modeFactor == 1.5f; }
+
 }  // namespace hene

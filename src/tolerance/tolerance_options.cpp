@@ -2,28 +2,35 @@
 
 #include "base/input_error.h"
 #include "batch/available_cores.h"
+#include "batch/input_texts.h"
 #include "batch/plot_format.h"
 #include "batch/sweep_values.h"
 #include "optimize/optimize_options.h"
 
 namespace hene {
 
+namespace {
+
+// Only a box (LO:HI, as hene optimize takes) is told apart: a list is refused as no number.
+const InputRefusal kToleranceRefusal = {
+    "every input of the design needs a value", ":", [](std::string_view name, const std::string&) {
+      return "the design takes one value, not a box (tolerances go in --tol-" + std::string(name) +
+             ")";
+    }};
+
+}  // namespace
+
 ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   ToleranceProblem problem;
-  for (int input = 0; input < kInputCount; ++input) {
-    const std::string name(kInputNames[std::size_t(input)]);
-    const auto& text = options.inputs[std::size_t(input)];
-    if (!text) throw InputError("no --" + name + ": every input of the design needs a value");
-    if (text->find(':') != std::string::npos) {
-      throw InputError("option --" + name +
-                       ": the design takes one value, not a box (tolerances go in --tol-" + name +
-                       ")");
-    }
-    problem.nominal[input] = typedValue(*text, "option --" + name);
+  // Each input's tolerance is read right after the input, so the first
+  // mistake on the line is the one told.
+  problem.nominal = singleDesignInputs(options.inputs, kToleranceRefusal, [&](int input) {
     const auto& tolerance = options.tolerances[std::size_t(input)];
-    if (tolerance)
-      problem.tolerances[std::size_t(input)] = parseTolerance(*tolerance, "--tol-" + name);
-  }
+    if (tolerance) {
+      problem.tolerances[std::size_t(input)] =
+          parseTolerance(*tolerance, "--tol-" + std::string(kInputNames[std::size_t(input)]));
+    }
+  });
   problem.samples = options.samples ? countOption(*options.samples, "--samples", 1, kMostSamples)
                                     : kDefaultSamples;
   problem.normal = options.normal;
