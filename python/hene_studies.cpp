@@ -24,6 +24,7 @@ namespace {
 // A value for an option given as a number or a text; None: not given.
 std::optional<std::string> optionText(const py::object& value, const std::string& name) {
   if (value.is_none()) return std::nullopt;
+  refuseBytes(value, name);
   if (py::isinstance<py::bool_>(value)) {
     throw py::type_error(name + ": a number or a text, not " + std::string(py::str(value)));
   }
@@ -33,6 +34,7 @@ std::optional<std::string> optionText(const py::object& value, const std::string
 // An input of the optimisation: a value (held), a text "LO:HI" or a pair (lo, hi).
 std::optional<std::string> boxText(const py::object& value, int input) {
   if (value.is_none()) return std::nullopt;
+  refuseBytes(value, std::string(kInputNames[std::size_t(input)]));
   if (!py::isinstance<py::str>(value) && py::isinstance<py::sequence>(value)) {
     const py::sequence pair = value.cast<py::sequence>();
     if (pair.size() != 2) {

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -144,6 +145,19 @@ inline std::string readFile(const std::filesystem::path& path) {
     return "";
   }
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names in a folder besides errors.txt (where shell lines keep their
+// standard error), one a line, in order.
+inline std::string listing(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "errors.txt") names.insert(name);
+  }
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  return text;
 }
 
 // A fresh directory named for what it serves, removed with everything in it

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/input_error.h"
+#include "batch/shards.h"
 #include "cli/command_line.h"
 #include "cli/input_cli.h"
 #include "cli/sweep_command.h"
@@ -119,6 +121,17 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
                 "the table is the same whatever N",
                 [options](const std::string& text) { return jobsFrom(text, options->jobs); });
   sweep->add_flag("--force", options->force, "run more than 10000000 designs");
+  addTextOption(*sweep, "--shard", "K/N",
+                "run only the K-th of N interleaved shares of the designs (K from 1),\n"
+                "each with its row of the whole table; hene merge-shards joins them",
+                [options](const std::string& text) -> std::string {
+                  try {
+                    options->shard = parseShard(text);
+                  } catch (const InputError& error) {
+                    return error.what();
+                  }
+                  return {};
+                });
   sweep->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
       return runSweepCommand(*options, streams);

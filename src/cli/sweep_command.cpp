@@ -75,7 +75,8 @@ std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options) {
 }
 
 struct Plan {
-  std::unique_ptr<DesignList> designs;
+  std::unique_ptr<DesignList> whole;
+  std::unique_ptr<DesignList> designs;  // the whole, or the share of --shard
   std::optional<PlotFormat> plotFormat;
   std::vector<int> swept;
   unsigned jobs = 1;
@@ -83,10 +84,20 @@ struct Plan {
 
 Plan makePlan(const SweepOptions& options) {
   Plan plan;
-  plan.designs = makeDesigns(options);
+  plan.whole = makeDesigns(options);
+  if (plan.whole->size() == 0) throw InputError("no designs to run");
+  if (plan.whole->size() == UINT64_MAX) throw InputError("more designs than can be counted");
+  // A share beyond the last design is empty: its table has the header only.
+  if (options.shard) {
+    plan.designs = std::make_unique<DesignSlice>(
+        DesignSlice::share(*plan.whole, options.shard->number, options.shard->count));
+  } else {
+    plan.designs = std::move(plan.whole);
+  }
   const std::uint64_t count = plan.designs->size();
-  if (count == 0) throw InputError("no designs to run");
-  if (count == UINT64_MAX) throw InputError("more designs than can be counted");
+  if (options.shard && options.plotFile) {
+    throw InputError("--plot draws a whole sweep: a share of one (--shard) has no picture");
+  }
   if (count > kMaxDesignsUnforced && !options.force) {
     throw InputError(std::to_string(count) + " designs: more than 10000000 run only with --force");
   }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -17,7 +19,8 @@ namespace hene {
 namespace {
 
 // Tasks side by side, each writing only its own slot; `tick` tells the
-// progress while they run.
+// progress while they run, also when many short tasks leave the pool no
+// pause to call it in.
 void runSideBySide(std::size_t count, unsigned jobs, const std::function<void(std::uint64_t)>& run,
                    const std::function<void()>& tick) {
   PoolTasks tasks;
@@ -25,6 +28,13 @@ void runSideBySide(std::size_t count, unsigned jobs, const std::function<void(st
   tasks.threads = jobs;
   tasks.run = run;
   tasks.tick = tick;
+  auto last = std::chrono::steady_clock::now();
+  tasks.taken = [&](std::uint64_t) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < tasks.interval) return;
+    last = now;
+    tick();
+  };
   runPoolTasks(tasks);
 }
 
@@ -60,12 +70,13 @@ std::vector<Limit> askedLimits(const DesignConstraints& c) {
 // Evaluates a batch of designs over the threads, each its own slot.
 std::vector<Evaluation> judgeAll(const OptimizeProblem& problem, const LossTables& tables,
                                  const std::vector<DesignInputs>& designs,
-                                 std::atomic<std::uint64_t>& done,
+                                 std::atomic<std::uint64_t>& done, const std::atomic<bool>& stopped,
                                  const std::function<void()>& tick) {
   std::vector<Evaluation> judged(designs.size());
   runSideBySide(
       designs.size(), problem.jobs,
       [&](std::uint64_t i) {
+        if (stopped.load(std::memory_order_relaxed)) return;
         judged[i] = judgeDesign(problem, tables, designs[i]);
         done.fetch_add(1, std::memory_order_relaxed);
       },
@@ -78,10 +89,12 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem, const LossTable
 class LocalSearch {
  public:
   LocalSearch(const OptimizeProblem& problem, const LossTables& tables,
-              std::atomic<std::uint64_t>& done, RunLog& log, double scale)
+              std::atomic<std::uint64_t>& done, const std::atomic<bool>& stopped, RunLog& log,
+              double scale)
       : problem_(problem),
         tables_(tables),
         done_(done),
+        stopped_(stopped),
         log_(log),
         asked_(askedLimits(problem.constraints)),
         scale_(scale > 0 ? scale : 1) {}
@@ -120,7 +133,7 @@ class LocalSearch {
     if (last_ != SIZE_MAX && std::equal(x, x + n, lastX_.begin())) {
       return &log_.evaluations[last_];
     }
-    if (used_ >= budget_) {
+    if (used_ >= budget_ || stopped_.load(std::memory_order_relaxed)) {
       if (opt_) opt_->force_stop();
       return nullptr;
     }
@@ -160,6 +173,7 @@ class LocalSearch {
   const OptimizeProblem& problem_;
   const LossTables& tables_;
   std::atomic<std::uint64_t>& done_;
+  const std::atomic<bool>& stopped_;  // the caller gave up: stop at the next evaluation
   RunLog& log_;
   std::vector<Limit> asked_;
   double scale_;
@@ -304,11 +318,27 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   const std::uint64_t budget = problem.maxEvaluations;
   OptimizeResult result;
   std::atomic<std::uint64_t> done{0};
+  // A progress callback that throws (Ctrl-C seen by Python) stops every run
+  // at its next evaluation, rather than when the search is through; the
+  // exception is rethrown once the threads have stopped.
+  std::atomic<bool> stopped{false};
+  std::exception_ptr stopping;
   auto tick = [&] {
-    if (callbacks.progress) callbacks.progress(done.load(std::memory_order_relaxed));
+    if (!callbacks.progress || stopping) return;
+    try {
+      callbacks.progress(done.load(std::memory_order_relaxed));
+    } catch (...) {
+      stopping = std::current_exception();
+      stopped.store(true);
+    }
+  };
+  auto rethrowIfStopped = [&] {
+    if (stopping) std::rethrow_exception(stopping);
   };
   if (n == 0) {
-    std::vector<Evaluation> one = judgeAll(problem, tables, {problem.box.at({})}, done, tick);
+    std::vector<Evaluation> one =
+        judgeAll(problem, tables, {problem.box.at({})}, done, stopped, tick);
+    rethrowIfStopped();
     mergeBatch(one, result, callbacks);
     result.found = result.best.score.feasible;
     return result;
@@ -322,7 +352,8 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   for (const std::vector<double>& point : latinHypercube(startCount, n, problem.seed)) {
     startDesigns.push_back(problem.box.at(point));
   }
-  std::vector<Evaluation> start = judgeAll(problem, tables, startDesigns, done, tick);
+  std::vector<Evaluation> start = judgeAll(problem, tables, startDesigns, done, stopped, tick);
+  rethrowIfStopped();
 
   // 2. The local searches, side by side, each with its share of what is left
   // after the polish's part.
@@ -342,11 +373,12 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   runSideBySide(
       local.size(), problem.jobs,
       [&](std::uint64_t run) {
-        LocalSearch(problem, tables, done, local[run], scale)
+        LocalSearch(problem, tables, done, stopped, local[run], scale)
             .run(problem.box.unitOf(start[starts[run]].result.inputs),
                  shareOf(localBudget, local.size(), run), method.localStep);
       },
       tick);
+  rethrowIfStopped();
   mergeBatch(start, result, callbacks);
   mergeRuns(local, result, callbacks);
 
@@ -355,9 +387,15 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
       result.evaluations < budget ? std::min<std::uint64_t>(2 * n, budget - result.evaluations) : 0;
   std::vector<RunLog> polish(1);
   const Evaluation before = result.best;
-  LocalSearch(problem, tables, done, polish[0], scale > 0 ? scale : 1)
-      .run(problem.box.unitOf(before.result.inputs), budget - result.evaluations - probeCount,
-           method.polishStep);
+  const std::uint64_t polishLeft = budget - result.evaluations - probeCount;
+  runSideBySide(  // one task, so that the progress is told while it runs
+      1, 1,
+      [&](std::uint64_t) {
+        LocalSearch(problem, tables, done, stopped, polish[0], scale)
+            .run(problem.box.unitOf(before.result.inputs), polishLeft, method.polishStep);
+      },
+      tick);
+  rethrowIfStopped();
   mergeRuns(polish, result, callbacks);
 
   // 4. The probe of the best design's neighbours.
@@ -371,7 +409,8 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
       around.push_back(problem.box.at(point));
     }
   }
-  std::vector<Evaluation> neighbours = judgeAll(problem, tables, around, done, tick);
+  std::vector<Evaluation> neighbours = judgeAll(problem, tables, around, done, stopped, tick);
+  rethrowIfStopped();
   mergeBatch(neighbours, result, callbacks);
 
   result.found = result.best.score.feasible;

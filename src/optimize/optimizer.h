@@ -76,6 +76,8 @@ struct OptimizeCallbacks {
   // Every evaluation in order, on the calling thread, after the search.
   std::function<void(const Evaluation&)> evaluated;
   // While the search runs, on the calling thread: evaluations done so far.
+  // What it throws stops every run at its next evaluation and is rethrown
+  // from optimizeDesign once they have stopped.
   std::function<void(std::uint64_t done)> progress;
 };
 
