@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/number_format.h"
 #include "design/result_csv.h"
 #include "dialogue/program.h"
 #include "resonator/loss_tables.h"
@@ -25,11 +25,6 @@ std::vector<std::string> cells(const std::string& row) {
     }
   }
   return out;
-}
-
-std::string shortest(float value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 // A design that faults part-way through the resonator stage keeps in its row

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
 #include "batch/output_paths.h"
@@ -74,7 +75,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   std::string text = "Nominal design:";
   for (int input = 0; input < kInputCount; ++input) {
     text += " " + std::string(kInputNames[std::size_t(input)]) + " " +
-            shortestText(problem.nominal[input]) + " " + unitOf(input) +
+            shortest(problem.nominal[input]) + " " + unitOf(input) +
             (input + 1 < kInputCount ? "," : "\n");
   }
   const DesignResult& nominal = summary.nominal;
@@ -82,10 +83,10 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   const double nominalP = powerFigures(nominal, problem.model).P;
   if (summary.nominalLases) {
     text += "  " + std::string(isSingleMode(nominal) ? "single-mode" : "multimode") + ", P " +
-            shortestText(s.P) + " mW, T2 " + shortestText(s.T2) + ", N " + shortestText(s.N);
+            shortest(s.P) + " mW, T2 " + shortest(s.T2) + ", N " + shortest(s.N);
     if (nominal.reach.electrics) {
-      text += ", Utr " + shortestText(s.Utr) + " V, Pn " + shortestText(s.Pn) + " W, efficiency " +
-              shortestText(s.efficiency);
+      text += ", Utr " + shortest(s.Utr) + " V, Pn " + shortest(s.Pn) + " W, efficiency " +
+              shortest(s.efficiency);
     }
     text += "\n";
   } else {
@@ -141,15 +142,15 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
     std::string line = "  dP/d" + name + std::string(3 - name.size(), ' ') + "  ";
     if (sensitivity.known) {
       line += general(sensitivity.dPdx) + " mW/" + unitOf(input) + "   (" + name + " " +
-              shortestText(sensitivity.below) + ": P " + general(sensitivity.Pbelow) + ", " +
-              shortestText(sensitivity.above) + ": P " + general(sensitivity.Pabove) + ")";
+              shortest(sensitivity.below) + ": P " + general(sensitivity.Pbelow) + ", " +
+              shortest(sensitivity.above) + ": P " + general(sensitivity.Pabove) + ")";
       if (sensitivity.jump) {
         line += "; the dialogue model jumps by " + printed("%+.1f", 100 * sensitivity.jump->share) +
                 " % at " + name + " " + general(sensitivity.jump->at) + " within the step";
       }
     } else {
-      line += "none: at " + shortestText(sensitivity.below) + " or " +
-              shortestText(sensitivity.above) + " the design does not lase in the nominal regime";
+      line += "none: at " + shortest(sensitivity.below) + " or " + shortest(sensitivity.above) +
+              " the design does not lase in the nominal regime";
     }
     text += line + "\n";
   }

@@ -8,16 +8,7 @@
 
 namespace hene::design_test {
 
-inline const LossTables& lossTables() {
-  static const LossTables tables = [] {
-    LossTables loaded;
-    loadLossTables(loaded);
-    return loaded;
-  }();
-  return tables;
-}
-
-inline DesignResult run(DesignInputs inputs) { return runDesign(inputs, lossTables()); }
+inline DesignResult run(DesignInputs inputs) { return runDesign(inputs, referenceLossTables()); }
 
 struct StopCase {
   DesignInputs inputs;

@@ -1,5 +1,6 @@
 #include "optimize/optimize_report.h"
 
+#include "base/number_format.h"
 #include "design/design_fit.h"
 #include "design/design_values.h"
 #include "design/result_csv.h"
@@ -10,14 +11,8 @@ namespace {
 
 // The fewest digits that read back the same: those of the float for a value
 // stored in single precision (the dialogue's), else those of the double.
-std::string shortest(double value) {
-  std::string text;
-  if (double(float(value)) == value) {
-    appendShortest(text, float(value));
-  } else {
-    appendShortest(text, value);
-  }
-  return text;
+std::string figure(double value) {
+  return double(float(value)) == value ? shortest(float(value)) : shortest(value);
 }
 
 std::string unitOf(std::string_view key) {
@@ -30,7 +25,7 @@ std::string unitOf(std::string_view key) {
 // "P 14.68 mW": the goal's quantity of a design.
 std::string quantityText(Quantity quantity, double value) {
   const QuantityInfo& info = quantityInfo(quantity);
-  return std::string(info.name) + " " + shortest(value) +
+  return std::string(info.name) + " " + figure(value) +
          (info.unit == "1" ? "" : " " + std::string(info.unit));
 }
 
@@ -38,9 +33,9 @@ std::string figuresLine(const OptimizeProblem& problem, const Evaluation& best) 
   const PowerFigures& power = best.power;
   const DesignState& s = best.result.state;
   std::string line = "  " + std::string(powerModelName(problem.model)) + " model: ";
-  line += "P " + shortest(power.P) + " mW, T2 " + shortest(power.T2) + ", N " + shortest(power.N) +
-          ", efficiency " + shortest(power.efficiency) + "; Utr " + shortest(double(s.Utr)) +
-          " V, Pn " + shortest(double(s.Pn)) + " W\n";
+  line += "P " + figure(power.P) + " mW, T2 " + figure(power.T2) + ", N " + figure(power.N) +
+          ", efficiency " + figure(power.efficiency) + "; Utr " + figure(double(s.Utr)) +
+          " V, Pn " + figure(double(s.Pn)) + " W\n";
   return line;
 }
 
@@ -50,7 +45,7 @@ std::string inputOptions(const DesignInputs& inputs) {
   std::string text;
   for (int input = 0; input < kInputCount; ++input) {
     if (input) text += ' ';
-    text += "--" + std::string(kInputNames[std::size_t(input)]) + ' ' + shortestText(inputs[input]);
+    text += "--" + std::string(kInputNames[std::size_t(input)]) + ' ' + shortest(inputs[input]);
   }
   return text;
 }
@@ -59,7 +54,7 @@ std::string boundText(const InputBox& box, const BoundHit& hit) {
   const InputRange& range = box.range(hit.input);
   const std::string_view name = kInputNames[std::size_t(hit.input)];
   return std::string(name) + " at its " + (hit.high ? "high" : "low") + " end (" +
-         shortestText(hit.high ? range.hi : range.lo) + unitOf(name) + ")";
+         shortest(hit.high ? range.hi : range.lo) + unitOf(name) + ")";
 }
 
 std::string judgedHeader() { return ",feasible,failing,clearance,margin,P05,yield"; }
@@ -97,22 +92,22 @@ std::string optimizeSummary(const OptimizeProblem& problem, const OptimizeResult
            std::string(best.score.reason) + ") was found" + of;
     if (best.score.hardest) {
       text += "  hardest to meet: " + std::string(limitInfo(*best.score.hardest).name) +
-              " (broken by " + shortest(best.score.violations[std::size_t(*best.score.hardest)]) +
-              " of its scale; all limits together " + shortest(best.score.violation) + ")\n";
+              " (broken by " + figure(best.score.violations[std::size_t(*best.score.hardest)]) +
+              " of its scale; all limits together " + figure(best.score.violation) + ")\n";
     }
   } else {
     text = "hene optimize: best " + quantityText(problem.goal.quantity, best.score.value) + " (" +
-           (best.power.single ? "single-mode" : "multimode") + ", N " + shortest(best.power.N) +
-           ")" + of;
+           (best.power.single ? "single-mode" : "multimode") + ", N " + figure(best.power.N) + ")" +
+           of;
   }
   if (!best.power.lases) return text;
   text += figuresLine(problem, best);
   const std::optional<double> margin = stabilityMargin(best.result);
-  text += "  stability margin " + (margin ? shortest(*margin) : std::string("none")) +
-          ", clearance (Lr - L) " + shortest(clearance(best.result.inputs)) + " cm\n";
+  text += "  stability margin " + (margin ? figure(*margin) : std::string("none")) +
+          ", clearance (Lr - L) " + figure(clearance(best.result.inputs)) + " cm\n";
   if (best.samples.samples) {
     text += "  tolerance samples: " + std::to_string(best.samples.samples) + ", P05 " +
-            shortest(best.samples.P05) + " mW, yield " + shortest(best.samples.yield()) + "\n";
+            figure(best.samples.P05) + " mW, yield " + figure(best.samples.yield()) + "\n";
   }
   if (!result.found) return text;
   text += "  agreement: " + std::to_string(result.agreeing) + " of " +

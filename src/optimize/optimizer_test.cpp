@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "batch/sweep_runner.h"
 #include "design/result_csv.h"
 #include "optimize/trade_off.h"
@@ -353,9 +354,9 @@ TEST(InputBoxTest, MapsTheUnitCubeOntoTypedValuesWithWideBoxesOnALogScale) {
 TEST(InputBoxTest, ShortestTextReadsBackAsTheSameFloat) {
   for (const float value : {0.1f, 1.0f / 3, 1000.0f, 1e-7f, 12345678.0f, 0.14362901f}) {
     EXPECT_EQ(typedFloat(value), value);
-    EXPECT_EQ(std::stof(shortestText(value)), value);
+    EXPECT_EQ(std::stof(shortest(value)), value);
   }
-  EXPECT_EQ(shortestText(0.3f), "0.3");
+  EXPECT_EQ(shortest(0.3f), "0.3");
   EXPECT_EQ(typedFloat(0.30000001), 0.3f);
 }
 
