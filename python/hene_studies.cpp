@@ -187,8 +187,7 @@ py::dict optimize(const py::kwargs& given) {
   OptimizeCallbacks callbacks;
   if (trace) callbacks.evaluated = [&](const Evaluation& e) { evaluations.push_back(e); };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  const OptimizeResult result =
-      withoutGil([&] { return optimizeDesign(plan.problem, lossTables(), callbacks); });
+  const OptimizeResult result = withoutGil([&] { return optimizeDesign(plan.problem, callbacks); });
   py::dict out = resultFields(plan, result);
   if (trace) {
     py::list list;
@@ -208,7 +207,7 @@ py::dict front(const py::kwargs& given) {
   FrontCallbacks callbacks;
   callbacks.progress = [](std::uint64_t, std::uint64_t) { throwIfInterrupted(); };
   const std::vector<FrontPoint> points =
-      withoutGil([&] { return traceFront(plan.problem, *plan.front, lossTables(), callbacks); });
+      withoutGil([&] { return traceFront(plan.problem, *plan.front, callbacks); });
   py::dict columns;
   columns["axis"] = std::string(tradeOffAxisName(plan.front->axis));
   py::list number, bound, found, evaluations;
@@ -262,7 +261,7 @@ py::dict tolerance(const py::kwargs& given) {
   }
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
   const ToleranceSummary summary =
-      withoutGil([&] { return runToleranceStudy(problem, lossTables(), callbacks); });
+      withoutGil([&] { return runToleranceStudy(problem, callbacks); });
 
   py::dict out;
   out["model"] = std::string(powerModelName(problem.model));

@@ -11,7 +11,6 @@
 #include "design/result_csv.h"
 #include "files/replacing_file.h"
 #include "optimize/optimize_report.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 
@@ -137,8 +136,6 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
   const OptimizeProblem& problem = plan.problem;
   const std::string seedCell = "," + std::to_string(problem.seed);
 
-  LossTables tables;
-  loadLossTables(tables);
   RowOutput table(outFile, streams.out), trace(traceFile, streams.out);
   std::string plotData, summary;
   bool found = false;
@@ -146,7 +143,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     output.startProgress(plan.front->points + 2);
     FrontCallbacks callbacks;
     callbacks.progress = [&](std::uint64_t done, std::uint64_t) { output.progress(done); };
-    const std::vector<FrontPoint> points = traceFront(problem, *plan.front, tables, callbacks);
+    const std::vector<FrontPoint> points = traceFront(problem, *plan.front, callbacks);
     output.finishProgress();
     FrontTable front = frontTable(plan, points);
     table.text = std::move(front.table);
@@ -177,7 +174,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
       }
     };
     callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
-    const OptimizeResult result = optimizeDesign(problem, tables, callbacks);
+    const OptimizeResult result = optimizeDesign(problem, callbacks);
     output.finishProgress();
     table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader());
     appendCsvRowWith(table.text, result.best.result,

@@ -16,7 +16,6 @@
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
 #include "optimize/optimize_options.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 
@@ -206,8 +205,6 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
       })) {
     return batch_status::badInput;
   }
-  LossTables tables;
-  loadLossTables(tables);
   output.startProgress(problem.samples);
 
   const std::string seedCell = "," + std::to_string(problem.seed);
@@ -225,7 +222,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
     };
   }
   callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
-  const ToleranceSummary summary = runToleranceStudy(problem, tables, callbacks);
+  const ToleranceSummary summary = runToleranceStudy(problem, callbacks);
   output.finishProgress();
 
   if (samplesFile && !rows.finish()) output.cannotWrite(*options.outFile, rows.reason());

@@ -68,7 +68,7 @@ std::vector<Limit> askedLimits(const DesignConstraints& c) {
 }
 
 // Evaluates a batch of designs over the threads, each its own slot.
-std::vector<Evaluation> judgeAll(const OptimizeProblem& problem, const LossTables& tables,
+std::vector<Evaluation> judgeAll(const OptimizeProblem& problem,
                                  const std::vector<DesignInputs>& designs,
                                  std::atomic<std::uint64_t>& done, const std::atomic<bool>& stopped,
                                  const std::function<void()>& tick) {
@@ -77,7 +77,7 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem, const LossTable
       designs.size(), problem.jobs,
       [&](std::uint64_t i) {
         if (stopped.load(std::memory_order_relaxed)) return;
-        judged[i] = judgeDesign(problem, tables, designs[i]);
+        judged[i] = judgeDesign(problem, designs[i]);
         done.fetch_add(1, std::memory_order_relaxed);
       },
       tick);
@@ -88,11 +88,9 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem, const LossTable
 // scaled to about 1, so that its trust region weighs them alike.
 class LocalSearch {
  public:
-  LocalSearch(const OptimizeProblem& problem, const LossTables& tables,
-              std::atomic<std::uint64_t>& done, const std::atomic<bool>& stopped, RunLog& log,
-              double scale)
+  LocalSearch(const OptimizeProblem& problem, std::atomic<std::uint64_t>& done,
+              const std::atomic<bool>& stopped, RunLog& log, double scale)
       : problem_(problem),
-        tables_(tables),
         done_(done),
         stopped_(stopped),
         log_(log),
@@ -139,7 +137,7 @@ class LocalSearch {
     }
     ++used_;
     lastX_.assign(x, x + n);
-    log_.add(judgeDesign(problem_, tables_, problem_.box.at(lastX_)));
+    log_.add(judgeDesign(problem_, problem_.box.at(lastX_)));
     last_ = log_.evaluations.size() - 1;
     done_.fetch_add(1, std::memory_order_relaxed);
     return &log_.evaluations[last_];
@@ -171,7 +169,6 @@ class LocalSearch {
   }
 
   const OptimizeProblem& problem_;
-  const LossTables& tables_;
   std::atomic<std::uint64_t>& done_;
   const std::atomic<bool>& stopped_;  // the caller gave up: stop at the next evaluation
   RunLog& log_;
@@ -283,10 +280,9 @@ bool OptimizeProblem::needsSamples() const {
   return samples > 0 && (quantityInfo(goal.quantity).fromSamples || constraints.minYield);
 }
 
-Evaluation judgeDesign(const OptimizeProblem& problem, const LossTables& tables,
-                       const DesignInputs& inputs) {
+Evaluation judgeDesign(const OptimizeProblem& problem, const DesignInputs& inputs) {
   Evaluation evaluation;
-  evaluation.result = runDesignWith(inputs, tables, problem.model);
+  evaluation.result = runDesignWith(inputs, problem.model);
   evaluation.power = powerFigures(evaluation.result, problem.model);
   SampleFigures& figures = evaluation.samples;
   if (problem.needsSamples() && evaluation.power.lases) {
@@ -294,7 +290,7 @@ Evaluation judgeDesign(const OptimizeProblem& problem, const LossTables& tables,
     powers.reserve(problem.samples);
     for (std::uint64_t k = 0; k < problem.samples; ++k) {
       const DesignResult sample =
-          runDesignWith(drawnInputs(inputs, problem.draws, k), tables, problem.model);
+          runDesignWith(drawnInputs(inputs, problem.draws, k), problem.model);
       const SampleVerdict verdict =
           judgeSample(sample, powerFigures(sample, problem.model), problem.constraints);
       ++figures.samples;
@@ -310,8 +306,7 @@ Evaluation judgeDesign(const OptimizeProblem& problem, const LossTables& tables,
   return evaluation;
 }
 
-OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& tables,
-                              const OptimizeCallbacks& callbacks) {
+OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCallbacks& callbacks) {
   if (problem.maxEvaluations == 0) throw std::invalid_argument("no evaluations allowed");
   const OptimizeMethod& method = problem.method;
   const std::size_t n = problem.box.freeInputs().size();
@@ -336,8 +331,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
     if (stopping) std::rethrow_exception(stopping);
   };
   if (n == 0) {
-    std::vector<Evaluation> one =
-        judgeAll(problem, tables, {problem.box.at({})}, done, stopped, tick);
+    std::vector<Evaluation> one = judgeAll(problem, {problem.box.at({})}, done, stopped, tick);
     rethrowIfStopped();
     mergeBatch(one, result, callbacks);
     result.found = result.best.score.feasible;
@@ -352,7 +346,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   for (const std::vector<double>& point : latinHypercube(startCount, n, problem.seed)) {
     startDesigns.push_back(problem.box.at(point));
   }
-  std::vector<Evaluation> start = judgeAll(problem, tables, startDesigns, done, stopped, tick);
+  std::vector<Evaluation> start = judgeAll(problem, startDesigns, done, stopped, tick);
   rethrowIfStopped();
 
   // 2. The local searches, side by side, each with its share of what is left
@@ -373,7 +367,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   runSideBySide(
       local.size(), problem.jobs,
       [&](std::uint64_t run) {
-        LocalSearch(problem, tables, done, stopped, local[run], scale)
+        LocalSearch(problem, done, stopped, local[run], scale)
             .run(problem.box.unitOf(start[starts[run]].result.inputs),
                  shareOf(localBudget, local.size(), run), method.localStep);
       },
@@ -391,7 +385,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   runSideBySide(  // one task, so that the progress is told while it runs
       1, 1,
       [&](std::uint64_t) {
-        LocalSearch(problem, tables, done, stopped, polish[0], scale)
+        LocalSearch(problem, done, stopped, polish[0], scale)
             .run(problem.box.unitOf(before.result.inputs), polishLeft, method.polishStep);
       },
       tick);
@@ -409,7 +403,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
       around.push_back(problem.box.at(point));
     }
   }
-  std::vector<Evaluation> neighbours = judgeAll(problem, tables, around, done, stopped, tick);
+  std::vector<Evaluation> neighbours = judgeAll(problem, around, done, stopped, tick);
   rethrowIfStopped();
   mergeBatch(neighbours, result, callbacks);
 

@@ -31,8 +31,6 @@
 
 namespace hene {
 
-struct LossTables;
-
 struct OptimizeMethod {
   double startShare = 0.25;  // of the evaluations, for the space-filling start
   int localSearches = 16;    // at most
@@ -69,8 +67,7 @@ struct Evaluation {
 
 // One design judged as the problem asks: run, its tolerance samples drawn
 // when needed, scored.
-Evaluation judgeDesign(const OptimizeProblem& problem, const LossTables& tables,
-                       const DesignInputs& inputs);
+Evaluation judgeDesign(const OptimizeProblem& problem, const DesignInputs& inputs);
 
 struct OptimizeCallbacks {
   // Every evaluation in order, on the calling thread, after the search.
@@ -98,7 +95,7 @@ struct OptimizeResult {
 
 // Throws std::invalid_argument for a problem without evaluations. With no
 // free input the one design is evaluated once.
-OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& tables,
+OptimizeResult optimizeDesign(const OptimizeProblem& problem,
                               const OptimizeCallbacks& callbacks = {});
 
 }  // namespace hene

@@ -9,12 +9,9 @@
 #include "batch/sweep_runner.h"
 #include "design/result_csv.h"
 #include "optimize/trade_off.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 namespace {
-
-const LossTables& tables() { return referenceLossTables(); }
 
 InputBox box(const std::array<const char*, kInputCount>& texts) {
   std::array<InputRange, kInputCount> ranges;
@@ -40,7 +37,7 @@ double bestOfSweep(const DesignGrid& grid, Quantity objective,
     const DesignScore score = scoreOf(result, objective, constraints);
     if (score.feasible) best = std::max(best, score.value);
   };
-  runSweep(grid, tables(), 4, callbacks);
+  runSweep(grid, 4, callbacks);
   return best;
 }
 
@@ -66,7 +63,7 @@ TEST(OptimizerTest, FindsAtLeastTheBestOfADenseSweepInAFractionOfItsDesigns) {
     problem.constraints.regime = regime;
     const double swept = bestOfSweep(boreAndLengthGrid(), Quantity::P, problem.constraints);
     ASSERT_GT(swept, 0);
-    const OptimizeResult found = optimizeDesign(problem, tables());
+    const OptimizeResult found = optimizeDesign(problem);
     ASSERT_TRUE(found.found);
     EXPECT_GE(found.best.score.value, 0.995 * swept);
     EXPECT_LE(found.evaluations, 300u);
@@ -90,12 +87,12 @@ TEST(OptimizerTest, EveryEvaluationIsATypedDesignInTheBoxAndTheBestRunsAgainTheS
       EXPECT_LE(value, inputs.range(input).hi);
     }
   };
-  const OptimizeResult found = optimizeDesign(problem, tables(), callbacks);
+  const OptimizeResult found = optimizeDesign(problem, callbacks);
   EXPECT_EQ(count, found.evaluations);
   ASSERT_TRUE(found.found);
   std::string reported, again;
   appendCsvRow(reported, found.best.result);
-  appendCsvRow(again, runDesign(found.best.result.inputs, tables()));
+  appendCsvRow(again, runDesign(found.best.result.inputs));
   EXPECT_EQ(reported, again);
 }
 
@@ -105,7 +102,7 @@ std::string traceOf(const OptimizeProblem& problem) {
   callbacks.evaluated = [&](const Evaluation& evaluation) {
     appendCsvRow(trace, evaluation.result);
   };
-  const OptimizeResult found = optimizeDesign(problem, tables(), callbacks);
+  const OptimizeResult found = optimizeDesign(problem, callbacks);
   trace += std::to_string(found.best.number) + "\n";
   return trace;
 }
@@ -127,7 +124,7 @@ TEST(OptimizerTest, EveryConstraintHolds) {
   // Unconstrained, the best of this box is multimode with 5 modes; every
   // constraint below but multi excludes it.
   const InputBox inputs = boreAndLength();
-  const OptimizeResult free = optimizeDesign(problemOver(inputs, 300), tables());
+  const OptimizeResult free = optimizeDesign(problemOver(inputs, 300));
   ASSERT_TRUE(free.found);
   const DesignState& unconstrained = free.best.result.state;
   struct Case {
@@ -146,7 +143,7 @@ TEST(OptimizerTest, EveryConstraintHolds) {
     SCOPED_TRACE(c.name);
     OptimizeProblem problem = problemOver(inputs, 300);
     problem.constraints = c.constraints;
-    const OptimizeResult found = optimizeDesign(problem, tables());
+    const OptimizeResult found = optimizeDesign(problem);
     ASSERT_TRUE(found.found);
     const DesignResult& best = found.best.result;
     EXPECT_TRUE(scoreOf(best, Quantity::P, c.constraints).feasible);
@@ -175,7 +172,7 @@ TEST(OptimizerTest, MaximisesEfficiencyWhenAsked) {
   OptimizeProblem problem = problemOver(boreAndLength(), 300);
   problem.goal.quantity = Quantity::Efficiency;
   const double swept = bestOfSweep(boreAndLengthGrid(), Quantity::Efficiency, {});
-  const OptimizeResult found = optimizeDesign(problem, tables());
+  const OptimizeResult found = optimizeDesign(problem);
   ASSERT_TRUE(found.found);
   EXPECT_EQ(found.best.score.value, found.best.result.state.efficiency);
   EXPECT_GE(found.best.score.value, 0.995 * swept);
@@ -183,8 +180,8 @@ TEST(OptimizerTest, MaximisesEfficiencyWhenAsked) {
 
 TEST(OptimizerTest, ABoxWhereNothingLasesFindsNothingRatherThanZeroPower) {
   // Harmful losses of 40 % leave no gain to spare anywhere in this box.
-  const OptimizeResult found = optimizeDesign(
-      problemOver(box({"0.1:0.5", "2", "1000", "30", "35:100", "40"}), 200), tables());
+  const OptimizeResult found =
+      optimizeDesign(problemOver(box({"0.1:0.5", "2", "1000", "30", "35:100", "40"}), 200));
   EXPECT_FALSE(found.found);
   EXPECT_FALSE(found.best.score.feasible);
   EXPECT_FALSE(found.best.score.reason.empty());
@@ -193,7 +190,7 @@ TEST(OptimizerTest, ABoxWhereNothingLasesFindsNothingRatherThanZeroPower) {
 
 TEST(OptimizerTest, WithEveryInputHeldTheOneDesignIsEvaluatedOnce) {
   const OptimizeResult found =
-      optimizeDesign(problemOver(box({"0.15", "2", "1000", "30", "40", "1"}), 100), tables());
+      optimizeDesign(problemOver(box({"0.15", "2", "1000", "30", "40", "1"}), 100));
   EXPECT_EQ(found.evaluations, 1u);
   ASSERT_TRUE(found.found);
   EXPECT_EQ(found.best.result.inputs.Lr, 40.0f);
@@ -207,7 +204,7 @@ TEST(OptimizerTest, TheTubeAlwaysFitsItsResonatorAndTheClearanceAskedBinds) {
     OptimizeProblem problem = problemOver(inputs, 300);
     problem.constraints.minClearance = asked;
     problem.constraints.lengthScale = 65;
-    const OptimizeResult found = optimizeDesign(problem, tables());
+    const OptimizeResult found = optimizeDesign(problem);
     ASSERT_TRUE(found.found);
     const DesignInputs& best = found.best.result.inputs;
     EXPECT_GE(double(best.Lr) - best.L, asked);
@@ -222,7 +219,7 @@ TEST(OptimizerTest, MinimisesTheTubeForThePowerAsked) {
   OptimizeProblem problem = problemOver(inputs, 300);
   problem.goal.quantity = Quantity::L;
   problem.constraints.minPower = 10;
-  const OptimizeResult found = optimizeDesign(problem, tables());
+  const OptimizeResult found = optimizeDesign(problem);
   ASSERT_TRUE(found.found);
   EXPECT_GE(found.best.power.P, 10);
   EXPECT_EQ(found.best.score.value, found.best.result.inputs.L);
@@ -231,7 +228,7 @@ TEST(OptimizerTest, MinimisesTheTubeForThePowerAsked) {
   shorter.L = float(0.98 * shorter.L);
   for (float D = 0.1f; D <= 0.3f; D += 0.005f) {
     shorter.D = D;
-    const DesignResult result = runDesign(shorter, tables());
+    const DesignResult result = runDesign(shorter);
     EXPECT_FALSE(result.reach.power && result.state.P >= 10) << D;
   }
 }
@@ -243,8 +240,8 @@ TEST(OptimizerTest, TheSamplesAreTheSameDrawsForEveryCandidate) {
   problem.draws.tolerances[1] = parseTolerance("3%", "--tol-R1");
   problem.draws.tolerances[4] = parseTolerance("0.5", "--tol-Lr");
   const DesignInputs design{0.15f, 2, 1000, 30, 39.9f, 1};
-  const Evaluation once = judgeDesign(problem, tables(), design);
-  const Evaluation again = judgeDesign(problem, tables(), design);
+  const Evaluation once = judgeDesign(problem, design);
+  const Evaluation again = judgeDesign(problem, design);
   EXPECT_EQ(once.samples.P05, again.samples.P05);
   EXPECT_EQ(once.samples.samples, 40u);
   EXPECT_LE(once.samples.P05, once.power.P);
@@ -261,14 +258,14 @@ TEST(OptimizerTest, TheSamplesAreTheSameDrawsForEveryCandidate) {
   }
   problem.constraints.minPower = 1e6;
   problem.goal.quantity = Quantity::Yield;
-  EXPECT_EQ(judgeDesign(problem, tables(), design).score.value, 0);
+  EXPECT_EQ(judgeDesign(problem, design).score.value, 0);
 }
 
 TEST(OptimizerTest, WithNothingFeasibleTheDesignBreakingTheLimitsLeastIsKept) {
   OptimizeProblem problem = problemOver(boreAndLength(), 200);
   problem.constraints.maxVoltage = 100;
   problem.constraints.maxPump = 1;
-  const OptimizeResult found = optimizeDesign(problem, tables());
+  const OptimizeResult found = optimizeDesign(problem);
   ASSERT_FALSE(found.found);
   const DesignScore& nearest = found.best.score;
   ASSERT_TRUE(nearest.hardest);
@@ -283,8 +280,7 @@ TEST(OptimizerTest, WithNothingFeasibleTheDesignBreakingTheLimitsLeastIsKept) {
 
 TEST(TradeOffTest, TheFrontGivesMorePowerForMorePump) {
   OptimizeProblem problem = problemOver(boreAndLength(), 150);
-  const std::vector<FrontPoint> front =
-      traceFront(problem, TradeOff{TradeOffAxis::Pn, 4}, tables());
+  const std::vector<FrontPoint> front = traceFront(problem, TradeOff{TradeOffAxis::Pn, 4});
   ASSERT_EQ(front.size(), 4u);
   for (std::size_t k = 0; k < front.size(); ++k) {
     SCOPED_TRACE(k);
@@ -302,11 +298,11 @@ TEST(ScoreTest, DesignsThatDoNotWorkAreInfeasibleAndRankBelowEveryWorkingOne) {
   rejected.R1 = 0.01f;  // an unstable resonator
   DesignInputs weak{0.15f, 2, 1000, 30, 40, 1};
   weak.G = 4;
-  const DesignScore refused = scoreOf(runDesign(rejected, tables()), Quantity::P, {});
-  const DesignScore working = scoreOf(runDesign(weak, tables()), Quantity::P, {});
+  const DesignScore refused = scoreOf(runDesign(rejected), Quantity::P, {});
+  const DesignScore working = scoreOf(runDesign(weak), Quantity::P, {});
   DesignConstraints strict;
   strict.maxModes = 1;
-  const DesignScore broken = scoreOf(runDesign(weak, tables()), Quantity::P, strict);
+  const DesignScore broken = scoreOf(runDesign(weak), Quantity::P, strict);
   EXPECT_FALSE(refused.feasible);
   EXPECT_EQ(refused.reason, "unstable");
   ASSERT_TRUE(working.feasible);

@@ -11,9 +11,7 @@ std::optional<PowerModel> powerModelNamed(std::string_view name) {
 
 std::string_view powerModelName(PowerModel) { return "dialogue"; }
 
-DesignResult runDesignWith(const DesignInputs& inputs, const LossTables& tables, PowerModel) {
-  return runDesign(inputs, tables);
-}
+DesignResult runDesignWith(const DesignInputs& inputs, PowerModel) { return runDesign(inputs); }
 
 PowerFigures powerFigures(const DesignResult& result, PowerModel) {
   PowerFigures figures;

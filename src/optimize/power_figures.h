@@ -12,8 +12,6 @@
 namespace hene {
 
 struct DesignResult;
-struct LossTables;
-
 enum class PowerModel { Dialogue };
 
 // The model the studies use unless told otherwise.
@@ -33,7 +31,7 @@ struct PowerFigures {
 };
 
 // The design run so that `model`'s figures are there.
-DesignResult runDesignWith(const DesignInputs& inputs, const LossTables& tables, PowerModel model);
+DesignResult runDesignWith(const DesignInputs& inputs, PowerModel model);
 
 PowerFigures powerFigures(const DesignResult& result, PowerModel model);
 

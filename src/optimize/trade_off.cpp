@@ -70,7 +70,7 @@ double tradeOffValue(TradeOffAxis axis, const Evaluation& evaluation) {
 }
 
 std::vector<FrontPoint> traceFront(const OptimizeProblem& problem, const TradeOff& front,
-                                   const LossTables& tables, const FrontCallbacks& callbacks) {
+                                   const FrontCallbacks& callbacks) {
   const AxisInfo& info = axisInfo(front.axis);
   const std::uint64_t searches = front.points + 2;
   std::uint64_t done = 0;
@@ -80,11 +80,11 @@ std::vector<FrontPoint> traceFront(const OptimizeProblem& problem, const TradeOf
   };
   OptimizeProblem mostPower = problem;
   mostPower.goal.quantity = Quantity::P;
-  const OptimizeResult powerful = optimizeDesign(mostPower, tables);
+  const OptimizeResult powerful = optimizeDesign(mostPower);
   step();
   OptimizeProblem cheapest = mostPower;
   cheapest.goal.quantity = info.end;
-  const OptimizeResult cheap = optimizeDesign(cheapest, tables);
+  const OptimizeResult cheap = optimizeDesign(cheapest);
   step();
 
   std::vector<FrontPoint> points;
@@ -100,7 +100,7 @@ std::vector<FrontPoint> traceFront(const OptimizeProblem& problem, const TradeOf
     // The search for P drew no samples: the powerful design's yield is judged apart.
     OptimizeProblem judged = mostPower;
     judged.goal.quantity = Quantity::Yield;
-    to = judgeDesign(judged, tables, powerful.best.result.inputs).samples.yield();
+    to = judgeDesign(judged, powerful.best.result.inputs).samples.yield();
   }
   // A search that misses a design already known to meet its bound (the
   // ends', or the point before) takes that one: the front never dips below
@@ -110,9 +110,9 @@ std::vector<FrontPoint> traceFront(const OptimizeProblem& problem, const TradeOf
     const double share = double(k) / double(front.points - 1);
     const double bound = from + share * (to - from);
     const OptimizeProblem at = bounded(mostPower, front.axis, bound);
-    FrontPoint point{bound, optimizeDesign(at, tables)};
+    FrontPoint point{bound, optimizeDesign(at)};
     for (const DesignInputs& inputs : known) {
-      Evaluation again = judgeDesign(at, tables, inputs);
+      Evaluation again = judgeDesign(at, inputs);
       if (again.score.betterThan(point.result.best.score)) {
         again.number = 0;
         point.result.best = again;

@@ -45,6 +45,6 @@ struct FrontCallbacks {
 // problem's evaluations and threads. Points where nothing is feasible are
 // kept (found is false).
 std::vector<FrontPoint> traceFront(const OptimizeProblem& problem, const TradeOff& front,
-                                   const LossTables& tables, const FrontCallbacks& callbacks = {});
+                                   const FrontCallbacks& callbacks = {});
 
 }  // namespace hene

@@ -70,7 +70,7 @@ std::optional<DialogueJump> dialogueJump(const std::vector<DesignResult>& row, i
 
 }  // namespace
 
-ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTables& tables,
+ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
                                    const ToleranceCallbacks& callbacks) {
   ToleranceSummary summary;
   // The nominal design, both ends of each input's step, and a row across it.
@@ -90,7 +90,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTa
   std::vector<DesignResult> aroundResults;
   SweepCallbacks collect;
   collect.result = [&](const DesignResult& result) { aroundResults.push_back(result); };
-  runSweep(DesignTable(around), tables, problem.jobs, collect);
+  runSweep(DesignTable(around), problem.jobs, collect);
   summary.nominal = aroundResults[0];
   const PowerFigures nominalPower = powerFigures(summary.nominal, problem.model);
   summary.nominalLases = nominalPower.lases;
@@ -152,7 +152,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTa
     ++index;
   };
   sampled.progress = callbacks.progress;
-  runSweep(Samples(problem), tables, problem.jobs, sampled);
+  runSweep(Samples(problem), problem.jobs, sampled);
   summary.lasingShare = wilsonInterval(summary.lasing, summary.samples);
   summary.regimeShare = wilsonInterval(summary.inNominalRegime, summary.samples);
 

@@ -18,8 +18,6 @@
 
 namespace hene {
 
-struct LossTables;
-
 struct ToleranceProblem {
   DesignInputs nominal;
   std::array<InputTolerance, kInputCount> tolerances{};
@@ -84,7 +82,7 @@ struct ToleranceCallbacks {
   std::function<void(std::uint64_t done)> progress;
 };
 
-ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTables& tables,
+ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
                                    const ToleranceCallbacks& callbacks = {});
 
 // The half-width of the central difference for an input at its value: its
