@@ -57,7 +57,7 @@ std::string optimizeSynopsis() {
          "                     [--tol-D T] ... [--tol-G T] [--samples N] [--normal]\n"
          "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
          "                     [--max-evals N] [--seed N] [--jobs N] [--out FILE] [--trace FILE]\n"
-         "                     [--plot FILE]\n";
+         "                     [--plot FILE] [--header names|units]\n";
 }
 
 std::string optimizeHelpFooter() {
@@ -147,12 +147,17 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     output.finishProgress();
     FrontTable front = frontTable(plan, points);
     table.text = std::move(front.table);
+    if (options.unitsHeader) {
+      const std::size_t end = table.text.find('\n') + 1;
+      table.text = withUnits(table.text.substr(0, end)) + table.text.substr(end);
+    }
     plotData = std::move(front.plotData);
     summary = frontSummary(*plan.front, points);
     found = !plotData.empty();
   } else {
     output.startProgress(problem.maxEvaluations);
     trace.text = csvHeaderWith(",evaluation,seed" + judgedHeader());
+    if (options.unitsHeader) trace.text = withUnits(trace.text);
     bool anyFeasible = false;
     double best = 0;
     OptimizeCallbacks callbacks;
@@ -177,6 +182,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     const OptimizeResult result = optimizeDesign(problem, callbacks);
     output.finishProgress();
     table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader());
+    if (options.unitsHeader) table.text = withUnits(table.text);
     appendCsvRowWith(table.text, result.best.result,
                      "," + std::to_string(result.evaluations) + seedCell +
                          judgedCells(result.best) + agreementCell(result));

@@ -81,7 +81,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   const DesignState& s = nominal.state;
   const double nominalP = powerFigures(nominal, problem.model).P;
   if (summary.nominalLases) {
-    text += "  " + std::string(isSingleMode(nominal) ? "single-mode" : "multimode") + ", P " +
+    text += "  " + std::string(isSingleMode(nominal) ? "TEM00" : "multimode") + ", P " +
             shortest(s.P) + " mW, T2 " + shortest(s.T2) + ", N " + shortest(s.N);
     if (nominal.reach.electrics) {
       text += ", Utr " + shortest(s.Utr) + " V, Pn " + shortest(s.Pn) + " W, efficiency " +
@@ -112,7 +112,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   text += "  in the nominal regime: ";
   if (summary.nominalLases) {
     text += share(summary.inNominalRegime, summary.samples) + ", " +
-            (isSingleMode(nominal) ? "single-mode" : "multimode") + "\n";
+            (isSingleMode(nominal) ? "TEM00" : "multimode") + "\n";
   } else {
     text += "none (the nominal design does not lase)\n";
   }
@@ -160,7 +160,7 @@ std::string toleranceSynopsis() {
   return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
          "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
          "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
-         "                      [--out FILE] [--plot FILE]\n";
+         "                      [--out FILE] [--plot FILE] [--header names|units]\n";
 }
 
 std::string toleranceHelpFooter() {
@@ -210,6 +210,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
   const std::string seedCell = "," + std::to_string(problem.seed);
   RowOutput rows(samplesFile, streams.out);
   rows.text = csvHeaderWith(",sample,seed,clearance,margin");
+  if (options.unitsHeader) rows.text = withUnits(rows.text);
   ToleranceCallbacks callbacks;
   if (samplesFile) {
     callbacks.sample = [&](std::uint64_t index, const DesignResult& result) {

@@ -97,8 +97,7 @@ std::string optimizeSummary(const OptimizeProblem& problem, const OptimizeResult
     }
   } else {
     text = "hene optimize: best " + quantityText(problem.goal.quantity, best.score.value) + " (" +
-           (best.power.single ? "single-mode" : "multimode") + ", N " + figure(best.power.N) + ")" +
-           of;
+           (best.power.single ? "TEM00" : "multimode") + ", N " + figure(best.power.N) + ")" + of;
   }
   if (!best.power.lases) return text;
   text += figuresLine(problem, best);
