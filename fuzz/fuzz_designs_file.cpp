@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "sweep/designs_file.h"
-#include "sweep/sweep_error.h"
+#include "base/input_error.h"
+#include "batch/designs_file.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (design[input] != design[input]) failure("a NaN design value", std::to_string(i));
       }
     }
-  } catch (const hene::SweepInputError& error) {
+  } catch (const hene::InputError& error) {
     const std::string message = error.what();
     // The file name, a line number, a column name, two quoted cells at most
     // (40 bytes each, 4 per escaped byte) and the words around them.

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "../tests/reference/number_reference.h"
-#include "console/number_format.h"
+#include "base/number_format.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

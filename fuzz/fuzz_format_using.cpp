@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../tests/reference/number_reference.h"
-#include "console/number_format.h"
+#include "base/number_format.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "../tests/reference/number_reference.h"
-#include "console/fault.h"
-#include "console/parse_number.h"
+#include "base/fault.h"
+#include "base/parse_number.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "console/memory_printer_port.h"
 #include "console/screen.h"
 #include "console/scripted_terminal.h"
-#include "frame/program.h"
+#include "dialogue/program.h"
 #include "fuzz_support.h"
 
 namespace {

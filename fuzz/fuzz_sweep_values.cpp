@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/parse_number.h"
-#include "sweep/sweep_error.h"
-#include "sweep/sweep_values.h"
+#include "base/input_error.h"
+#include "base/parse_number.h"
+#include "batch/sweep_values.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::uint64_t index : {std::uint64_t(0), last / 2, last}) {
       checkValue(values, index, input);
     }
-  } catch (const hene::SweepInputError& error) {
+  } catch (const hene::InputError& error) {
     const std::string message = error.what();
     if (message.find("--Lr") == std::string::npos)
       failure("a message without the option", input, message);

@@ -7,16 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "base/input_error.h"
+#include "batch/available_cores.h"
+#include "batch/design_list.h"
+#include "batch/design_sheet.h"
+#include "batch/gnuplot_run.h"
+#include "batch/output_paths.h"
+#include "batch/sweep_runner.h"
+#include "batch/sweep_values.h"
 #include "design/design_json.h"
+#include "design/design_run.h"
+#include "design/design_trace.h"
 #include "design/design_values.h"
 #include "hene_studies.h"
 #include "python_support.h"
-#include "sweep/design_list.h"
-#include "sweep/design_run.h"
-#include "sweep/sweep_command.h"
-#include "sweep/sweep_error.h"
-#include "sweep/sweep_runner.h"
-#include "sweep/sweep_values.h"
 
 namespace py = pybind11;
 
@@ -35,7 +39,7 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   DesignInputs inputs;
   try {
     inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
-  } catch (const SweepInputError& error) {
+  } catch (const InputError& error) {
     throw py::value_error(error.what());
   }
   DesignResult result;
@@ -43,6 +47,38 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
     py::gil_scoped_release released;
     result = runDesign(inputs, lossTables());
   }
+  return resultDict(result);
+}
+
+py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
+                     py::object G, py::object path) {
+  DesignInputs inputs;
+  std::optional<ReplacingFile> file;
+  std::optional<PlotFormat> format;
+  try {
+    inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
+    if (path.is_none()) throw InputError("path: the file of the sheet, .svg or .png");
+    const std::string name = py::str(path);
+    format = plotFormatOf(name);
+    if (!format) throw InputError("path " + name + ": the file must end in .svg or .png");
+    openOutput(file, name);
+  } catch (const InputError& error) {
+    throw py::value_error(error.what());
+  }
+  DesignResult result;
+  GnuplotOutcome outcome;
+  {
+    py::gil_scoped_release released;
+    DesignTrace trace;
+    result = runDesign(inputs, lossTables(), &trace);
+    const DesignSheet sheet(result, trace);
+    outcome = runGnuplot(
+        [&](const std::string& dataName, const std::string& pictureName) {
+          return sheet.scriptText(dataName, pictureName, *format);
+        },
+        sheet.dataText(), *file);
+  }
+  if (!outcome.ok) throw std::runtime_error("no sheet: " + outcome.message);
   return resultDict(result);
 }
 
@@ -63,7 +99,7 @@ std::unique_ptr<DesignList> designsFromDicts(const py::iterable& rows) {
     }
     try {
       designs.push_back(singleDesignInputs(inputTexts(values, false)));
-    } catch (const SweepInputError& error) {
+    } catch (const InputError& error) {
       throw py::value_error(which + ": " + error.what());
     }
   }
@@ -75,8 +111,8 @@ std::unique_ptr<DesignList> designGrid(const InputTexts& texts) {
   for (int input = 0; input < kInputCount; ++input) {
     const auto& text = texts[std::size_t(input)];
     if (!text) {
-      throw SweepInputError("no " + optionName(input) +
-                            ": every input needs a value, a list or a range (or give designs)");
+      throw InputError("no " + optionName(input) +
+                       ": every input needs a value, a list or a range (or give designs)");
     }
     axes[std::size_t(input)] = SweepValues::parse(*text, optionName(input));
   }
@@ -92,8 +128,7 @@ py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, p
     if (!designs.is_none()) {
       for (const py::object& value : values) {
         if (!value.is_none()) {
-          throw SweepInputError(
-              "designs takes every input from its dicts: give no D ... G with it");
+          throw InputError("designs takes every input from its dicts: give no D ... G with it");
         }
       }
       list = designsFromDicts(designs);
@@ -101,23 +136,23 @@ py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, p
       list = designGrid(inputTexts(values, true));
     }
     const std::uint64_t count = list->size();
-    if (count == 0) throw SweepInputError("no designs to run");
-    if (count == UINT64_MAX) throw SweepInputError("more designs than can be counted");
+    if (count == 0) throw InputError("no designs to run");
+    if (count == UINT64_MAX) throw InputError("more designs than can be counted");
     if (count > kMaxDesignsUnforced && !force) {
-      throw SweepInputError(std::to_string(count) +
-                            " designs: more than 10000000 run only with force=True");
+      throw InputError(std::to_string(count) +
+                       " designs: more than 10000000 run only with force=True");
     }
     if (!jobs.is_none()) {
       const long long wanted = py::isinstance<py::int_>(jobs) && !py::isinstance<py::bool_>(jobs)
                                    ? jobs.cast<long long>()
                                    : 0;
       if (wanted < 1 || wanted > 4096) {
-        throw SweepInputError("jobs: '" + std::string(py::str(jobs)) +
-                              "' is no number of threads (1 to 4096)");
+        throw InputError("jobs: '" + std::string(py::str(jobs)) +
+                         "' is no number of threads (1 to 4096)");
       }
       threads = unsigned(wanted);
     }
-  } catch (const SweepInputError& error) {
+  } catch (const InputError& error) {
     throw py::value_error(error.what());
   }
 
@@ -164,6 +199,9 @@ PYBIND11_MODULE(_core, module) {
   module.def("design", &design, py::arg("D") = py::none(), py::arg("R1") = py::none(),
              py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
              py::arg("G") = py::none());
+  module.def("design_sheet", &designSheet, py::arg("D") = py::none(), py::arg("R1") = py::none(),
+             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
+             py::arg("G") = py::none(), py::arg("path") = py::none());
   module.def("sweep", &sweep, py::arg("designs") = py::none(), py::kw_only(),
              py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
              py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),

@@ -5,12 +5,12 @@
 
 #include <pybind11/pybind11.h>
 
+#include "base/input_error.h"
+#include "design/design_run.h"
 #include "optimize/optimize_options.h"
 #include "optimize/optimizer.h"
 #include "python_support.h"
-#include "sweep/design_run.h"
-#include "sweep/sweep_error.h"
-#include "tolerance/tolerance_command.h"
+#include "tolerance/tolerance_options.h"
 #include "tolerance/tolerance_study.h"
 
 namespace hene::python {
@@ -88,7 +88,7 @@ py::dict optimize(const std::array<py::object, kInputCount>& inputs, py::object 
   OptimizePlan plan;
   try {
     plan = makeOptimizePlan(options);
-  } catch (const SweepInputError& error) {
+  } catch (const InputError& error) {
     throw py::value_error(error.what());
   }
   std::vector<Evaluation> evaluations;
@@ -127,7 +127,7 @@ py::dict tolerance(const std::array<py::object, kInputCount>& inputs,
   ToleranceProblem problem;
   try {
     problem = makeToleranceProblem(options);
-  } catch (const SweepInputError& error) {
+  } catch (const InputError& error) {
     throw py::value_error(error.what());
   }
   std::vector<DesignResult> drawn;

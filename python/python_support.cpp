@@ -1,9 +1,10 @@
 #include "python_support.h"
 
+#include "design/design_fit.h"
 #include "design/design_report.h"
+#include "design/design_run.h"
 #include "design/design_values.h"
 #include "resonator/loss_tables.h"
-#include "sweep/design_run.h"
 
 namespace hene::python {
 
@@ -73,6 +74,9 @@ py::dict resultDict(const DesignResult& result) {
   dict["regime"] = textOrNone(regimeName(result));
   dict["fault"] = result.verdict == DesignVerdict::Fault ? py::object(py::int_(result.fault))
                                                          : py::object(py::none());
+  const std::string_view unbuildable = unbuildableReason(result.inputs);
+  dict["buildable"] = unbuildable.empty();
+  dict["whyNotBuildable"] = textOrNone(unbuildable);
   return dict;
 }
 

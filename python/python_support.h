@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "design/design_inputs.h"
+#include "batch/input_texts.h"
 
 namespace hene {
 

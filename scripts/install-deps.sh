@@ -3,7 +3,7 @@
 # Works as root, or as a normal user through sudo.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libncurses-dev libcli11-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev gnuplot-nox
+packages=(cmake ninja-build g++ clang-format libncurses-dev libcli11-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev gnuplot-nox
           nlohmann-json3-dev pybind11-dev python3-dev python3-numpy python3-matplotlib
           pkg-config libnlopt-cxx-dev)
 

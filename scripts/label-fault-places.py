@@ -7,15 +7,20 @@
 Each call of a checked helper or a console operation without a place gets the
 next unused label of its file (place(S)), and the file its number
 (constexpr FaultPlaces place{F}) unless it has one; F must be a number no other
-file has (README, Fault places). A test file passes testPlace instead. The
-compiler finds every call missed: the place has no default. Format afterwards.
+file has (README, Fault places). A position written with literals is a Cell,
+console.showAt({row, column}, ...), checked when compiled: it takes no place
+and is left alone. A test file passes testPlace instead (the test support
+header's, included where it is missing). The compiler finds every call missed:
+the place has no default. Format afterwards.
 """
 import re, sys
 
-FREE = ['store', 'storeHot', 'divide', 'ln', 'squareRoot', 'power', 'exponential',
-        'wholeNumber', 'raiseFault', 'parseNumber']
-MEMBER = ['moveCursor', 'showAt', 'showValueAt', 'askAt', 'ask', 'printerText',
-          'printerNumber', 'printerNewline', 'printerFinish']
+# The checked helpers, and the console's operations that take a place.
+FREE = ['store', 'divide', 'ln', 'squareRoot', 'power', 'exponential', 'wholeNumber',
+        'raiseFault', 'parseNumber']
+MEMBER = ['moveCursor', 'showAt', 'showValueAt', 'askAt', 'ask', 'showCountLater',
+          'printerText', 'printerNumber', 'printerNewline', 'printerFinish']
+CALL = re.compile(r'(?<![\w.>:])(%s)\(|(?<=[.])(%s)\(' % ('|'.join(FREE), '|'.join(MEMBER)))
 
 def code_mask(s):
     """True for characters that are code (not comment, string or char literal)."""
@@ -64,67 +69,53 @@ def last_arg(s, mask, open_at, close_at):
         elif c == ',' and depth == 0: start = k + 1
     return s[start:close_at].strip()
 
-def label_test_file(path):
-    s = open(path).read()
-    mask = code_mask(s)
-    pattern = re.compile(r'(?<![\w.>:])(%s)\(|(?<=[.])(%s)\(' % ('|'.join(FREE), '|'.join(MEMBER)))
-    inserts = []
-    for m in pattern.finditer(s):
+def unplaced_calls(s, mask):
+    """(start, closing parenthesis, no arguments) of each call that takes a place and has none."""
+    calls = []
+    for m in CALL.finditer(s):
         if not mask[m.start()]: continue
-        if m.group(1):
-            before = s[max(0, m.start() - 40):m.start()]
-            if re.search(r'\b(float|double|int|void|bool|auto)\s+$', before): continue
-        open_at = m.end() - 1
-        close_at = close_paren(s, mask, open_at)
-        arg = last_arg(s, mask, open_at, close_at)
-        if arg in ('where', 'testPlace') or arg.startswith('place(') or arg.startswith('Place{'): continue
-        inserts.append((close_at, 'testPlace' if arg == '' else ', testPlace'))
-    for close_at, text in sorted(inserts, reverse=True):
-        s = s[:close_at] + text + s[close_at:]
-    # The shared console test support declares it already.
-    if inserts and 'constexpr Place testPlace' not in s and 'console_test_support.h' not in s:
-        anchor = 'namespace {\n' if 'namespace {\n' in s else 'namespace hene {\n'
-        s = s.replace(anchor, anchor + '\n// What a test asks of the program raises its faults at no place of the program.\nconstexpr hene::Place testPlace{0};\n', 1)
-    open(path, 'w').write(s)
-    return len(inserts)
-
-def label_file(path, file_number):
-    s = open(path).read()
-    mask = code_mask(s)
-    pattern = re.compile(r'(?<![\w.>:])(%s)\(|(?<=[.])(%s)\(' % ('|'.join(FREE), '|'.join(MEMBER)))
-    used = [int(m) for m in re.findall(r'\bplace\((\d+)\)', s)]
-    label = max(used, default=0)
-    inserts = []
-    for m in pattern.finditer(s):
-        if not mask[m.start()]: continue
-        name = m.group(1) or m.group(2)
         if m.group(1):
             # a declaration or definition: a type name right before
             before = s[max(0, m.start() - 40):m.start()]
             if re.search(r'\b(float|double|int|void|bool|auto)\s+$', before): continue
         open_at = m.end() - 1
         close_at = close_paren(s, mask, open_at)
+        if s[open_at + 1:close_at].lstrip().startswith('{'): continue  # a Cell: checked when compiled
         arg = last_arg(s, mask, open_at, close_at)
-        if arg == 'where' or arg.startswith('place(') or arg.startswith('Place{'): continue
-        inserts.append((m.start(), close_at, arg == ''))
-    # labels in order of the call's start
-    inserts.sort()
-    labelled = []
-    for start, close_at, empty in inserts:
-        label += 1
-        labelled.append((close_at, ('place(%d)' if empty else ', place(%d)') % label))
-    for close_at, text in sorted(labelled, reverse=True):
+        if arg in ('where', 'testPlace') or arg.startswith(('place(', 'Place{')): continue
+        calls.append((m.start(), close_at, arg == ''))
+    return calls
+
+def label(path, file_number):
+    """Labels a program file (file_number given) or a test file (None); returns the count."""
+    s = open(path).read()
+    mask = code_mask(s)
+    label = max((int(m) for m in re.findall(r'\bplace\((\d+)\)', s)), default=0)
+    inserts = []
+    for start, close_at, empty in sorted(unplaced_calls(s, mask)):
+        if file_number is None:
+            text = 'testPlace'
+        else:
+            label += 1
+            text = 'place(%d)' % label
+        inserts.append((close_at, text if empty else ', ' + text))
+    for close_at, text in sorted(inserts, reverse=True):
         s = s[:close_at] + text + s[close_at:]
-    if labelled and not re.search(r'constexpr FaultPlaces place\{', s):
-        s = s.replace('namespace hene {\n',
-                      'namespace hene {\n\nconstexpr FaultPlaces place{%d};  // this file\'s fault places\n' % file_number, 1)
+    if inserts and file_number is None and '#include "test_support.h"' not in s:
+        # testPlace is the test support header's
+        last = [m.end() for m in re.finditer(r'^#include "[^"]+"\n', s, re.M)]
+        at = last[-1] if last else 0
+        s = s[:at] + '#include "test_support.h"\n' + s[at:]
+    if inserts and file_number is not None and not re.search(r'constexpr FaultPlaces place\{', s):
+        s = s.replace('namespace hene {\n', 'namespace hene {\n\nconstexpr FaultPlaces place{%d};'
+                      '  // this file\'s number in the fault report (README)\n' % file_number, 1)
     open(path, 'w').write(s)
-    return len(labelled)
+    return len(inserts)
 
 if __name__ == '__main__':
     if sys.argv[1] == '--test':
-        for path in sys.argv[2:]: print(path, label_test_file(path))
+        for path in sys.argv[2:]: print(path, label(path, None))
         sys.exit()
     for arg in sys.argv[1:]:
         path, number = arg.split('=')
-        print(path, label_file(path, int(number)))
+        print(path, label(path, int(number)))

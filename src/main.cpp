@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/design_cli.h"
+#include "cli/optimize_cli.h"
+#include "cli/sweep_cli.h"
+#include "cli/tolerance_cli.h"
 #include "console/scripted_terminal.h"
 #include "console/terminal.h"
-#include "design/design_cli.h"
+#include "dialogue/program.h"
 #include "files/fd_stream.h"
 #include "files/input_file.h"
-#include "frame/command_line.h"
-#include "frame/program.h"
-#include "optimize/optimize_cli.h"
 #include "platform/curses_terminal.h"
 #include "platform/printer_destination.h"
 #include "platform/printer_over_script.h"
-#include "sweep/sweep_cli.h"
-#include "tolerance/tolerance_cli.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "program_test_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -21,11 +21,8 @@ namespace fs = std::filesystem;
 
 using hene::testing::readFile;
 
-using Outcome = hene::testing::ProgramOutcome;
-
-Outcome hene(const std::string& arguments, const std::string& output = {}) {
-  return hene::testing::runProgram(arguments, output);
-}
+using hene::testing::Outcome;
+using hene::testing::runHene;
 
 // Inputs that end at every stage, a fault and both regimes among them.
 const char* const kDesigns[] = {
@@ -46,16 +43,16 @@ const char* const kDesigns[] = {
 
 TEST(DesignProgram, TheCsvAndJsonAreTheSweepsForTheSameInputs) {
   for (const char* design : kDesigns) {
-    const Outcome csv = hene(std::string("design --format csv ") + design);
+    const Outcome csv = runHene(std::string("design --format csv ") + design);
     ASSERT_EQ(csv.status, 0) << design << csv.err;
     EXPECT_EQ(csv.err, "");
-    const Outcome table = hene(std::string("sweep ") + design);
+    const Outcome table = runHene(std::string("sweep ") + design);
     ASSERT_EQ(table.status, 0) << design << table.err;
     EXPECT_EQ(csv.out, table.out) << design;
 
-    const Outcome json = hene(std::string("design --format json ") + design);
+    const Outcome json = runHene(std::string("design --format json ") + design);
     ASSERT_EQ(json.status, 0) << design;
-    const Outcome lines = hene(std::string("sweep --format jsonl --jobs 2 ") + design);
+    const Outcome lines = runHene(std::string("sweep --format jsonl --jobs 2 ") + design);
     ASSERT_EQ(lines.status, 0) << design;
     ASSERT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 1) << lines.out;
     EXPECT_EQ(nlohmann::ordered_json::parse(json.out), nlohmann::ordered_json::parse(lines.out))
@@ -63,7 +60,7 @@ TEST(DesignProgram, TheCsvAndJsonAreTheSweepsForTheSameInputs) {
     // The indented object read back gives the one-line object.
     EXPECT_EQ(nlohmann::ordered_json::parse(json.out).dump() + "\n", lines.out) << design;
 
-    const Outcome text = hene(std::string("design ") + design);
+    const Outcome text = runHene(std::string("design ") + design);
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.out.rfind("Design D = ", 0), 0u) << text.out;
   }
@@ -71,8 +68,8 @@ TEST(DesignProgram, TheCsvAndJsonAreTheSweepsForTheSameInputs) {
 
 TEST(DesignProgram, JsonLinesOneObjectADesignInTheTablesOrder) {
   const std::string grid = "--D 0.1,0.2 --R1 0.5,2 --R2 5 --L 40 --Lr 20:200:60 --G 0,1";
-  const Outcome table = hene("sweep --jobs 3 " + grid);
-  const Outcome lines = hene("sweep --format jsonl --jobs 5 " + grid);
+  const Outcome table = runHene("sweep --jobs 3 " + grid);
+  const Outcome lines = runHene("sweep --format jsonl --jobs 5 " + grid);
   ASSERT_EQ(lines.status, 0) << lines.err;
   std::istringstream rows(table.out), objects(lines.out);
   std::string row, object;
@@ -105,7 +102,7 @@ TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
        "hene sweep: option --format: 'json' is no format: csv or jsonl\n"},
   };
   for (const auto& [arguments, message] : cases) {
-    const Outcome run = hene(arguments);
+    const Outcome run = runHene(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_EQ(run.out, "") << arguments;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), message) << arguments;
@@ -114,19 +111,37 @@ TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
 }
 
 TEST(DesignProgram, AFailedWriteIsStatusOneWithTheReason) {
-  const Outcome run = hene("design --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1", "/dev/full");
+  const Outcome run = runHene("design --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1", "/dev/full");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "hene design: cannot write the design: No space left on device\n");
 }
 
+class DesignSheetProgram : public hene::testing::ScratchDirectoryTest {};
+
+TEST_F(DesignSheetProgram, EveryKindOfDesignDrawsItsSheetBesideTheUnchangedText) {
+  ASSERT_EQ(std::system("command -v gnuplot > /dev/null 2>&1"), 0)
+      << "gnuplot is needed (scripts/install-deps.sh installs it)";
+  for (const char* design : kDesigns) {
+    const std::string line = std::string("hene design ") + design;
+    ASSERT_EQ(run(line + " > plain.txt && " + line + " --plot sheet.svg > drawn.txt"), 0)
+        << design << ": " << errors();
+    EXPECT_EQ(errors(), "") << design;
+    EXPECT_EQ(readFile(dir_ / "drawn.txt"), readFile(dir_ / "plain.txt")) << design;
+    EXPECT_NE(readFile(dir_ / "sheet.svg").find("hene design sheet"), std::string::npos) << design;
+  }
+  EXPECT_EQ(run(std::string("hene design ") + kDesigns[0] + " --plot sheet.pdf"), 2);
+  EXPECT_NE(errors().find("--plot sheet.pdf: the file must end in .svg or .png"), std::string::npos)
+      << errors();
+}
+
 TEST(DesignProgram, HelpTellsAboutTheDesign) {
-  const Outcome help = hene("--help");
+  const Outcome help = runHene("--help");
   EXPECT_NE(help.out.find("\n  design "), std::string::npos) << help.out;
-  const Outcome designHelp = hene("design --help");
+  const Outcome designHelp = runHene("design --help");
   EXPECT_EQ(designHelp.status, 0);
   EXPECT_EQ(designHelp.out.rfind("usage: hene design --D V", 0), 0u) << designHelp.out;
   EXPECT_NE(designHelp.out.find("--format text|csv|json"), std::string::npos);
-  EXPECT_NE(hene("sweep --help").out.find("--format csv|jsonl"), std::string::npos);
+  EXPECT_NE(runHene("sweep --help").out.find("--format csv|jsonl"), std::string::npos);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include <sstream>
 #include <string>
 
-#include "program_test_support.h"
+#include "test_support.h"
 
 extern char** environ;
 
@@ -33,11 +33,11 @@ const std::string reportKeys = (golden / "typical-report.keys").string();
 
 using hene::testing::readFile;
 
-class DialogueEdges : public hene::testing::ProgramWorkDirectory {
+class DialogueEdges : public hene::testing::ScratchDirectoryTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(reportKeys)) << reportKeys;
-    ProgramWorkDirectory::SetUp();
+    ScratchDirectoryTest::SetUp();
   }
   std::string file(const std::string& name) const { return readFile(dir_ / name); }
 };

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "console/console_test_support.h"
-#include "frame/design_state.h"
-#include "frame/program.h"
+#include "dialogue/program.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ std::map<std::string, int> declaredFileNumbers() {
       EXPECT_TRUE(labels.insert(value).second) << name << " uses place(" << value << ") twice";
     }
     EXPECT_TRUE(labels.empty() || declarations == 1) << name << " labels places but has no number";
-    if (name != "src/console/fault.h") {
+    if (name != "src/base/fault.h") {
       EXPECT_FALSE(std::regex_search(code, bareConstruction))
           << name << " makes a Place of its own instead of labelling it";
     }

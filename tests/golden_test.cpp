@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <regex>
@@ -12,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -53,19 +51,15 @@ TEST_P(GoldenDialogue, MatchesFramesStatusAndPrinterBytes) {
   ASSERT_FALSE(expectedFrames.empty())
       << "no frames in " << (goldenDir / (name + ".frames")).string();
 
-  const fs::path work =
-      fs::temp_directory_path() / ("hene-golden-" + name + "-" + std::to_string(getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work);
+  const hene::testing::ScratchDirectory work("golden-" + name);
   const fs::path printed = work / "report.prn";
   const fs::path frames = work / "frames.txt";
-  const std::string command =
-      "cd '" + work.string() + "' && timeout 60 '" + std::string(HENE_BINARY) + "' --script '" +
-      (goldenDir / (name + ".keys")).string() + "' --printer '" + printed.string() +
-      "' --printer-encoding cp866 > '" + frames.string() + "' 2>/dev/null";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), std::stoi(code));
+  const int status = hene::testing::shellStatus(
+      "cd '" + work.path().string() + "' && timeout 60 '" + std::string(HENE_BINARY) +
+      "' --script '" + (goldenDir / (name + ".keys")).string() + "' --printer '" +
+      printed.string() + "' --printer-encoding cp866 > '" + frames.string() + "' 2>/dev/null");
+  ASSERT_NE(status, -1);
+  EXPECT_EQ(status, std::stoi(code));
   const std::string expected = maskFaultPlace(expectedFrames);
   const std::string actual = maskFaultPlace(readFile(frames));
   if (expected != actual) {
@@ -94,7 +88,6 @@ TEST_P(GoldenDialogue, MatchesFramesStatusAndPrinterBytes) {
   } else {
     EXPECT_FALSE(fs::exists(printed)) << name << ": a report was printed, none was expected";
   }
-  fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GoldenDialogue, ::testing::ValuesIn(goldenNames()),

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "console/fault.h"
-#include "console/number_format.h"
-#include "console/parse_number.h"
+#include "base/fault.h"
+#include "base/number_format.h"
+#include "base/parse_number.h"
 #include "reference/number_reference.h"
 
 namespace {

@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "console/console_test_support.h"
+#include "batch/batch_status.h"
+#include "cli/optimize_command.h"
+#include "design/design_run.h"
+#include "design/result_csv.h"
+#include "dialogue/program.h"
 #include "electrics/electrical_parameters.h"
-#include "frame/design_state.h"
-#include "frame/program.h"
-#include "optimize/optimize_command.h"
 #include "resonator/loss_tables.h"
-#include "sweep/design_run.h"
-#include "sweep/result_csv.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
     options.maxEvals = "600";
     options.jobs = "3";
     std::ostringstream out, err;
-    ASSERT_EQ(runOptimizeCommand(options, {out, err, false}), optimize_status::found) << err.str();
+    ASSERT_EQ(runOptimizeCommand(options, {out, err, false}), batch_status::done) << err.str();
     std::istringstream table(out.str());
     std::string header, row;
     std::getline(table, header);

@@ -1,17 +1,13 @@
 // Where a whole run's report goes: the default file, a device that is full, a
 // print command, and the line on standard error that tells the user.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "console/cp866.h"
-#include "program_test_support.h"
+#include "base/cp866.h"
+#include "test_support.h"
 
 namespace {
 
@@ -31,14 +27,12 @@ std::string toUtf8(const std::string& cp866) {
 }
 
 // A fresh directory for the run to write in.
-using WorkDirectory = hene::testing::ProgramWorkDirectory;
+using WorkDirectory = hene::testing::ScratchDirectoryTest;
 
 class RunWithoutReport : public WorkDirectory {};
 
 TEST_F(RunWithoutReport, CreatesNothing) {
-  const std::string command =
-      "cd '" + dir_.string() + "' && printf '\\n' | '" HENE_BINARY "' > /dev/null 2> errors.txt";
-  std::system(command.c_str());
+  run("printf '\\n' | hene > /dev/null");
   EXPECT_FALSE(fs::exists(dir_ / "hene-report.txt"));
   EXPECT_EQ(errors(), "hene: the keystroke script ended while the program was waiting for input\n");
 }
@@ -55,30 +49,27 @@ class ReportDestination : public WorkDirectory {
   }
 
   // Runs the report dialogue in the work directory; returns the exit status.
-  int run(const std::string& printerOptions) {
-    const std::string command = "cd '" + dir_.string() + "' && '" HENE_BINARY "' --script '" +
-                                (golden / (reportCase + ".keys")).string() + "' " + printerOptions +
-                                " > frames.txt 2> errors.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int runReport(const std::string& printerOptions) const {
+    return run("hene --script '" + (golden / (reportCase + ".keys")).string() + "' " +
+               printerOptions + " > frames.txt");
   }
   std::string frames() const { return readFile(dir_ / "frames.txt"); }
   std::string expectedReport() const { return readFile(golden / (reportCase + ".prn")); }
 };
 
 TEST_F(ReportDestination, DefaultFileNeverReplacesAnEarlierReport) {
-  ASSERT_EQ(run(""), 0) << errors();
+  ASSERT_EQ(runReport(""), 0) << errors();
   EXPECT_EQ(readFile(dir_ / "hene-report.txt"), toUtf8(expectedReport()));
   EXPECT_EQ(errors(), "hene: report written to hene-report.txt\n");
 
-  ASSERT_EQ(run("--printer-encoding cp866"), 0) << errors();
+  ASSERT_EQ(runReport("--printer-encoding cp866"), 0) << errors();
   EXPECT_EQ(readFile(dir_ / "hene-report.txt"), toUtf8(expectedReport()));
   EXPECT_EQ(readFile(dir_ / "hene-report-1.txt"), expectedReport());
   EXPECT_EQ(errors(), "hene: report written to hene-report-1.txt\n");
 }
 
 TEST_F(ReportDestination, FullDeviceIsOutOfPaper) {
-  EXPECT_EQ(run("--printer /dev/full"), 1);
+  EXPECT_EQ(runReport("--printer /dev/full"), 1);
   EXPECT_NE(frames().find("Ошибка 27 в pgm-ctr:"), std::string::npos);
   EXPECT_NE(errors().find("hene: printing the report to /dev/full failed after 0 bytes"),
             std::string::npos)
@@ -86,7 +77,7 @@ TEST_F(ReportDestination, FullDeviceIsOutOfPaper) {
 }
 
 TEST_F(ReportDestination, PipedToACommand) {
-  EXPECT_EQ(run("--printer '|cat > piped.txt'"), 0) << errors();
+  EXPECT_EQ(runReport("--printer '|cat > piped.txt'"), 0) << errors();
   EXPECT_EQ(readFile(dir_ / "piped.txt"), toUtf8(expectedReport()));
   EXPECT_EQ(errors(), "hene: report piped to the command `cat > piped.txt`\n");
 }
@@ -94,7 +85,7 @@ TEST_F(ReportDestination, PipedToACommand) {
 // Needs the report stage to call PrinterPort::finish() and check its status
 // like a sent byte; until then the failure shows only on standard error.
 TEST_F(ReportDestination, FailingCommandIsAnInputOutputFault) {
-  EXPECT_EQ(run("--printer '|cat > /dev/null; echo no printer >&2; exit 2'"), 1);
+  EXPECT_EQ(runReport("--printer '|cat > /dev/null; echo no printer >&2; exit 2'"), 1);
   EXPECT_NE(frames().find("Ошибка 57 в pgm-ctr:"), std::string::npos);
   EXPECT_NE(errors().find("exited with status 2"), std::string::npos) << errors();
   EXPECT_NE(errors().find("no printer"), std::string::npos) << errors();

@@ -13,24 +13,23 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/console_test_support.h"
-#include "discharge/discharge_texts.h"
+#include "batch/batch_status.h"
+#include "batch/sweep_values.h"
+#include "cli/sweep_command.h"
+#include "design/design_run.h"
+#include "design/result_csv.h"
+#include "dialogue/program.h"
 #include "electrics/electrical_parameters.h"
-#include "frame/design_state.h"
-#include "frame/program.h"
-#include "power/power_texts.h"
 #include "resonator/loss_tables.h"
-#include "resonator/resonator_texts.h"
-#include "sweep/design_run.h"
-#include "sweep/result_csv.h"
-#include "sweep/sweep_command.h"
-#include "sweep/sweep_values.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace {
 
@@ -101,68 +100,40 @@ std::string lastFrame(const hene::testing::ConsoleRig& rig) {
   return text;
 }
 
-// What the dialogue must show last for a verdict.
-std::string_view expectedMessage(DesignVerdict verdict) {
-  switch (verdict) {
-    case DesignVerdict::DiameterRefused:
-    case DesignVerdict::NoDischargeOptimum:
-      return discharge_text::noOptimum;
-    case DesignVerdict::Unstable:
-      return resonator_text::unstable;
-    case DesignVerdict::ModeTooLarge:
-      return resonator_text::modeTooLarge;
-    case DesignVerdict::RearBeamTooLarge:
-      return resonator_text::rearBeamTooLarge;
-    case DesignVerdict::OutputBeamTooLarge:
-      return resonator_text::outputBeamTooLarge;
-    case DesignVerdict::ConvexMirror:
-      return resonator_text::convexMirror;
-    case DesignVerdict::StabilityLimit:
-      return resonator_text::stabilityLimit;
-    case DesignVerdict::LossOutOfRange:
-      return resonator_text::lossOutOfRange;
-    case DesignVerdict::NoGeneration:
-      return resonator_text::noGeneration;
-    case DesignVerdict::NoGenerationAtAnyT2:
-      return power_text::noGeneration;
-    case DesignVerdict::NegativeLoss:
-      return power_text::negativeLoss1;
-    case DesignVerdict::TooManyModes:
-      return power_text::tooManyModes1;
-    case DesignVerdict::Unsettled:
-      return power_text::unsettled1;
-    case DesignVerdict::Accepted:
-      return "";
-    case DesignVerdict::Fault:
-      return "Ошибка";
-  }
-  return "";
-}
+// The words the dialogue's last screen shows for each verdict but the accepted one.
+const std::map<DesignVerdict, std::string_view> kLastWords = {
+    {DesignVerdict::DiameterRefused, "При таком диаметре трубки оптимум разряда не находится"},
+    {DesignVerdict::NoDischargeOptimum, "При таком диаметре трубки оптимум разряда не находится"},
+    {DesignVerdict::Unstable, "Резонатор неустойчивый,измените R или Lr"},
+    {DesignVerdict::ModeTooLarge, "Диаметр пучка больше диаметра трубки"},
+    {DesignVerdict::RearBeamTooLarge, "Диаметр пучка на глухом зеркале больше диаметра трубки"},
+    {DesignVerdict::OutputBeamTooLarge, "Диаметр пучка на выходном зеркале больше диаметра трубки"},
+    {DesignVerdict::ConvexMirror, "Выпуклые зеркала (R < 0) программа не рассчитывает"},
+    {DesignVerdict::StabilityLimit, "Резонатор на границе устойчивости"},
+    {DesignVerdict::LossOutOfRange, "Дифракционные потери вне пределов от 0 до 100 %"},
+    {DesignVerdict::NoGeneration, "Условие генерации не выполняется,измените исходные данные"},
+    {DesignVerdict::NoGenerationAtAnyT2, "Генерация не возможна:усиление не компенсирует потери"},
+    {DesignVerdict::NegativeLoss,
+     "Сумма потерь резонатора получается отрицательной,такие потери невозможны."},
+    {DesignVerdict::TooManyModes,
+     "Над порогом больше 51 продольной моды:расчет мощности невозможен."},
+    {DesignVerdict::Unsettled, "Интенсивности мод не устанавливаются:расчет мощности невозможен."},
+    {DesignVerdict::Fault, "Ошибка"},
+};
 
 // The keys of the dialogue up to the screen where the verdict stops it: the
 // title, D, the discharge results, the four resonator inputs, the resonator
 // results, G, 1 at the regime question, the power results and the final menu.
 std::string keysFor(const Design& design, DesignVerdict verdict) {
   auto line = [](const char* text) { return std::string(text) + "\n"; };
+  // A fault's row names the electrics: it may strike anywhere, and the keys go on to the end.
+  const DesignStage stop = verdictRow(verdict).stage;
   std::string keys = "\n" + line(design.D);
-  if (verdict == DesignVerdict::DiameterRefused || verdict == DesignVerdict::NoDischargeOptimum)
-    return keys;
+  if (stop == DesignStage::Discharge) return keys;
   keys += "\n" + line(design.R1) + line(design.R2) + line(design.L) + line(design.Lr);
-  switch (verdict) {
-    case DesignVerdict::Unstable:
-    case DesignVerdict::ModeTooLarge:
-    case DesignVerdict::RearBeamTooLarge:
-    case DesignVerdict::OutputBeamTooLarge:
-    case DesignVerdict::ConvexMirror:
-    case DesignVerdict::StabilityLimit:
-    case DesignVerdict::LossOutOfRange:
-    case DesignVerdict::NoGeneration:
-      return keys;
-    default:
-      break;
-  }
+  if (stop == DesignStage::Resonator) return keys;
   keys += "\n" + line(design.G);
-  if (verdict != DesignVerdict::Accepted && verdict != DesignVerdict::Fault) return keys;
+  if (stop == DesignStage::Power) return keys;
   return keys + "1\n\n\n";
 }
 
@@ -207,7 +178,9 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
                                                   : "fault",
                expectedOutcome);
   const std::string last = lastFrame(rig);
-  EXPECT_NE(last.find(expectedMessage(sweep.verdict)), std::string::npos) << last;
+  if (sweep.verdict != DesignVerdict::Accepted) {
+    EXPECT_NE(last.find(kLastWords.at(sweep.verdict)), std::string::npos) << last;
+  }
   if (sweep.verdict == DesignVerdict::Fault) {
     std::smatch number;
     EXPECT_TRUE(std::regex_search(last, number, std::regex("Ошибка ([0-9]+)"))) << last;
@@ -216,8 +189,7 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
     }
   }
   if (sweep.verdict == DesignVerdict::Accepted) {
-    const std::string_view regime = sweep.state.modeFactor == 1.5f ? power_text::resultsMultimode
-                                                                   : power_text::resultsSingleMode;
+    const std::string_view regime = isMultimode(sweep.state) ? "Режим многомодовый" : "Режим ТЕМоо";
     EXPECT_NE(rig.output.str().find("    " + std::string(regime) + "\n"), std::string::npos);
   }
   EXPECT_EQ(bitsOf(dialogue), bitsOf(sweep.state));
@@ -225,9 +197,8 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
 }
 
 TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
-  namespace fs = std::filesystem;
-  const fs::path file =
-      fs::temp_directory_path() / ("hene-sweep-designs-" + std::to_string(getpid()) + ".csv");
+  const hene::testing::ScratchDirectory scratch("sweep-designs");
+  const std::filesystem::path file = scratch / "designs.csv";
   {
     std::ofstream designs(file);
     designs << "D,R1,R2,L,Lr,G\n";
@@ -241,15 +212,14 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   options.designsFile = file.string();
   options.jobs = 3;
   const int status = runSweepCommand(options, {table, messages, false});
-  fs::remove(file);
-  ASSERT_EQ(status, sweep_status::done) << messages.str();
+  ASSERT_EQ(status, batch_status::done) << messages.str();
   const std::vector<std::string> rows = lines(table.str());
   ASSERT_EQ(rows.size(), kDesigns.size() + 1);
-  EXPECT_EQ(rows[0], csvHeader());
+  EXPECT_EQ(rows[0], buildableCsvHeader());
 
   LossTables tables;
   loadLossTables(tables);
-  std::vector<bool> seen(int(DesignVerdict::Fault) + 1);
+  std::vector<bool> seen(kVerdicts.size());
   for (std::size_t i = 0; i < kDesigns.size(); ++i) {
     const Design& design = kDesigns[i];
     const DesignResult sweep = runDesign(inputsOf(design), tables);
@@ -265,12 +235,11 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     fromDialogue.state = dialogue;
     fromDialogue.Fk = sweep.reach.electrics ? cathodeArea(dialogue.Ir) : 0;
     std::string expectedRow;
-    appendCsvRow(expectedRow, fromDialogue);
+    appendBuildableCsvRow(expectedRow, fromDialogue);
     EXPECT_EQ(rows[i + 1], expectedRow);
   }
-  for (int verdict = 0; verdict <= int(DesignVerdict::Fault); ++verdict) {
-    EXPECT_TRUE(seen[std::size_t(verdict)])
-        << "no design for " << verdictName(DesignVerdict(verdict));
+  for (const VerdictRow& row : kVerdicts) {
+    EXPECT_TRUE(seen[std::size_t(row.verdict)]) << "no design for " << row.name;
   }
 }
 
@@ -283,7 +252,7 @@ TEST(SweepAgainstDialogue, AGridOfThousandsOfDesignsDesignByDesign) {
     axes.push_back(SweepValues::parse(texts[input], "test"));
   LossTables tables;
   loadLossTables(tables);
-  std::vector<int> verdicts(int(DesignVerdict::Fault) + 1);
+  std::vector<int> verdicts(kVerdicts.size());
   std::uint64_t index[kInputCount] = {};
   for (;;) {
     std::string typed[kInputCount];

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "program_test_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ const std::string oneDesign = "--D 0.2 --R1 5 --R2 5 --L 100 --G 1";
 
 using hene::testing::readFile;
 
-class SweepEdges : public hene::testing::ProgramWorkDirectory {
+class SweepEdges : public hene::testing::ScratchDirectoryTest {
  protected:
   // What the directory holds besides errors.txt, in order.
   std::string listing() const {

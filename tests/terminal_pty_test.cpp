@@ -15,10 +15,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "test_support.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ class PtyRun {
   // `term` is the terminal type given to the program; `arguments` follow its name.
   PtyRun(int rows, int columns, const char* term = "xterm",
          std::vector<std::string> arguments = {}) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hene-pty-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) directory_ = pattern;
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
@@ -51,7 +50,7 @@ class PtyRun {
       ::dup2(slave_, 2);
       ::close(master_);
       if (slave_ > 2) ::close(slave_);
-      if (::chdir(directory_.c_str()) != 0) _exit(126);
+      if (::chdir(directory_.path().c_str()) != 0) _exit(126);
       ::setenv("TERM", term, 1);
       ::setenv("LC_ALL", "C.UTF-8", 1);
       std::vector<char*> argv{const_cast<char*>(HENE_BINARY)};
@@ -69,11 +68,9 @@ class PtyRun {
     }
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
-    if (!directory_.empty()) std::filesystem::remove_all(directory_);
   }
 
   bool started() const { return pid_ > 0; }
-  const std::string& directory() const { return directory_; }
 
   // Reads what the program wrote until the text appears (true) or time runs out.
   bool waitFor(const std::string& text, std::chrono::milliseconds limit = 5s) {
@@ -140,7 +137,7 @@ class PtyRun {
     if (got > 0) output_.append(buffer, static_cast<std::size_t>(got));
   }
 
-  std::string directory_;
+  hene::testing::ScratchDirectory directory_{"pty"};
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
@@ -269,9 +266,8 @@ TEST(TerminalPty, TerminalWithoutCursorAddressingIsRefused) {
 // terminal given back, not a death by SIGPIPE in curses mode. (The printer
 // tests show the failed write itself deterministically.)
 TEST(TerminalPty, PrinterReaderThatLeavesIsFault57) {
-  char pattern[] = "/tmp/hene-lp-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string fifo = std::string(pattern) + "/lp";
+  const hene::testing::ScratchDirectory scratch("lp");
+  const std::string fifo = (scratch / "lp").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const pid_t reader = ::fork();
   if (reader == 0) {
@@ -299,7 +295,6 @@ TEST(TerminalPty, PrinterReaderThatLeavesIsFault57) {
   // A reader still waiting for a writer would wait for ever.
   ::kill(reader, SIGKILL);
   ::waitpid(reader, nullptr, 0);
-  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

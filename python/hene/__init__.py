@@ -37,6 +37,17 @@ def design(D=None, R1=None, R2=None, L=None, Lr=None, G=None):
     return _core.design(D, R1, R2, L, Lr, G)
 
 
+def design_sheet(D=None, R1=None, R2=None, L=None, Lr=None, G=None, path=None):
+    """One design drawn on one page by gnuplot, .svg or .png at `path`.
+
+    Like `hene design ... --plot path`: the beam in the resonator, the
+    stability diagram, the coupling scan and the gain line with its modes,
+    the inputs and main results as a caption. Returns the design's dict;
+    raises RuntimeError when gnuplot cannot draw it.
+    """
+    return _core.design_sheet(D, R1, R2, L, Lr, G, path)
+
+
 def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
           jobs=None, force=False, columns=False):
     """Many designs, like `hene sweep`: a list of dicts in the sweep's order.

@@ -67,6 +67,9 @@ class CsvComparison(unittest.TestCase):
                 self.assertEqual(value or "", cell, column)
             elif column == "fault":
                 self.assertEqual("" if value is None else str(value), cell, column)
+            elif column == "buildable":
+                expected = "true" if value else f"false ({result['whyNotBuildable']})"
+                self.assertEqual(expected, cell, column)
             elif cell == "":
                 self.assertIsNone(value, column)
             elif column == "Fk":
@@ -101,7 +104,8 @@ class SameAsTheCommandLine(CsvComparison):
                 self.assertEqual(result[key], member["value"])
             else:
                 self.assertEqual(single(result[key]), single(member["value"]), key)
-        for key in ("verdict", "stoppedAt", "reason", "regime", "fault"):
+        for key in ("verdict", "stoppedAt", "reason", "regime", "fault", "buildable",
+                    "whyNotBuildable"):
             self.assertEqual(result[key], document[key], key)
 
     def test_a_sweep_gives_the_table_of_the_sweep_whatever_the_threads(self):
@@ -146,7 +150,7 @@ class SameAsTheCommandLine(CsvComparison):
         self.assertEqual(hene.units["P"], "mW")
         self.assertEqual(hene.keys[:6], NAMES)
         self.assertEqual(len(hene.keys), 32)
-        self.assertEqual(hene.schema_version, 1)
+        self.assertEqual(hene.schema_version, 2)
         self.assertEqual(hene.__version__, run_hene("--version").stdout.split()[-1])
 
 
@@ -161,10 +165,10 @@ def schema_errors(document, schema, root, where="$"):
             return [f"{where}: none of anyOf"]
         return []
     kinds = {"object": dict, "string": str, "null": type(None), "integer": int,
-             "number": (int, float)}
+             "number": (int, float), "boolean": bool}
     if "type" in schema:
         wanted = schema["type"] if isinstance(schema["type"], list) else [schema["type"]]
-        if not any(isinstance(document, kinds[w]) and not isinstance(document, bool)
+        if not any(isinstance(document, kinds[w]) and (w == "boolean") == isinstance(document, bool)
                    for w in wanted):
             return [f"{where}: not {wanted}"]
     if "const" in schema and document != schema["const"]:
@@ -352,6 +356,20 @@ class WithoutTheGil(unittest.TestCase):
         # Holding the GIL, the sweep would stop this loop for its whole length;
         # without it, only while its results become dicts, a fraction of it.
         self.assertLess(longest, elapsed / 2)
+
+
+class DesignSheet(unittest.TestCase):
+    def test_the_sheet_is_drawn_and_the_design_returned(self):
+        with tempfile.TemporaryDirectory() as directory:
+            picture = os.path.join(directory, "sheet.svg")
+            d = hene.design_sheet(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1, path=picture)
+            self.assertEqual(d, hene.design(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1))
+            with open(picture, encoding="utf-8") as file:
+                content = file.read()
+            self.assertIn("<svg", content)
+            self.assertIn("Stability diagram", content)
+            with self.assertRaisesRegex(ValueError, "must end in .svg or .png"):
+                hene.design_sheet(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1, path="sheet.pdf")
 
 
 class Example(unittest.TestCase):

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "console/checked.h"
-#include "console/cp866.h"
-#include "console/fault.h"
-#include "console/number_format.h"
-#include "console/parse_number.h"
+#include "base/checked.h"
+#include "base/cp866.h"
+#include "base/fault.h"
+#include "base/number_format.h"
+#include "base/parse_number.h"
 #include "console/printer_port.h"
 #include "console/terminal.h"
 
@@ -89,6 +89,11 @@ void Console::moveCursor(double row, double column, Where where) {
   screen_.setCursor(r, c);
 }
 
+void Console::moveCursorTo(Cell cell) {
+  drawPending();
+  screen_.setCursor(cell.row(), cell.column());
+}
+
 void Console::writeCharacters(std::u32string_view text) {
   for (char32_t character : text) screen_.put(character);
 }
@@ -138,9 +143,21 @@ void Console::printZone() {
   notify();
 }
 
+void Console::showAt(Cell cell, std::string_view text) {
+  moveCursorTo(cell);
+  printText(text);
+  printNewline();
+}
+
 void Console::showAt(double row, double column, std::string_view text, Where where) {
   moveCursor(row, column, where);
   printText(text);
+  printNewline();
+}
+
+void Console::showValueAt(Cell cell, std::string_view mask, double value) {
+  moveCursorTo(cell);
+  printText(formatUsing(mask, value));
   printNewline();
 }
 

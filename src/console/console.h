@@ -8,13 +8,30 @@
 #include <string>
 #include <string_view>
 
-#include "console/fault.h"
+#include "base/fault.h"
 #include "console/screen.h"
 
 namespace hene {
 
 class Terminal;
 class PrinterPort;
+
+// A position on the screen written with literals in the source: checked when
+// the program is compiled, so writing there cannot fault and takes no place.
+class Cell {
+ public:
+  consteval Cell(int row, int column) : row_(row), column_(column) {
+    if (row < 1 || row > Screen::height || column < 1 || column > Screen::width) {
+      throw "a cell lies on rows 1-25 and columns 1-80";
+    }
+  }
+  constexpr int row() const { return row_; }
+  constexpr int column() const { return column_; }
+
+ private:
+  int row_;
+  int column_;
+};
 
 class Console {
  public:
@@ -31,7 +48,11 @@ class Console {
   void printNewline();
   void printNumber(double value);
   void printZone();
+  // A text or a formatted value from a position, then a new line; a computed
+  // position is checked as by moveCursor.
+  void showAt(Cell cell, std::string_view text);
   void showAt(double row, double column, std::string_view text, Where where);
+  void showValueAt(Cell cell, std::string_view mask, double value);
   void showValueAt(double row, double column, std::string_view mask, double value, Where where);
   // Prompt written character by character, then a typed line; returns its number.
   float askAt(double row, double column, std::string_view prompt, Where where);
@@ -79,6 +100,7 @@ class Console {
   }
   void drawCountLine();
   void notify();                                   // tells the terminal that the screen changed
+  void moveCursorTo(Cell cell);                    // as moveCursor, with nothing to check
   void writeCharacters(std::u32string_view text);  // no fit check before
   const std::u32string& decoded(std::string_view text);
   float readNumber(Where where);

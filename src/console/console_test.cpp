@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
@@ -47,14 +47,28 @@ TEST_F(ConsoleTest, TextThatDoesNotFitStartsOnTheNextRow) {
 }
 
 TEST_F(ConsoleTest, ShowAtEndingInColumn80MovesTwoRowsDown) {
-  console_.showAt(2, 71, "0123456789", testPlace);
+  console_.showAt({2, 71}, "0123456789");
   EXPECT_EQ(console_.screen().row(), 4);
   EXPECT_EQ(console_.screen().column(), 1);
 }
 
+// A cell written in the source and the same position computed show the same.
+TEST_F(ConsoleTest, ACellShowsWhatTheSamePositionComputedShows) {
+  testing::ConsoleRig computed;
+  console_.showAt({3, 75}, "abcdefgh");
+  computed.console.showAt(3.0, 75.0, "abcdefgh", testPlace);
+  console_.showValueAt({6, 40}, "##.##", 3.14159);
+  computed.console.showValueAt(6.0, 40.0, "##.##", 3.14159, testPlace);
+  for (int r = 1; r <= 8; ++r) EXPECT_EQ(row(r), computed.row(r)) << "row " << r;
+  EXPECT_EQ(row(4), "abcdefgh");
+  EXPECT_EQ(row(6), std::string(39, ' ') + " 3.14");
+  EXPECT_EQ(console_.screen().row(), computed.console.screen().row());
+  EXPECT_EQ(console_.screen().column(), computed.console.screen().column());
+}
+
 TEST_F(ConsoleTest, NewlineOnRow24ScrollsTheTextAreaOnly) {
-  console_.showAt(1, 1, "first", testPlace);
-  console_.showAt(24, 1, "last", testPlace);
+  console_.showAt({1, 1}, "first");
+  console_.showAt({24, 1}, "last");
   EXPECT_EQ(console_.screen().row(), 24);
   EXPECT_EQ(row(1), "");
   EXPECT_EQ(row(23), "last");
@@ -113,7 +127,7 @@ TEST_F(ConsoleTest, ScriptEndingWhileWaitingIsReported) {
 }
 
 TEST_F(ConsoleTest, FaultReportStandsBelowTheLastLine) {
-  console_.showAt(5, 5, "line", testPlace);
+  console_.showAt({5, 5}, "line");
   console_.reportFault(11, 42);
   EXPECT_EQ(row(7), "Ошибка 11 в pgm-ctr: 42");
   EXPECT_NE(frames_.str().find("=== screen 1: end ==="), std::string::npos);

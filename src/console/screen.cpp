@@ -1,6 +1,6 @@
 #include "console/screen.h"
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace hene {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/checked.h"
+#include "base/checked.h"
 #include "converged/coupling_optimum.h"
 #include "converged/mode_drift.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 #include "stage/power_physics.h"
 
 namespace hene {

@@ -1,6 +1,6 @@
 #include "converged/power_at_coupling.h"
 
-#include "console/checked.h"
+#include "base/checked.h"
 #include "stage/power_physics.h"
 
 namespace hene {

@@ -1,19 +1,48 @@
 #pragma once
-// The six inputs of one design from the texts given for them, read as the
-// dialogue reads a typed answer (hene design --D 0.2 ..., hene.design(D=0.2, ...)).
-
+// The six inputs of one design, declared once: the answers it gives to the
+// dialogue's prompts, with the name, unit and words every output gives them.
 #include <array>
-#include <optional>
-#include <string>
-
-#include "sweep/design_list.h"
+#include <string_view>
 
 namespace hene {
 
-using InputTexts = std::array<std::optional<std::string>, kInputCount>;
+// The six answers a design gives to the dialogue's prompts.
+struct DesignInputs {
+  float D = 0, R1 = 0, R2 = 0, L = 0, Lr = 0, G = 0;
 
-// Throws SweepInputError, naming the option, for an input not given, or one
-// that is a list, a range or no number a user could type at the prompt.
-DesignInputs singleDesignInputs(const InputTexts& texts);
+  float operator[](int input) const;
+  float& operator[](int input);
+};
+
+struct InputRow {
+  std::string_view name;     // the option (--D), the column and the key: "D"
+  std::string_view unit;     // the unit of its prompt: "cm"
+  std::string_view meaning;  // in the list of a design's values: "bore diameter"
+  std::string_view option;   // the help of its option: "the bore diameter D, cm"
+  std::string_view axis;     // the words of a plot's axis: "bore diameter"
+  float DesignInputs::*member;
+};
+
+// In the order the dialogue asks for them.
+inline constexpr std::array<InputRow, 6> kInputs = {{
+    {"D", "cm", "bore diameter", "the bore diameter D, cm", "bore diameter", &DesignInputs::D},
+    {"R1", "m", "rear mirror radius", "the radius R1 of the rear mirror, m", "rear mirror radius",
+     &DesignInputs::R1},
+    {"R2", "m", "output mirror radius", "the radius R2 of the output mirror, m",
+     "output mirror radius", &DesignInputs::R2},
+    {"L", "cm", "discharge tube length", "the tube length L, cm", "tube length", &DesignInputs::L},
+    {"Lr", "cm", "resonator length", "the resonator length Lr, cm", "resonator length",
+     &DesignInputs::Lr},
+    {"G", "%", "parasitic losses", "the parasitic loss G, %", "harmful losses", &DesignInputs::G},
+}};
+
+inline constexpr int kInputCount = int(kInputs.size());
+
+// The option and column names, in input order.
+inline constexpr std::array<std::string_view, kInputCount> kInputNames = [] {
+  std::array<std::string_view, kInputCount> names{};
+  for (std::size_t input = 0; input < names.size(); ++input) names[input] = kInputs[input].name;
+  return names;
+}();
 
 }  // namespace hene

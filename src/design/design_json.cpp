@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
+#include "design/design_fit.h"
 #include "design/design_report.h"
+#include "design/design_run.h"
 #include "design/design_values.h"
-#include "sweep/design_run.h"
-#include "sweep/result_csv.h"
+#include "design/result_csv.h"
 
 namespace hene {
 
@@ -58,6 +59,9 @@ Json designJson(const DesignResult& result) {
   object["reason"] = textOrNull(stopReason(result));
   object["regime"] = textOrNull(regimeName(result));
   object["fault"] = result.verdict == DesignVerdict::Fault ? Json(result.fault) : Json();
+  const std::string_view unbuildable = unbuildableReason(result.inputs);
+  object["buildable"] = unbuildable.empty();
+  object["whyNotBuildable"] = textOrNull(unbuildable);
   object["values"] = std::move(values);
   return object;
 }

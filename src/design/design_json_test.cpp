@@ -7,7 +7,7 @@
 
 #include "design/design_test_support.h"
 #include "design/design_values.h"
-#include "sweep/result_csv.h"
+#include "design/result_csv.h"
 
 namespace hene {
 namespace {
@@ -69,12 +69,14 @@ TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
   const Json accepted = designJson(design_test::run({0.2f, 2, 5, 40, 50, 1}));
   std::vector<std::string> members;
   for (const auto& item : accepted.items()) members.push_back(item.key());
-  EXPECT_EQ(members,
-            (std::vector<std::string>{"program", "version", "schemaVersion", "inputs", "verdict",
-                                      "stoppedAt", "reason", "regime", "fault", "values"}));
+  EXPECT_EQ(members, (std::vector<std::string>{"program", "version", "schemaVersion", "inputs",
+                                               "verdict", "stoppedAt", "reason", "regime", "fault",
+                                               "buildable", "whyNotBuildable", "values"}));
   EXPECT_EQ(accepted["program"], "hene");
   EXPECT_EQ(accepted["version"], HENE_VERSION);
-  EXPECT_EQ(accepted["schemaVersion"], 1);
+  EXPECT_EQ(accepted["schemaVersion"], 2);
+  EXPECT_EQ(accepted["buildable"], true);
+  EXPECT_TRUE(accepted["whyNotBuildable"].is_null());
   EXPECT_EQ(accepted["verdict"], "accepted");
   EXPECT_EQ(accepted["regime"], "multimode");
   for (const char* none : {"stoppedAt", "reason", "fault"}) EXPECT_TRUE(accepted[none].is_null());
@@ -90,6 +92,9 @@ TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
             "G = -200 % makes the cavity loss negative: the resonator would amplify without any "
             "output coupling");
   EXPECT_TRUE(negative["fault"].is_null());
+  const Json outside = designJson(design_test::run({0.2f, 2, 5, 60, 50, 1}));
+  EXPECT_EQ(outside["buildable"], false);
+  EXPECT_EQ(outside["whyNotBuildable"], "the tube is longer than the resonator");
 }
 
 // The schema document lists every value the program writes, in its order, with its unit.

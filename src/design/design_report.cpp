@@ -2,10 +2,11 @@
 
 #include <string_view>
 
-#include "console/fault.h"
+#include "base/fault.h"
+#include "design/design_fit.h"
+#include "design/design_run.h"
 #include "design/design_values.h"
-#include "sweep/design_run.h"
-#include "sweep/result_csv.h"
+#include "design/result_csv.h"
 
 namespace hene {
 
@@ -227,6 +228,13 @@ std::string designReport(const DesignResult& result) {
     appendValueLines(out, result, stage, true);
     appendValueLines(out, result, stage, false);
     if (stopsHere) out += wrapped("  why       ", stopReason(result) + ".");
+  }
+  const std::string_view unbuildable = unbuildableReason(result.inputs);
+  if (!unbuildable.empty()) {
+    out += "\n" + wrapped("Not buildable: ", std::string(unbuildable) + " (" +
+                                                 quote("L", result.inputs.L, "cm") + " > " +
+                                                 quote("Lr", result.inputs.Lr, "cm") +
+                                                 "); computed all the same, as the dialogue does.");
   }
   return out;
 }

@@ -115,5 +115,16 @@ TEST(DesignReport, EveryStopIsExplainedAtItsStage) {
   }
 }
 
+TEST(DesignReport, ATubeLongerThanItsResonatorIsComputedAndSaidNotBuildable) {
+  const std::string outside = designReport(run({0.2f, 2, 5, 60, 50, 1}));
+  EXPECT_NE(outside.find("\nPower: multimode\n"), std::string::npos) << outside;
+  EXPECT_TRUE(
+      outside.ends_with("\n\nNot buildable: the tube is longer than the resonator (L = 60 "
+                        "cm > Lr = 50 cm);\n               computed all the same, as the "
+                        "dialogue does.\n"))
+      << outside;
+  EXPECT_EQ(designReport(run({0.2f, 2, 5, 40, 50, 1})).find("buildable"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace hene

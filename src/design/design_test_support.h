@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "design/design_run.h"
 #include "resonator/loss_tables.h"
-#include "sweep/design_run.h"
 
 namespace hene::design_test {
 

@@ -1,8 +1,9 @@
 #include "design/design_values.h"
 
+#include <algorithm>
 #include <array>
 
-#include "sweep/design_run.h"
+#include "design/design_run.h"
 
 namespace hene {
 
@@ -33,11 +34,20 @@ bool results(const DesignResult& r) { return r.reach.results; }
 bool power(const DesignResult& r) { return r.reach.power; }
 bool electrics(const DesignResult& r) { return r.reach.electrics; }
 
-#define HENE_INPUT(name, unit, meaning, stage)                              \
-  {                                                                         \
-#name, unit, meaning, stage, true, true,                                \
-        [](const DesignResult& r) { return double(r.inputs.name); }, always \
-  }
+// An input, with the name, unit and meaning of its row in the inputs table.
+template <float DesignInputs::*Member>
+DesignValue input(DesignStage stage) {
+  constexpr const InputRow& row = *std::ranges::find(kInputs, Member, &InputRow::member);
+  return {row.name,
+          row.unit,
+          row.meaning,
+          stage,
+          true,
+          true,
+          [](const DesignResult& r) { return double(r.inputs.*Member); },
+          always};
+}
+
 #define HENE_STORED(name, unit, meaning, stage, reach)                    \
   {                                                                       \
 #name, unit, meaning, stage, false, true,                             \
@@ -45,16 +55,16 @@ bool electrics(const DesignResult& r) { return r.reach.electrics; }
   }
 
 const std::array<DesignValue, 32> kValues = {{
-    HENE_INPUT(D, "cm", "bore diameter", Stage::Discharge),
+    input<&DesignInputs::D>(Stage::Discharge),
     HENE_STORED(p, "mm Hg", "gas pressure of maximum gain", Stage::Discharge, discharge),
     HENE_STORED(delta, "1", "neon fraction of the mixture", Stage::Discharge, discharge),
     HENE_STORED(Ir, "mA", "discharge current", Stage::Discharge, discharge),
     HENE_STORED(Kmax, "1/cm", "maximum small-signal gain", Stage::Discharge, discharge),
 
-    HENE_INPUT(R1, "m", "rear mirror radius", Stage::Resonator),
-    HENE_INPUT(R2, "m", "output mirror radius", Stage::Resonator),
-    HENE_INPUT(L, "cm", "discharge tube length", Stage::Resonator),
-    HENE_INPUT(Lr, "cm", "resonator length", Stage::Resonator),
+    input<&DesignInputs::R1>(Stage::Resonator),
+    input<&DesignInputs::R2>(Stage::Resonator),
+    input<&DesignInputs::L>(Stage::Resonator),
+    input<&DesignInputs::Lr>(Stage::Resonator),
     HENE_STORED(g1, "1", "rear mirror g-parameter", Stage::Resonator, g1),
     HENE_STORED(g2, "1", "output mirror g-parameter", Stage::Resonator, gParameters),
     HENE_STORED(fresnelNumber, "1", "Fresnel number of the bore", Stage::Resonator, fresnel),
@@ -70,7 +80,7 @@ const std::array<DesignValue, 32> kValues = {{
     HENE_STORED(misLoss, "1", "misalignment loss, last mode", Stage::Resonator, loss00),
     HENE_STORED(loss01, "1", "TEM01 round-trip loss (ln)", Stage::Resonator, results),
 
-    HENE_INPUT(G, "%", "parasitic losses", Stage::Power),
+    input<&DesignInputs::G>(Stage::Power),
     HENE_STORED(modeFactor, "1", "1 single-mode, 1.5 multimode", Stage::Power, power),
     HENE_STORED(P, "mW", "output power", Stage::Power, power),
     HENE_STORED(T2, "1", "output mirror transmission", Stage::Power, power),
@@ -83,59 +93,22 @@ const std::array<DesignValue, 32> kValues = {{
      [](const DesignResult& r) { return r.Fk; }, electrics},
 }};
 
-#undef HENE_INPUT
 #undef HENE_STORED
 
 }  // namespace
-
-std::string_view stageName(DesignStage stage) {
-  switch (stage) {
-    case DesignStage::Discharge:
-      return "discharge";
-    case DesignStage::Resonator:
-      return "resonator";
-    case DesignStage::Power:
-      return "power";
-    case DesignStage::Electrics:
-      return "electrics";
-  }
-  return "electrics";
-}
 
 std::span<const DesignValue> designValues() { return kValues; }
 
 std::string_view regimeName(const DesignResult& result) {
   if (!result.reach.power) return {};
-  return result.state.modeFactor == 1.5f ? "multimode" : "single-mode";
+  return isMultimode(result.state) ? "multimode" : "single-mode";
 }
 
 DesignStage stoppingStage(const DesignResult& result) {
-  switch (result.verdict) {
-    case DesignVerdict::DiameterRefused:
-    case DesignVerdict::NoDischargeOptimum:
-      return DesignStage::Discharge;
-    case DesignVerdict::Unstable:
-    case DesignVerdict::ModeTooLarge:
-    case DesignVerdict::RearBeamTooLarge:
-    case DesignVerdict::OutputBeamTooLarge:
-    case DesignVerdict::ConvexMirror:
-    case DesignVerdict::StabilityLimit:
-    case DesignVerdict::LossOutOfRange:
-    case DesignVerdict::NoGeneration:
-      return DesignStage::Resonator;
-    case DesignVerdict::NoGenerationAtAnyT2:
-    case DesignVerdict::NegativeLoss:
-    case DesignVerdict::TooManyModes:
-    case DesignVerdict::Unsettled:
-      return DesignStage::Power;
-    case DesignVerdict::Fault:
-      if (!result.reach.discharge) return DesignStage::Discharge;
-      if (!result.reach.results) return DesignStage::Resonator;
-      if (!result.reach.power) return DesignStage::Power;
-      return DesignStage::Electrics;
-    case DesignVerdict::Accepted:
-      break;
-  }
+  if (result.verdict != DesignVerdict::Fault) return verdictRow(result.verdict).stage;
+  if (!result.reach.discharge) return DesignStage::Discharge;
+  if (!result.reach.results) return DesignStage::Resonator;
+  if (!result.reach.power) return DesignStage::Power;
   return DesignStage::Electrics;
 }
 

@@ -6,14 +6,11 @@
 #include <span>
 #include <string_view>
 
+#include "design/design_verdict.h"
+
 namespace hene {
 
 struct DesignResult;
-
-enum class DesignStage { Discharge, Resonator, Power, Electrics };
-
-// "discharge", "resonator", "power", "electrics".
-std::string_view stageName(DesignStage stage);
 
 struct DesignValue {
   std::string_view key;      // the name in the CSV, the JSON and Python: "Kmax"

@@ -1,9 +1,8 @@
 #include "discharge/discharge_flow.h"
 
 #include "discharge/diameter_check.h"
-#include "discharge/discharge_dialogue.h"
 #include "discharge/discharge_search.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

@@ -2,11 +2,12 @@
 // The discharge stage on the screen: the entry screen with the diameter
 // prompt, the pass line of the search, the refusal and the results.
 
-#include "discharge/discharge_dialogue.h"
+#include "discharge/discharge_flow.h"
 
 namespace hene {
 
 class Console;
+struct DesignState;
 
 class ConsoleDischargeDialogue final : public DischargeDialogue {
  public:
@@ -22,5 +23,9 @@ class ConsoleDischargeDialogue final : public DischargeDialogue {
  private:
   Console& console_;
 };
+
+// Asks for D, searches for the discharge of maximum gain, shows the result.
+// Always returns ResonatorInput.
+NavigationState runDischargeStage(Console& console, DesignState& state);
 
 }  // namespace hene

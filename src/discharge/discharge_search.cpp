@@ -1,6 +1,6 @@
 #include "discharge/discharge_search.h"
 
-#include "console/checked.h"
+#include "base/checked.h"
 
 namespace hene {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

@@ -1,14 +1,14 @@
-#include "discharge/discharge_stage.h"
+#include "discharge/discharge_screens.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/console_test_support.h"
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "discharge/discharge_texts.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
@@ -20,7 +20,7 @@ using testing::showsRows;
 // The stage on a scripted terminal; every wait for a line leaves a frame.
 struct StageRun : testing::ConsoleRig {
   using ConsoleRig::ConsoleRig;
-  NavigationState run() { return dischargeStage(console, state); }
+  NavigationState run() { return runDischargeStage(console, state); }
   DesignState state;
 };
 

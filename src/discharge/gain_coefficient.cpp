@@ -1,6 +1,6 @@
 #include "discharge/gain_coefficient.h"
 
-#include "console/checked.h"
+#include "base/checked.h"
 
 namespace hene {
 

@@ -1,6 +1,6 @@
 #include "electrics/electrical_parameters.h"
 
-#include "console/checked.h"
+#include "base/checked.h"
 
 namespace hene {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

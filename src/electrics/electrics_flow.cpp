@@ -1,12 +1,11 @@
 #include "electrics/electrics_flow.h"
 
 #include "electrics/electrical_parameters.h"
-#include "electrics/electrics_dialogue.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 
-NavigationState runElectricsFlow(ElectricsDialogue& dialogue, DesignState& state) {
+ElectricsEnd runElectricsFlow(ElectricsDialogue& dialogue, DesignState& state) {
   // Everything is computed and stored before the screen changes, so a fault
   // here reports below the power results.
   const ElectricalParameters electrics =
@@ -15,10 +14,11 @@ NavigationState runElectricsFlow(ElectricsDialogue& dialogue, DesignState& state
   state.Pn = electrics.Pn;
   state.efficiency = electrics.efficiency;
 
-  const float answer = dialogue.askResults(state, cathodeArea(state.Ir));
-  if (answer == 1.0f) return NavigationState::Report;
-  if (answer == 2.0f) return NavigationState::Title;
-  return NavigationState::Finish;
+  const double area = cathodeArea(state.Ir);
+  const float answer = dialogue.askResults(state, area);
+  if (answer == 1.0f) return {NavigationState::Report, area};
+  if (answer == 2.0f) return {NavigationState::Title, area};
+  return {NavigationState::Finish, area};
 }
 
 }  // namespace hene

@@ -1,11 +1,12 @@
 #pragma once
 // The electrics stage on the screen: the electrical parameters and the final menu.
 
-#include "electrics/electrics_dialogue.h"
+#include "electrics/electrics_flow.h"
 
 namespace hene {
 
 class Console;
+struct DesignState;
 
 class ConsoleElectricsDialogue final : public ElectricsDialogue {
  public:
@@ -16,5 +17,9 @@ class ConsoleElectricsDialogue final : public ElectricsDialogue {
  private:
   Console& console_;
 };
+
+// Tube voltage, pump power, efficiency, cathode area and the final menu.
+// Returns Report, Title or Finish.
+NavigationState runElectricsStage(Console& console, DesignState& state);
 
 }  // namespace hene

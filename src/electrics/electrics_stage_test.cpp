@@ -1,10 +1,10 @@
-#include "electrics/electrics_stage.h"
+#include "electrics/electrics_screens.h"
 
 #include <gtest/gtest.h>
 
-#include "console/console_test_support.h"
 #include "discharge/discharge_search.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
@@ -31,7 +31,7 @@ DesignState workedExample() {
 TEST(ElectricsStage, ShowsTheWorkedExampleThroughTheMasks) {
   TestConsole t("\n");
   DesignState s = workedExample();
-  electricsStage(t.console, s);
+  runElectricsStage(t.console, s);
 
   EXPECT_NEAR(s.Utr, 1319.0, 0.5);
   EXPECT_NEAR(s.Pn, 20.3, 0.05);
@@ -73,7 +73,7 @@ TEST(ElectricsStage, FinalMenu) {
   for (const auto& a : answers) {
     TestConsole t(a.typed);
     DesignState s = workedExample();
-    EXPECT_EQ(electricsStage(t.console, s), a.next) << a.typed;
+    EXPECT_EQ(runElectricsStage(t.console, s), a.next) << a.typed;
   }
 }
 
@@ -81,7 +81,7 @@ TEST(ElectricsStage, CathodeAreaOnScreenIsRounded) {
   TestConsole t("\n");
   DesignState s = workedExample();
   s.Ir = 7.2f;  // stored just below 7.2: the report cuts this to 23.9
-  electricsStage(t.console, s);
+  runElectricsStage(t.console, s);
   EXPECT_EQ(t.cells(8, 40, 44), " 24.0");
 }
 
@@ -89,16 +89,16 @@ TEST(ElectricsStage, TooWideAValueShowsTheOverflowForm) {
   TestConsole t("\n");
   DesignState s = workedExample();
   s.P = 5000.0f;  // about 24.6 %: too wide for #.###
-  electricsStage(t.console, s);
+  runElectricsStage(t.console, s);
   EXPECT_EQ(t.cells(6, 40, 40), "%");
 }
 
 TEST(ElectricsStage, AFaultLeavesTheScreenUncleared) {
   TestConsole t("\n");
-  t.console.showAt(3, 1, "earlier screen", testPlace);
+  t.console.showAt({3, 1}, "earlier screen");
   DesignState s = workedExample();
   s.D = 0.0f;  // X of 0: the field divides by zero
-  EXPECT_EQ(faultOf([&] { electricsStage(t.console, s); }), 11);
+  EXPECT_EQ(faultOf([&] { runElectricsStage(t.console, s); }), 11);
   EXPECT_EQ(t.row(3), "earlier screen");
   EXPECT_EQ(s.Utr, 0.0f);
 }
@@ -106,9 +106,9 @@ TEST(ElectricsStage, AFaultLeavesTheScreenUncleared) {
 TEST(ElectricsStage, ASecondPassShowsTheNewDesign) {
   TestConsole t("2\n\n");
   DesignState s = workedExample();
-  ASSERT_EQ(electricsStage(t.console, s), NavigationState::Title);
+  ASSERT_EQ(runElectricsStage(t.console, s), NavigationState::Title);
   s.L = 60.0f;
-  electricsStage(t.console, s);
+  runElectricsStage(t.console, s);
   EXPECT_EQ(t.cells(2, 40, 43), "2438");
 }
 

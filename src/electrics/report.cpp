@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "electrics/electrical_parameters.h"
 #include "electrics/truncation.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 
@@ -50,7 +50,7 @@ void printReport(Console& console, const DesignState& s) {
   line(console, "      Длина резонатора,             см   Lr =", s.Lr);
   line(console, rule);
 
-  if (s.modeFactor == 1.5f) {
+  if (isMultimode(s)) {
     // The multimode beam spreads half as much again; its divergence leads.
     line(console, "                         Режим многомодовый");
     line(console,

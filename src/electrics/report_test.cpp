@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console_test_support.h"
 #include "discharge/discharge_search.h"
 #include "electrics/electrical_parameters.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
@@ -105,7 +105,7 @@ TEST(Report, SingleModeReportMatchesTheReferenceBytes) {
 
 TEST(Report, LayoutAroundTheLines) {
   TestConsole t;
-  t.console.showAt(5, 5, "left over", testPlace);
+  t.console.showAt({5, 5}, "left over");
   printReport(t.console, typicalDesign());
   const std::vector<std::string> all = lines(t.printer.bytes);
   ASSERT_EQ(all.size(), 25u);

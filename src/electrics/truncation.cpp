@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/checked.h"
+#include "base/checked.h"
 
 namespace hene {
 

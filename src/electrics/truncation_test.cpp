@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/number_format.h"
+#include "base/number_format.h"
 
 namespace hene {
 namespace {

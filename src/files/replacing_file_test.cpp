@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

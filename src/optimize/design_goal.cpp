@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sweep/design_run.h"
+#include "design/design_run.h"
 
 namespace hene {
 
@@ -35,7 +35,7 @@ std::string_view regimeName(RegimeWanted regime) {
   return "any";
 }
 
-bool isSingleMode(const DesignResult& result) { return result.state.modeFactor != 1.5f; }
+bool isSingleMode(const DesignResult& result) { return !isMultimode(result.state); }
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "sweep/sweep_error.h"
-#include "sweep/sweep_values.h"
+#include "base/input_error.h"
+#include "batch/sweep_values.h"
 
 namespace hene {
 
@@ -48,7 +48,7 @@ std::vector<double> InputBox::unitOf(const DesignInputs& inputs) const {
 
 InputRange parseInputRange(std::string_view text, std::string_view option) {
   const std::string what = "option " + std::string(option);
-  if (text.empty()) throw SweepInputError(what + " needs a value or a box LO:HI");
+  if (text.empty()) throw InputError(what + " needs a value or a box LO:HI");
   const std::size_t colon = text.find(':');
   if (colon == text.npos) {
     const float value = typedValue(text, what);
@@ -56,13 +56,13 @@ InputRange parseInputRange(std::string_view text, std::string_view option) {
   }
   const std::string_view loText = text.substr(0, colon), hiText = text.substr(colon + 1);
   if (loText.empty() || hiText.empty() || hiText.find(':') != hiText.npos) {
-    throw SweepInputError(what + ": " + quotedInput(text) +
-                          " is no box; write it LO:HI, two numbers (e.g. 0.1:0.5)");
+    throw InputError(what + ": " + quotedInput(text) +
+                     " is no box; write it LO:HI, two numbers (e.g. 0.1:0.5)");
   }
   const InputRange range{typedValue(loText, what), typedValue(hiText, what)};
   if (range.lo > range.hi) {
-    throw SweepInputError(what + ": the box " + std::string(text) +
-                          " is empty (its low end is above its high end)");
+    throw InputError(what + ": the box " + std::string(text) +
+                     " is empty (its low end is above its high end)");
   }
   return range;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sweep/design_list.h"
+#include "batch/design_list.h"
 
 namespace hene {
 
@@ -41,7 +41,7 @@ class InputBox {
   std::vector<int> free_;
 };
 
-// "V" (held) or "LO:HI" (free). Throws SweepInputError naming `option` for
+// "V" (held) or "LO:HI" (free). Throws InputError naming `option` for
 // anything else, an end that is no number, or an empty box (LO > HI).
 InputRange parseInputRange(std::string_view text, std::string_view option);
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "sweep/sweep_command.h"
-#include "sweep/sweep_error.h"
-#include "sweep/sweep_values.h"
+#include "base/input_error.h"
+#include "batch/available_cores.h"
+#include "batch/sweep_values.h"
 
 namespace hene {
 
@@ -14,9 +14,8 @@ std::uint64_t countOption(const std::string& text, const std::string& option, st
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < lo || value > hi) {
-    throw SweepInputError("option " + option + ": " + quotedInput(text) +
-                          " is no whole number from " + std::to_string(lo) + " to " +
-                          std::to_string(hi));
+    throw InputError("option " + option + ": " + quotedInput(text) + " is no whole number from " +
+                     std::to_string(lo) + " to " + std::to_string(hi));
   }
   return value;
 }
@@ -26,7 +25,7 @@ double positiveOption(const std::string& text, const std::string& option) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (!isDecimalNumber(text) || error != std::errc() || end != text.data() + text.size() ||
       !(value > 0) || !std::isfinite(value)) {
-    throw SweepInputError("option " + option + ": " + quotedInput(text) + " is no number above 0");
+    throw InputError("option " + option + ": " + quotedInput(text) + " is no number above 0");
   }
   return value;
 }
@@ -39,21 +38,19 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
     const std::string option = "--" + std::string(kInputNames[std::size_t(input)]);
     const auto& text = options.inputs[std::size_t(input)];
     if (!text) {
-      throw SweepInputError("no " + option +
-                            ": every input needs a value (held) or a box LO:HI (free)");
+      throw InputError("no " + option + ": every input needs a value (held) or a box LO:HI (free)");
     }
     ranges[std::size_t(input)] = parseInputRange(*text, option);
   }
   problem.box = InputBox(ranges);
   if (problem.box.freeInputs().empty()) {
-    throw SweepInputError(
-        "every input is held at a value: give at least one a box LO:HI to search");
+    throw InputError("every input is held at a value: give at least one a box LO:HI to search");
   }
   if (options.maximize) {
     const auto objective = objectiveNamed(*options.maximize);
     if (!objective) {
-      throw SweepInputError("option --maximize: " + quotedInput(*options.maximize) +
-                            " is unknown; it takes P or efficiency");
+      throw InputError("option --maximize: " + quotedInput(*options.maximize) +
+                       " is unknown; it takes P or efficiency");
     }
     problem.objective = *objective;
   }
@@ -61,8 +58,8 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   if (options.regime) {
     const auto regime = regimeNamed(*options.regime);
     if (!regime) {
-      throw SweepInputError("option --regime: " + quotedInput(*options.regime) +
-                            " is unknown; it takes single, multi or any");
+      throw InputError("option --regime: " + quotedInput(*options.regime) +
+                       " is unknown; it takes single, multi or any");
     }
     constraints.regime = *regime;
   }
@@ -80,7 +77,7 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   if (options.plotFile) {
     plan.plotFormat = plotFormatOf(*options.plotFile);
     if (!plan.plotFormat) {
-      throw SweepInputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
+      throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
     }
   }
   return plan;

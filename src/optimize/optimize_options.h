@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "batch/plot_format.h"
 #include "optimize/optimizer.h"
-#include "sweep/sweep_plot.h"
 
 namespace hene {
 
@@ -25,16 +25,16 @@ struct OptimizePlan {
   std::optional<PlotFormat> plotFormat;
 };
 
-// Checks everything before any work: throws SweepInputError with the message
+// Checks everything before any work: throws InputError with the message
 // for the user on a missing input, a malformed value or box, an empty box,
 // no free input, an unknown objective or regime, a limit that is no positive
 // number, or a --plot name without .svg or .png.
 OptimizePlan makeOptimizePlan(const OptimizeOptions& options);
 
-// A whole number within lo..hi for an option; throws SweepInputError.
+// A whole number within lo..hi for an option; throws InputError.
 std::uint64_t countOption(const std::string& text, const std::string& option, std::uint64_t lo,
                           std::uint64_t hi);
-// A number above 0 for an option; throws SweepInputError.
+// A number above 0 for an option; throws InputError.
 double positiveOption(const std::string& text, const std::string& option);
 
 }  // namespace hene

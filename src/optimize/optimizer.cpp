@@ -4,14 +4,27 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
-#include "optimize/parallel_tasks.h"
+#include "batch/thread_pool.h"
 
 namespace hene {
 
 namespace {
+
+// The runs of a stage side by side, each writing only its own log; `tick`
+// tells the progress while they run.
+void runRuns(std::size_t count, unsigned jobs, const std::function<void(std::uint64_t)>& run,
+             const std::function<void()>& tick) {
+  PoolTasks tasks;
+  tasks.count = count;
+  tasks.threads = jobs;
+  tasks.run = run;
+  tasks.tick = tick;
+  runPoolTasks(tasks);
+}
 
 // The evaluations of one run, in the order it made them.
 struct RunLog {
@@ -155,9 +168,9 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   const int globalRuns =
       int(std::clamp<std::uint64_t>(globalBudget / (10 * (n + 1)), 0, std::uint64_t(runs)));
   std::vector<RunLog> global(std::size_t(std::max(globalRuns, 0)));
-  runTasks(
+  runRuns(
       global.size(), problem.jobs,
-      [&](std::size_t run) {
+      [&](std::uint64_t run) {
         Run(problem, tables, done, global[run])
             .optimize(nlopt::GN_CRS2_LM, std::vector<double>(n, 0.5),
                       shareOf(globalBudget, globalRuns, int(run)),
@@ -179,9 +192,9 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   const int localRuns =
       int(std::min<std::uint64_t>(starts.size(), std::max<std::uint64_t>(localBudget, 1)));
   std::vector<RunLog> local(static_cast<std::size_t>(localRuns));
-  runTasks(
+  runRuns(
       local.size(), problem.jobs,
-      [&](std::size_t run) {
+      [&](std::uint64_t run) {
         Run(problem, tables, done, local[run])
             .optimize(nlopt::LN_SBPLX, starts[run], shareOf(localBudget, localRuns, int(run)),
                       runSeed(problem.seed, 1, int(run)), method.localStep);

@@ -22,9 +22,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "design/design_run.h"
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
-#include "sweep/design_run.h"
 
 namespace hene {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/input_error.h"
+#include "batch/sweep_runner.h"
+#include "design/result_csv.h"
 #include "resonator/loss_tables.h"
-#include "sweep/result_csv.h"
-#include "sweep/sweep_error.h"
-#include "sweep/sweep_runner.h"
 
 namespace hene {
 namespace {
@@ -216,11 +216,11 @@ TEST(InputBoxTest, ReadsValuesAndBoxesAndRefusesTheRest) {
   EXPECT_FALSE(parseInputRange("3:3", "--D").free());
   for (const char* bad : {"", "0.5:0.1", "0.1:", ":0.5", "1:2:3", "x", "0.1:y"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(parseInputRange(bad, "--D"), SweepInputError);
+    EXPECT_THROW(parseInputRange(bad, "--D"), InputError);
   }
   try {
     parseInputRange("0.5:0.1", "--D");
-  } catch (const SweepInputError& error) {
+  } catch (const InputError& error) {
     EXPECT_NE(std::string(error.what()).find("--D: the box 0.5:0.1 is empty"), std::string::npos);
   }
 }

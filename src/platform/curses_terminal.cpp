@@ -21,7 +21,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/screen.h"
 
 // From the terminfo part of curses; its header would define capability names

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace hene {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/printer_encoding.h"
 #include "console/printer_port.h"
+#include "platform/printer_encoding.h"
 
 namespace hene {
 

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <vector>
 
-#include "console/console_test_support.h"
 #include "platform/command_printer_port.h"
 #include "platform/path_printer_port.h"
 #include "platform/printer_destination.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
@@ -24,15 +24,8 @@ using namespace std::chrono_literals;
 
 using testing::readFile;
 
-class ReportPrinterTest : public ::testing::Test {
+class ReportPrinterTest : public testing::ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hene-printer-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(directory_); }
-
   std::unique_ptr<ReportPrinter> make(std::optional<std::string> destination,
                                       std::optional<PrinterEncoding> encoding = std::nullopt) {
     PrinterOptions options;
@@ -40,7 +33,7 @@ class ReportPrinterTest : public ::testing::Test {
     options.encoding = encoding;
     options.timeOut = 300ms;
     options.commandExit = 5s;
-    options.reportDirectory = directory_.string();
+    options.reportDirectory = dir_.string();
     return makeReportPrinter(options);
   }
 
@@ -51,8 +44,6 @@ class ReportPrinterTest : public ::testing::Test {
     }
     return printer_status::ok;
   }
-
-  fs::path directory_;
 };
 
 // "Тест" in code page 866, then CR LF as the console sends them.
@@ -64,37 +55,37 @@ TEST_F(ReportPrinterTest, DefaultReportFileIsCreatedOnlyWhenSomethingIsPrinted) 
     EXPECT_EQ(printer->finish(), printer_status::ok);
     EXPECT_EQ(printer->summary(), "");
   }
-  EXPECT_TRUE(fs::is_empty(directory_));
+  EXPECT_TRUE(fs::is_empty(dir_));
 
   auto printer = make(std::nullopt);
   EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
   EXPECT_EQ(printer->finish(), printer_status::ok);
-  const fs::path file = directory_ / "hene-report.txt";
+  const fs::path file = dir_ / "hene-report.txt";
   EXPECT_EQ(readFile(file), "Тест 1.5\r\n");  // UTF-8 by default for a file
   EXPECT_EQ(printer->summary(), "hene: report written to " + file.string());
 }
 
 TEST_F(ReportPrinterTest, EarlierReportsAreKept) {
-  std::ofstream(directory_ / "hene-report.txt") << "first";
-  std::ofstream(directory_ / "hene-report-1.txt") << "second";
+  std::ofstream(dir_ / "hene-report.txt") << "first";
+  std::ofstream(dir_ / "hene-report-1.txt") << "second";
   auto printer = make(std::nullopt, PrinterEncoding::Cp866);
   EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
   EXPECT_EQ(printer->finish(), printer_status::ok);
-  EXPECT_EQ(readFile(directory_ / "hene-report.txt"), "first");
-  EXPECT_EQ(readFile(directory_ / "hene-report-1.txt"), "second");
-  EXPECT_EQ(readFile(directory_ / "hene-report-2.txt"), reportBytes);
+  EXPECT_EQ(readFile(dir_ / "hene-report.txt"), "first");
+  EXPECT_EQ(readFile(dir_ / "hene-report-1.txt"), "second");
+  EXPECT_EQ(readFile(dir_ / "hene-report-2.txt"), reportBytes);
 }
 
 TEST_F(ReportPrinterTest, EncodingDefaultsByKindOfDestination) {
   EXPECT_EQ(make(std::nullopt)->encoding(), PrinterEncoding::Utf8);
-  EXPECT_EQ(make((directory_ / "out.txt").string())->encoding(), PrinterEncoding::Utf8);
+  EXPECT_EQ(make((dir_ / "out.txt").string())->encoding(), PrinterEncoding::Utf8);
   EXPECT_EQ(make("|cat")->encoding(), PrinterEncoding::Utf8);
   EXPECT_EQ(make("/dev/null")->encoding(), PrinterEncoding::Cp866);  // a character device
   EXPECT_EQ(make("/dev/null", PrinterEncoding::Utf8)->encoding(), PrinterEncoding::Utf8);
 }
 
 TEST_F(ReportPrinterTest, NamedFileIsReplaced) {
-  const fs::path file = directory_ / "report.txt";
+  const fs::path file = dir_ / "report.txt";
   std::ofstream(file) << "old contents that are longer";
   auto printer = make(file.string(), PrinterEncoding::Cp866);
   EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
@@ -105,7 +96,7 @@ TEST_F(ReportPrinterTest, NamedFileIsReplaced) {
 // A report cut off part-way (a fault, the end of the program) leaves a file as
 // it was before: no part of the report, no temporary file.
 TEST_F(ReportPrinterTest, AReportCutOffLeavesEveryFileAsItWas) {
-  const fs::path named = directory_ / "report.txt";
+  const fs::path named = dir_ / "report.txt";
   std::ofstream(named) << "earlier";
   for (const std::optional<std::string>& destination :
        {std::optional<std::string>(named.string()), std::optional<std::string>()}) {
@@ -119,7 +110,7 @@ TEST_F(ReportPrinterTest, AReportCutOffLeavesEveryFileAsItWas) {
   }
   EXPECT_EQ(readFile(named), "earlier");
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory_))
+  for (const auto& entry : fs::directory_iterator(dir_))
     names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"report.txt"});
 }
@@ -128,7 +119,7 @@ TEST_F(ReportPrinterTest, AReportCutOffLeavesEveryFileAsItWas) {
 // the system's reason, never a death by SIGPIPE (the program ignores it).
 TEST_F(ReportPrinterTest, FifoWhoseReaderLeavesIsAnIoError) {
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
-  const fs::path fifo = directory_ / "lp";
+  const fs::path fifo = dir_ / "lp";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
@@ -153,13 +144,13 @@ TEST_F(ReportPrinterTest, FullDeviceIsOutOfPaperAtTheFirstByte) {
 }
 
 TEST_F(ReportPrinterTest, DestinationThatCannotBeOpenedIsAnIoError) {
-  auto printer = make((directory_ / "no-such-directory" / "report.txt").string());
+  auto printer = make((dir_ / "no-such-directory" / "report.txt").string());
   EXPECT_EQ(printer->send('A'), printer_status::ioError);
   EXPECT_NE(printer->summary().find("failed"), std::string::npos);
 }
 
 TEST_F(ReportPrinterTest, DeviceThatTakesNothingTimesOut) {
-  const fs::path fifo = directory_ / "printer";
+  const fs::path fifo = dir_ / "printer";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   {
     // Nobody reads at all.
@@ -179,7 +170,7 @@ TEST_F(ReportPrinterTest, DeviceThatTakesNothingTimesOut) {
 }
 
 TEST_F(ReportPrinterTest, CommandGetsTheBytesAndItsOutputIsKept) {
-  const fs::path file = directory_ / "piped.txt";
+  const fs::path file = dir_ / "piped.txt";
   auto printer = make("|echo queued; cat > '" + file.string() + "'");
   EXPECT_EQ(sendAll(*printer, reportBytes), printer_status::ok);
   EXPECT_EQ(printer->finish(), printer_status::ok);

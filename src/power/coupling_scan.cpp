@@ -1,9 +1,9 @@
 #include "power/coupling_scan.h"
 
-#include "console/checked.h"
-#include "frame/design_state.h"
+#include "base/checked.h"
 #include "power/line_shape.h"
 #include "power/power_work.h"
+#include "stage/design_state.h"
 #include "stage/power_physics.h"
 
 namespace hene {
@@ -64,7 +64,7 @@ bool startScan(PowerWork& work, DesignState& state) {
   state.T2 = store(lowering * homogeneousOptimum, place(23));
   work.t2Step = store(double(state.T2) / 5, place(24));
   if (state.T2 < 0) return false;
-  if (state.modeFactor == 1.5f)
+  if (isMultimode(state))
     state.modeArea = store(physics::multimodeArea(state.modeArea), place(25));
   return true;
 }

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "console/checked.h"
-#include "console/console_test_support.h"
-#include "frame/design_state.h"
-#include "power/power_headless.h"
+#include "base/checked.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 #include "power/regime.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
@@ -100,7 +99,7 @@ TEST(PowerFlow, EstimateOfExactlyZero) {
   state.G = 0;
   state.loss00 = 0.02f;
   PowerWork work;
-  const PowerEnd end = runPowerHeadless(state, work, 0);
+  const PowerEnd end = testing::runPowerScripted(state, work, 0);
   EXPECT_EQ(end.stop, PowerStop::Results);
   EXPECT_EQ(work.t2Step, 0);
   EXPECT_EQ(work.scanState, 0);
@@ -117,14 +116,14 @@ TEST(PowerFlow, ZeroAndNegativeCavityLoss) {
   DesignState state = testing::workedDesign();
   state.loss00 = 0.5f;
   PowerWork work;
-  EXPECT_EQ(faultOf([&] { runPowerHeadless(state, work, -50); }), 11);
-  EXPECT_EQ(runPowerHeadless(state, work, -60).stop, PowerStop::NegativeLoss);
+  EXPECT_EQ(faultOf([&] { testing::runPowerScripted(state, work, -50); }), 11);
+  EXPECT_EQ(testing::runPowerScripted(state, work, -60).stop, PowerStop::NegativeLoss);
 }
 
 TEST(PowerFlow, NoGenerationGoesToTheTitle) {
   DesignState state = testing::workedDesign();
   PowerWork work;
-  const PowerEnd end = runPowerHeadless(state, work, 30);  // loss far above the gain
+  const PowerEnd end = testing::runPowerScripted(state, work, 30);  // loss far above the gain
   EXPECT_EQ(end.stop, PowerStop::NoGeneration);
   EXPECT_EQ(end.next, NavigationState::Title);
 }
@@ -136,14 +135,14 @@ TEST(PowerFlow, MultimodeRescanReusesTheTableWithTheEnlargedArea) {
   // First the TEM00 scan alone, to see what the re-scan starts from.
   DesignState tem00 = state;
   PowerWork tem00Work;
-  HeadlessPowerDialogue declining(1, 0, 0);
+  testing::ScriptedPowerDialogue declining(1, 0, 0);
   ASSERT_EQ(runPowerFlow(declining, tem00, tem00Work).stop, PowerStop::Results);
   ASSERT_TRUE(declining.multimodeVerdict());
   EXPECT_EQ(tem00.modeFactor, 1.5f);  // answer 0: the TEM00 figures, N = 0
   EXPECT_EQ(tem00.N, 0);
   EXPECT_GT(tem00.P, 0);
 
-  HeadlessPowerDialogue accepting(1, 1, 0);
+  testing::ScriptedPowerDialogue accepting(1, 1, 0);
   ASSERT_EQ(runPowerFlow(accepting, state, work).stop, PowerStop::Results);
   EXPECT_EQ(accepting.scans(), 2);
   EXPECT_EQ(state.modeFactor, 1.5f);

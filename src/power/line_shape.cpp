@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/checked.h"
+#include "base/checked.h"
 #include "power/hole_sums.h"
 #include "power/power_observer.h"
 
@@ -143,7 +143,9 @@ float saturatedGain(const IntegrationGrid& grid, HoleShapes& holes, float gainNo
     const float Hj = static_cast<float>(a2 * H[j]);
     const float d = static_cast<float>(a2 + squared(double(x) - grid.t[j]));
     const double denominator = (double(Hj) + 1.0) * d;
-    finite &= std::isfinite(Hj) & std::isfinite(d) & (denominator != 0.0);
+    finite &= std::isfinite(Hj);  // noted without a branch
+    finite &= std::isfinite(d);
+    finite &= denominator != 0.0;
     S = static_cast<float>(S + double(grid.weight[j]) / denominator);
   }
   if (finite && std::isfinite(S)) [[likely]] {

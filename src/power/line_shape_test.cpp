@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "console/checked.h"
-#include "console/console_test_support.h"
-#include "frame/design_state.h"
+#include "base/checked.h"
 #include "power/coupling_scan.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/checked.h"
-#include "frame/design_state.h"
+#include "base/checked.h"
 #include "power/line_shape.h"
 #include "power/power_observer.h"
 #include "power/power_work.h"
+#include "stage/design_state.h"
 #include "stage/power_physics.h"
 
 namespace hene {

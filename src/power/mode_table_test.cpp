@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/checked.h"
-#include "console/console_test_support.h"
-#include "frame/design_state.h"
+#include "base/checked.h"
 #include "power/line_shape.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "frame/design_state.h"
 #include "console/memory_printer_port.h"
 #include "console/scripted_terminal.h"
 #include "power/line_shape.h"
-#include "power/power_headless.h"
 #include "power/power_screens.h"
-#include "power/power_stage.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
+#include "stage/design_state.h"
 
 namespace hene {
 namespace {
@@ -181,7 +179,7 @@ void stageHeadless(benchmark::State& run, const DesignState& design) {
   for (auto _ : run) {
     DesignState state = design;
     PowerWork work;
-    benchmark::DoNotOptimize(runPowerHeadless(state, work, 1));
+    benchmark::DoNotOptimize(testing::runPowerScripted(state, work, 1));
   }
 }
 

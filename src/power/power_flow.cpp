@@ -2,11 +2,10 @@
 
 #include <optional>
 
-#include "frame/design_state.h"
 #include "power/coupling_scan.h"
-#include "power/power_dialogue.h"
 #include "power/power_work.h"
 #include "power/regime.h"
+#include "stage/design_state.h"
 
 namespace hene {
 
@@ -39,7 +38,7 @@ std::optional<PowerEnd> runPass(PowerDialogue& dialogue, DesignState& state, Pow
       dialogue.noGeneration();
       return PowerEnd{NavigationState::Title, PowerStop::NoGeneration};
     }
-    const bool multimodeScan = state.modeFactor == 1.5f;
+    const bool multimodeScan = isMultimode(state);
     dialogue.intermediateScreen(multimodeScan);
     const ScanResult scan = scanTransmissions(work, state, dialogue);
     // Nothing trustworthy to show: a larger G or another resonator may do.

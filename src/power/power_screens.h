@@ -2,11 +2,13 @@
 // The power stage on the screen: its prompts, the intermediate table with the
 // progress line, the regime question and the results.
 
-#include "power/power_dialogue.h"
+#include "power/power_flow.h"
 
 namespace hene {
 
 class Console;
+struct DesignState;
+struct PowerWork;
 
 class ConsolePowerDialogue final : public PowerDialogue {
  public:
@@ -34,5 +36,10 @@ class ConsolePowerDialogue final : public PowerDialogue {
   Console& console_;
   bool lossWasNegative_ = false;
 };
+
+// Parasitic loss, transmission scan, regime choice and power results.
+// Returns Title, ResonatorInput, ChangeInputs or Electrics. `work` lives for the
+// whole program (its progress counter carries over between passes).
+NavigationState runPowerStage(Console& console, DesignState& state, PowerWork& work);
 
 }  // namespace hene

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console_test_support.h"
 #include "power/line_shape.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
@@ -39,7 +39,7 @@ TEST(ProgressLineTest, RewriteInPlaceEqualsTheFullSequence) {
   for (float count = 1; count <= 12; ++count) progress(count);
   expectSameScreen(dialogueRig.console, plainRig.console);
   // Output over the line and elsewhere between two refreshes.
-  both([](Console& c) { c.showAt(20, 1, std::string(79, 'x'), testPlace); });
+  both([](Console& c) { c.showAt({20, 1}, std::string(79, 'x')); });
   progress(13);
   expectSameScreen(dialogueRig.console, plainRig.console);
   both([](Console& c) { c.clearScreen(); });

@@ -1,20 +1,19 @@
-#include "power/power_stage.h"
+#include "power/power_screens.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/console_test_support.h"
-#include "console/number_format.h"
-#include "discharge/discharge_stage.h"
-#include "frame/design_state.h"
-#include "power/power_headless.h"
+#include "base/number_format.h"
+#include "discharge/discharge_screens.h"
 #include "power/power_screens.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
 #include "resonator/loss_tables.h"
-#include "resonator/resonator_stage.h"
+#include "resonator/resonator_screens.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
@@ -47,7 +46,7 @@ TEST_F(PowerDialogueTest, SingleModePassToTheElectrics) {
   // The counter the stage will show: the same pass without a screen.
   DesignState headlessState = testing::workedDesign();
   PowerWork headlessWork;
-  runPowerHeadless(headlessState, headlessWork, 1, 2);
+  testing::runPowerScripted(headlessState, headlessWork, 1, 2);
 
   EXPECT_EQ(run("1\n1\n\n"), NavigationState::Electrics);
   const auto list = frameList();
@@ -173,11 +172,11 @@ TEST_F(PowerDialogueTest, LongResonatorScanRunsPastTheScreen) {
   LossTables tables;
   loadLossTables(tables);
   rig.type("0.191\n\n5\n5\n186.2\n222.3\n\n");
-  dischargeStage(console, state);
-  ASSERT_EQ(resonatorStage(console, state, tables), NavigationState::Power);
+  runDischargeStage(console, state);
+  ASSERT_EQ(runResonatorStage(console, state, tables), NavigationState::Power);
   DesignState headlessState = state;
   PowerWork headlessWork;
-  HeadlessPowerDialogue headless(1, 1, 0);
+  testing::ScriptedPowerDialogue headless(1, 1, 0);
   ASSERT_EQ(runPowerFlow(headless, headlessState, headlessWork).stop, PowerStop::Results);
   ASSERT_GT(headless.columns(), 11 * headless.scans());
 

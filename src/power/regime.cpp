@@ -1,8 +1,8 @@
 #include "power/regime.h"
 
-#include "console/checked.h"
-#include "frame/design_state.h"
+#include "base/checked.h"
 #include "power/power_work.h"
+#include "stage/design_state.h"
 #include "stage/power_physics.h"
 
 namespace hene {

@@ -1,6 +1,6 @@
 #include "resonator/generation_check.h"
 
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "frame/design_state.h"
+#include "stage/design_state.h"
 
 namespace hene {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "console/checked.h"
-#include "console/fault.h"
+#include "base/checked.h"
+#include "base/fault.h"
 
 namespace hene {
 

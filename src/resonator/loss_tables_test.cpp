@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "console/console_test_support.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

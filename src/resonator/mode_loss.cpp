@@ -1,8 +1,8 @@
 #include "resonator/mode_loss.h"
 
-#include "console/checked.h"
-#include "frame/design_state.h"
+#include "base/checked.h"
 #include "resonator/loss_tables.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "console/console_test_support.h"
-#include "frame/design_state.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_geometry.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

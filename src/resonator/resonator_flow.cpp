@@ -1,11 +1,10 @@
 #include "resonator/resonator_flow.h"
 
-#include "console/checked.h"
-#include "frame/design_state.h"
+#include "base/checked.h"
 #include "resonator/generation_check.h"
 #include "resonator/mode_loss.h"
-#include "resonator/resonator_dialogue.h"
 #include "resonator/resonator_geometry.h"
+#include "stage/design_state.h"
 
 namespace hene {
 
@@ -27,7 +26,6 @@ ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state,
   for (;;) {
     dialogue.askResonator(state);
     ResonatorVerdict verdict = resonatorGeometry(state);
-    dialogue.geometryComputed(verdict);
     if (verdict == ResonatorVerdict::Accepted && !diffractionLossesInRange(state, tables)) {
       verdict = ResonatorVerdict::LossOutOfRange;
     }
@@ -37,7 +35,6 @@ ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state,
   }
 
   state.loss00 = modeLoss(state, tables, 0);
-  dialogue.tem00LossComputed();
   if (!generationHolds(state)) {
     dialogue.noGeneration();
     return ResonatorEnd{NavigationState::ChangeInputs, ResonatorStop::NoGeneration,

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "console/checked.h"
-#include "frame/design_state.h"
+#include "base/checked.h"
+#include "stage/design_state.h"
 
 namespace hene {
 

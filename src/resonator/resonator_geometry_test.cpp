@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "console/console_test_support.h"
-#include "frame/design_state.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "frame/design_state.h"
 #include "resonator/resonator_texts.h"
+#include "stage/design_state.h"
 
 namespace hene {
 
@@ -14,10 +14,10 @@ namespace text = resonator_text;
 
 void ConsoleResonatorDialogue::askResonator(DesignState& state) {
   console_.clearScreen();
-  console_.showAt(5, 27, text::inputTitle, place(1));
-  console_.showAt(7, 24, text::inputHeading, place(2));
-  console_.showAt(8, 7, text::inputSeries, place(3));
-  console_.showAt(9, 15, text::inputFlatHint, place(4));
+  console_.showAt({5, 27}, text::inputTitle);
+  console_.showAt({7, 24}, text::inputHeading);
+  console_.showAt({8, 7}, text::inputSeries);
+  console_.showAt({9, 15}, text::inputFlatHint);
   state.R1 = console_.askAt(12, 5, text::promptR1, place(5));
   state.R2 = console_.askAt(13, 5, text::promptR2, place(6));
   state.L = console_.askAt(14, 5, text::promptL, place(7));
@@ -26,7 +26,7 @@ void ConsoleResonatorDialogue::askResonator(DesignState& state) {
 
 bool ConsoleResonatorDialogue::rejected(ResonatorVerdict verdict) {
   if (verdict == ResonatorVerdict::Unstable) {
-    console_.showAt(17, 5, text::unstable, place(9));
+    console_.showAt({17, 5}, text::unstable);
     console_.askAt(18, 5, text::pressEnter, place(10));
     return true;
   }
@@ -52,8 +52,8 @@ bool ConsoleResonatorDialogue::rejected(ResonatorVerdict verdict) {
     default:
       break;
   }
-  console_.showAt(17, 5, reason, place(11));
-  console_.showAt(18, 5, remedy, place(12));
+  console_.showAt({17, 5}, reason);
+  console_.showAt({18, 5}, remedy);
   console_.askAt(19, 5, text::pressEnter, place(13));
   return true;
 }
@@ -65,34 +65,39 @@ void ConsoleResonatorDialogue::noGeneration() {
 
 void ConsoleResonatorDialogue::tem00Results(const DesignState& state) {
   console_.clearScreen();
-  console_.showAt(2, 15, text::resultsTitle, place(14));
+  console_.showAt({2, 15}, text::resultsTitle);
 
-  console_.showAt(4, 20, text::tem00Heading, place(15));
-  console_.showAt(6, 5, text::beamDiameter, place(16));
-  console_.showValueAt(6, 51, "#.###", state.Dp, place(17));
-  console_.showAt(7, 5, text::divergence, place(18));
-  console_.showValueAt(7, 51, "#.##", state.theta, place(19));
-  console_.showAt(8, 5, text::fillRatio, place(20));
-  console_.showValueAt(8, 51, "##.##", 100 * double(state.fillRatio), place(21));
-  console_.showAt(9, 5, text::diffractionLoss, place(22));
-  console_.showValueAt(9, 51, "##.##", double(state.diffLoss) * 100, place(23));
-  console_.showAt(10, 5, text::misalignmentLoss, place(24));
-  console_.showValueAt(10, 51, "##.##", 100 * double(state.misLoss), place(25));
+  console_.showAt({4, 20}, text::tem00Heading);
+  console_.showAt({6, 5}, text::beamDiameter);
+  console_.showValueAt({6, 51}, "#.###", state.Dp);
+  console_.showAt({7, 5}, text::divergence);
+  console_.showValueAt({7, 51}, "#.##", state.theta);
+  console_.showAt({8, 5}, text::fillRatio);
+  console_.showValueAt({8, 51}, "##.##", 100 * double(state.fillRatio));
+  console_.showAt({9, 5}, text::diffractionLoss);
+  console_.showValueAt({9, 51}, "##.##", double(state.diffLoss) * 100);
+  console_.showAt({10, 5}, text::misalignmentLoss);
+  console_.showValueAt({10, 51}, "##.##", 100 * double(state.misLoss));
 }
 
 float ConsoleResonatorDialogue::askTem01Results(const DesignState& state, float tem01Diameter) {
-  console_.showAt(12, 20, text::tem01Heading, place(26));
-  console_.showAt(14, 5, text::beamDiameter, place(27));
-  console_.showValueAt(14, 51, "#.###", tem01Diameter, place(28));
-  console_.showAt(15, 5, text::divergence, place(29));
-  console_.showValueAt(15, 51, "#.##", 1.5 * double(state.theta), place(30));
-  console_.showAt(16, 5, text::diffractionLoss, place(31));
-  console_.showValueAt(16, 51, "###.##", double(state.diffLoss) * 100, place(32));
-  console_.showAt(17, 5, text::misalignmentLoss, place(33));
-  console_.showValueAt(17, 51, "##.##", 100 * double(state.misLoss), place(34));
+  console_.showAt({12, 20}, text::tem01Heading);
+  console_.showAt({14, 5}, text::beamDiameter);
+  console_.showValueAt({14, 51}, "#.###", tem01Diameter);
+  console_.showAt({15, 5}, text::divergence);
+  console_.showValueAt({15, 51}, "#.##", 1.5 * double(state.theta));
+  console_.showAt({16, 5}, text::diffractionLoss);
+  console_.showValueAt({16, 51}, "###.##", double(state.diffLoss) * 100);
+  console_.showAt({17, 5}, text::misalignmentLoss);
+  console_.showValueAt({17, 51}, "##.##", 100 * double(state.misLoss));
 
-  console_.showAt(20, 5, text::changeResonator, place(35));
+  console_.showAt({20, 5}, text::changeResonator);
   return console_.askAt(22, 5, text::goToPower, place(36));
+}
+
+NavigationState runResonatorStage(Console& console, DesignState& state, const LossTables& tables) {
+  ConsoleResonatorDialogue dialogue(console);
+  return runResonatorFlow(dialogue, state, tables).next;
 }
 
 }  // namespace hene

@@ -2,11 +2,13 @@
 // The resonator stage on the screen: the input screen and its rejections, the
 // failed generation condition and the result screen.
 
-#include "resonator/resonator_dialogue.h"
+#include "resonator/resonator_flow.h"
 
 namespace hene {
 
 class Console;
+struct DesignState;
+struct LossTables;
 
 class ConsoleResonatorDialogue final : public ResonatorDialogue {
  public:
@@ -25,5 +27,10 @@ class ConsoleResonatorDialogue final : public ResonatorDialogue {
  private:
   Console& console_;
 };
+
+// Resonator input (until accepted), losses, generation condition and result
+// screen. Returns ResonatorInput, ChangeInputs (the generation condition
+// fails: the loop runs that menu) or Power.
+NavigationState runResonatorStage(Console& console, DesignState& state, const LossTables& tables);
 
 }  // namespace hene

@@ -1,16 +1,15 @@
-#include "resonator/resonator_stage.h"
+#include "resonator/resonator_screens.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/console_test_support.h"
-#include "console/cp866.h"
-#include "frame/change_inputs_menu.h"
-#include "frame/design_state.h"
+#include "base/cp866.h"
 #include "resonator/loss_tables.h"
 #include "resonator/resonator_texts.h"
+#include "stage/design_state.h"
+#include "test_support.h"
 
 namespace hene {
 namespace {
@@ -30,7 +29,7 @@ class ResonatorStageTest : public ::testing::Test {
 
   NavigationState run(const std::string& keys) {
     rig_.type(keys);
-    return resonatorStage(rig_.console, state_, tables_);
+    return runResonatorStage(rig_.console, state_, tables_);
   }
   std::vector<Frame> frames() const { return rig_.frames(); }
 
@@ -196,27 +195,6 @@ TEST_F(ResonatorStageTest, NewRejectionTextsFitTheScreenAndCodePage) {
     EXPECT_LE(chars.size(), 76u) << text;  // written from column 5
     for (char32_t c : chars) EXPECT_TRUE(toCp866(c).has_value()) << text;
   }
-}
-
-// The stage writes the failure below the inputs and returns; the navigation
-// loop then runs the change-inputs menu from the cursor.
-TEST_F(ResonatorStageTest, FailedGenerationConditionLeavesTheMenuBelowTheInputs) {
-  state_.Kmax = 0;
-  state_.theta = 99;
-  EXPECT_EQ(run(kFirstExample), NavigationState::ChangeInputs);
-  EXPECT_EQ(state_.theta, 99.0f);  // no divergence without generation
-  EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
-
-  rig_.type("2\n");
-  EXPECT_EQ(changeInputsMenu(rig_.console), NavigationState::ResonatorInput);
-  const testing::Rows menu = {
-      {15, "    Длина резонатора,         см   Lr =35"},
-      {16, "Условие генерации не выполняется,измените исходные данные"},
-      {17, "Для изменения D введите 1"},
-      {18, "Для изменения R1,R2,L введите 2"},
-      {19, "?"},
-  };
-  EXPECT_TRUE(showsRows(frames().back(), menu));
 }
 
 TEST_F(ResonatorStageTest, ZeroMirrorRadiusIsFault11) {

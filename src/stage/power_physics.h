@@ -5,7 +5,7 @@
 // precision, the converged model keeps the doubles. An operation that can
 // fault takes the caller's place, so that a fault names the caller's statement.
 
-#include "console/checked.h"
+#include "base/checked.h"
 
 namespace hene::power_physics {
 

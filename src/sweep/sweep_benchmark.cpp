@@ -5,11 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "batch/available_cores.h"
+#include "batch/design_list.h"
+#include "batch/sweep_runner.h"
+#include "design/design_run.h"
 #include "resonator/loss_tables.h"
-#include "sweep/design_list.h"
-#include "sweep/design_run.h"
-#include "sweep/sweep_command.h"
-#include "sweep/sweep_runner.h"
 
 namespace {
 

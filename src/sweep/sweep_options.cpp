@@ -1,5 +1,8 @@
 #include "sweep/sweep_options.h"
 
+#include "base/input_error.h"
+#include "files/same_path.h"
+
 namespace hene {
 
 std::string sweepSynopsis() {
@@ -7,6 +10,20 @@ std::string sweepSynopsis() {
          "                  [--format csv|jsonl] [--plot FILE] [--jobs N] [--force]\n"
          "       hene sweep --designs FILE [--out FILE] [--format csv|jsonl] [--plot FILE]\n"
          "                  [--jobs N] [--force]\n";
+}
+
+void checkOutputPaths(const SweepOptions& options) {
+  if (options.outFile && options.plotFile && samePath(*options.outFile, *options.plotFile)) {
+    throw InputError("--out and --plot name the same file " + *options.plotFile +
+                     ": the picture would replace the table");
+  }
+  if (!options.designsFile || *options.designsFile == "-") return;
+  for (const auto* output : {&options.outFile, &options.plotFile}) {
+    if (*output && samePath(**output, *options.designsFile)) {
+      throw InputError(std::string(output == &options.outFile ? "--out " : "--plot ") + **output +
+                       " is the designs file: it would replace the input");
+    }
+  }
 }
 
 }  // namespace hene

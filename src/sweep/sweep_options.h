@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "sweep/design_list.h"
+#include "batch/design_list.h"
 
 namespace hene {
 
@@ -21,5 +21,9 @@ struct SweepOptions {
 
 // The usage lines of the sweep, at the top of its help and under a mistake.
 std::string sweepSynopsis();
+
+// Two of the designs file, --out and --plot naming one file would lose one
+// of them: throws InputError.
+void checkOutputPaths(const SweepOptions& options);
 
 }  // namespace hene

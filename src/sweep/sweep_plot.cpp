@@ -4,59 +4,29 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <stdexcept>
 
-#include "sweep/design_list.h"
-#include "sweep/design_run.h"
+#include "batch/design_list.h"
+#include "batch/plot_script.h"
+#include "design/design_run.h"
 
 namespace hene {
 
 namespace {
 
-constexpr std::string_view kAxisLabels[kInputCount] = {
-    "D, bore diameter, cm", "R1, rear mirror radius, m", "R2, output mirror radius, m",
-    "L, tube length, cm",   "Lr, resonator length, cm",  "G, harmful losses, %"};
+// "D, bore diameter, cm".
+std::string axisLabel(int input) {
+  const InputRow& row = kInputs[std::size_t(input)];
+  return std::string(row.name) + ", " + std::string(row.axis) + ", " + std::string(row.unit);
+}
 
-SweepPlot::Category categoryOf(const DesignResult& result) {
-  if (result.reach.power) return SweepPlot::Lasing;
-  switch (result.verdict) {
-    case DesignVerdict::Unstable:
-      return SweepPlot::Unstable;
-    case DesignVerdict::ModeTooLarge:
-    case DesignVerdict::RearBeamTooLarge:
-    case DesignVerdict::OutputBeamTooLarge:
-    case DesignVerdict::ConvexMirror:
-    case DesignVerdict::StabilityLimit:
-    case DesignVerdict::LossOutOfRange:
-      return SweepPlot::Rejected;
-    case DesignVerdict::NoGeneration:
-    case DesignVerdict::NoGenerationAtAnyT2:
-    case DesignVerdict::NegativeLoss:
-      return SweepPlot::NotLasing;
-    default:
-      return SweepPlot::NotComputed;
-  }
+PlotCategory categoryOf(const DesignResult& result) {
+  return result.reach.power ? PlotCategory::Lasing : verdictRow(result.verdict).category;
 }
 
 template <typename Number>
 void appendNumber(std::string& out, Number value) {
   char text[64];
   out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-// gnuplot's single-quoted string: a quote is written twice, and nothing
-// else is special in it, except that a line break would end the command. The
-// callers give names of their own making; a control character is refused
-// rather than trusted.
-std::string quotedPath(const std::string& path) {
-  std::string text = "'";
-  for (char c : path) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-      throw std::invalid_argument("a control character in a name for gnuplot");
-    text.push_back(c);
-    if (c == '\'') text.push_back('\'');
-  }
-  return text + "'";
 }
 
 // A wide-ranging positive axis (mirror radii, typically) reads better in logs.
@@ -93,48 +63,25 @@ std::vector<double> distinctSorted(std::vector<double> values) {
   return values;
 }
 
-std::string header(const std::string& outputPath, PlotFormat format) {
-  std::string script;
-  if (format == PlotFormat::Svg) {
-    script += "set terminal svg size 960,720 dynamic font 'sans,12' background rgb 'white'\n";
-  } else {
-    script += "set terminal pngcairo size 960,720 font 'sans,11' background rgb 'white'\n";
-  }
-  script += "set output " + quotedPath(outputPath) + "\n";
-  script += "set termoption noenhanced\n";
-  script += "set grid back lc rgb '#dddddd'\n";
-  return script;
-}
-
 // The columns of the data file.
 //   1 x, 2 y, 3 x low, 4 x high, 5 y low, 6 y high, 7 P, 8 N, 9 multimode, 10 category
-constexpr const char* kCategoryTitles[SweepPlot::kCategories] = {
+constexpr const char* kCategoryTitles[kPlotCategories] = {
     "lasing", "unstable resonator", "resonator rejected (beam, mirror, loss)", "no generation",
     "not computed (discharge, mode table, fault)"};
-constexpr const char* kCategoryColours[SweepPlot::kCategories] = {"", "#b8b8b8", "#e8a0a0",
-                                                                  "#7fa7d6", "#404040"};
+constexpr const char* kCategoryColours[kPlotCategories] = {"", "#b8b8b8", "#e8a0a0", "#7fa7d6",
+                                                           "#404040"};
 
 }  // namespace
-
-std::optional<PlotFormat> plotFormatOf(std::string_view fileName) {
-  const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  std::string extension(fileName.substr(dot + 1));
-  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == "svg") return PlotFormat::Svg;
-  if (extension == "png") return PlotFormat::Png;
-  return std::nullopt;
-}
 
 void SweepPlot::add(const DesignResult& result) {
   Point point;
   point.x = result.inputs[swept_.at(0)];
   if (swept_.size() > 1) point.y = result.inputs[swept_[1]];
   point.category = categoryOf(result);
-  if (point.category == Lasing) {
+  if (point.category == PlotCategory::Lasing) {
     point.P = result.state.P;
     point.N = result.state.N;
-    point.multimode = result.state.modeFactor == 1.5f;
+    point.multimode = isMultimode(result.state);
   }
   points_.push_back(point);
 }
@@ -160,7 +107,7 @@ std::string SweepPlot::dataText() const {
       appendNumber(text, value);
       text.push_back(' ');
     }
-    if (p.category == Lasing) {
+    if (p.category == PlotCategory::Lasing) {
       appendNumber(text, p.P);
       text.push_back(' ');
       appendNumber(text, p.N);
@@ -176,26 +123,26 @@ std::string SweepPlot::dataText() const {
 
 std::string SweepPlot::scriptText(const std::string& dataPath, const std::string& outputPath,
                                   PlotFormat format) const {
-  std::string script = header(outputPath, format);
-  script += "data = " + quotedPath(dataPath) + "\n";
+  std::string script = plotHeader(outputPath, format);
+  script += "data = " + plotQuoted(dataPath) + "\n";
   script += swept_.size() == 1 ? lineScript() : mapScript();
   return script;
 }
 
 std::string SweepPlot::lineScript() const {
-  bool present[kCategories] = {};
+  bool present[kPlotCategories] = {};
   bool single = false, multi = false;
   std::vector<double> xs;
   for (const Point& p : points_) {
-    present[p.category] = true;
-    if (p.category == Lasing) (p.multimode ? multi : single) = true;
+    present[int(p.category)] = true;
+    if (p.category == PlotCategory::Lasing) (p.multimode ? multi : single) = true;
     xs.push_back(p.x);
   }
   const int input = swept_[0];
   std::string s;
   s += "set title 'hene sweep: output power against " +
        std::string(kInputNames[std::size_t(input)]) + "'\n";
-  s += "set xlabel '" + std::string(kAxisLabels[input]) + "'\n";
+  s += "set xlabel '" + axisLabel(input) + "'\n";
   s += "set ylabel 'P, output power, mW'\n";
   s += "set y2label 'N, longitudinal modes'\n";
   s += "set ytics nomirror\nset y2tics\nset yrange [0:*]\nset y2range [0:*]\n";
@@ -212,7 +159,7 @@ std::string SweepPlot::lineScript() const {
         "data using 1:($10==0 && $9==1 ? $7 : NaN) with linespoints pt 9 ps 0.9 "
         "lc rgb '#c0392b' title 'P, multimode'");
   }
-  if (present[Lasing]) {
+  if (present[int(PlotCategory::Lasing)]) {
     series.push_back(
         "data using 1:($10==0 ? $8 : NaN) axes x1y2 with steps lc rgb '#2e8b57' "
         "dt 2 title 'N (right axis)'");
@@ -220,7 +167,7 @@ std::string SweepPlot::lineScript() const {
         "data using 1:($10==0 ? $8 : NaN) axes x1y2 with points pt 1 ps 0.6 "
         "lc rgb '#2e8b57' notitle");
   }
-  for (int c = Unstable; c < kCategories; ++c) {
+  for (int c = int(PlotCategory::Unstable); c < kPlotCategories; ++c) {
     if (!present[c]) continue;
     series.push_back("data using 1:($10==" + std::to_string(c) +
                      " ? 0 : NaN) with points pt 2 ps 1 lc rgb '" + kCategoryColours[c] +
@@ -233,11 +180,11 @@ std::string SweepPlot::lineScript() const {
 }
 
 std::string SweepPlot::mapScript() const {
-  bool present[kCategories] = {};
+  bool present[kPlotCategories] = {};
   bool multi = false;
   std::vector<double> xs, ys;
   for (const Point& p : points_) {
-    present[p.category] = true;
+    present[int(p.category)] = true;
     multi = multi || p.multimode;
     xs.push_back(p.x);
     ys.push_back(p.y);
@@ -247,23 +194,23 @@ std::string SweepPlot::mapScript() const {
   s += "set title 'hene sweep: output power P, mW, over " +
        std::string(kInputNames[std::size_t(xInput)]) + " and " +
        std::string(kInputNames[std::size_t(yInput)]) + "'\n";
-  s += "set xlabel '" + std::string(kAxisLabels[xInput]) + "'\n";
-  s += "set ylabel '" + std::string(kAxisLabels[yInput]) + "'\n";
+  s += "set xlabel '" + axisLabel(xInput) + "'\n";
+  s += "set ylabel '" + axisLabel(yInput) + "'\n";
   s += "set cblabel 'P, output power, mW'\n";
   s += "set key below\n";
   s += "set style fill solid 1.0 noborder\n";
   s += "set palette defined (0 '#2c115f', 1 '#3b528b', 2 '#21918c', 3 '#5ec962', 4 '#fde725')\n";
-  s += present[Lasing] ? "set cbrange [0:*]\n" : "set cbrange [0:1]\n";
+  s += present[int(PlotCategory::Lasing)] ? "set cbrange [0:*]\n" : "set cbrange [0:1]\n";
   if (wantsLogScale(distinctSorted(xs))) s += "set logscale x\n";
   if (wantsLogScale(distinctSorted(ys))) s += "set logscale y\n";
   s += "set autoscale xfix\nset autoscale yfix\n";
   std::vector<std::string> series;
-  if (present[Lasing]) {
+  if (present[int(PlotCategory::Lasing)]) {
     series.push_back(
         "data using 1:($10==0 ? $2 : NaN):3:4:5:6:7 with boxxyerror lc palette "
         "title 'lasing (colour: P)'");
   }
-  for (int c = Unstable; c < kCategories; ++c) {
+  for (int c = int(PlotCategory::Unstable); c < kPlotCategories; ++c) {
     if (!present[c]) continue;
     series.push_back("data using 1:($10==" + std::to_string(c) +
                      " ? $2 : NaN):3:4:5:6 with boxxyerror lc rgb '" + kCategoryColours[c] +

@@ -9,20 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/plot_format.h"
+#include "design/design_verdict.h"
+
 namespace hene {
 
 struct DesignResult;
 
-enum class PlotFormat { Svg, Png };
-
-// From the file name's extension (.svg, .png, any case); empty for others.
-std::optional<PlotFormat> plotFormatOf(std::string_view fileName);
-
 class SweepPlot {
  public:
-  // What the plot shows a design as.
-  enum Category { Lasing, Unstable, Rejected, NotLasing, NotComputed, kCategories };
-
   // swept: the one or two inputs the designs vary in, in input order.
   explicit SweepPlot(std::vector<int> swept) : swept_(std::move(swept)) {}
 
@@ -40,7 +35,7 @@ class SweepPlot {
     float x = 0, y = 0;
     float P = 0, N = 0;
     bool multimode = false;
-    Category category = NotComputed;
+    PlotCategory category = PlotCategory::NotComputed;
   };
   std::string lineScript() const;
   std::string mapScript() const;

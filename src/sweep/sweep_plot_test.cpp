@@ -4,8 +4,8 @@
 
 #include <sstream>
 
+#include "design/design_run.h"
 #include "resonator/loss_tables.h"
-#include "sweep/design_run.h"
 
 namespace hene {
 namespace {
@@ -45,14 +45,14 @@ TEST(SweepPlot, AMapGivesEachDesignItsCellAndCategory) {
   }
   ASSERT_EQ(lines.size(), 4u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(lines[i].category, SweepPlot::Unstable);
+    EXPECT_EQ(lines[i].category, 1);  // unstable
     EXPECT_EQ(lines[i].P, "NaN");
   }
-  EXPECT_EQ(lines[3].category, SweepPlot::Lasing);
+  EXPECT_EQ(lines[3].category, 0);  // lasing
   const DesignResult stable = run(1, 1);
   EXPECT_EQ(std::stof(lines[3].P), stable.state.P);
   EXPECT_EQ(std::stof(lines[3].N), stable.state.N);
-  EXPECT_EQ(lines[3].multimode, stable.state.modeFactor == 1.5f ? 1 : 0);
+  EXPECT_EQ(lines[3].multimode, isMultimode(stable.state) ? 1 : 0);
   // The cells meet halfway between the values and have their value inside.
   EXPECT_EQ(lines[0].xHigh, lines[3].xLow);
   EXPECT_EQ(lines[0].yHigh, lines[3].yLow);

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "base/input_error.h"
+#include "batch/sweep_runner.h"
+#include "batch/sweep_values.h"
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
-#include "sweep/sweep_error.h"
-#include "sweep/sweep_runner.h"
-#include "sweep/sweep_values.h"
 
 namespace hene {
 
@@ -56,18 +56,18 @@ InputTolerance parseTolerance(std::string_view text, std::string_view option) {
     number.remove_suffix(1);
   }
   if (!isDecimalNumber(number)) {
-    throw SweepInputError(what + ": " + quotedInput(text) +
-                          " is no tolerance; write an amount (0.5) or a percentage (3%)");
+    throw InputError(what + ": " + quotedInput(text) +
+                     " is no tolerance; write an amount (0.5) or a percentage (3%)");
   }
   double value = 0;
   const bool read =
       std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc();
   if (read && !(value >= 0)) {
-    throw SweepInputError(what + ": the tolerance " + std::string(text) + " is below 0");
+    throw InputError(what + ": the tolerance " + std::string(text) + " is below 0");
   }
   // Beyond single precision no sample could be typed (and unread it would be 0).
   if (!read || !(value <= std::numeric_limits<float>::max())) {
-    throw SweepInputError(what + ": the tolerance " + std::string(text) + " is out of range");
+    throw InputError(what + ": the tolerance " + std::string(text) + " is out of range");
   }
   tolerance.amount = tolerance.relative ? value / 100 : value;
   return tolerance;

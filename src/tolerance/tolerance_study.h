@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sweep/design_list.h"
-#include "sweep/design_run.h"
+#include "batch/design_list.h"
+#include "design/design_run.h"
 
 namespace hene {
 
@@ -26,7 +26,7 @@ struct InputTolerance {
 };
 
 // "0.5" (in the input's unit) or "3%" (of the nominal value). Throws
-// SweepInputError naming `option` for anything else or a tolerance below 0.
+// InputError naming `option` for anything else or a tolerance below 0.
 InputTolerance parseTolerance(std::string_view text, std::string_view option);
 
 struct ToleranceProblem {

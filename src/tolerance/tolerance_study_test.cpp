@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/input_error.h"
+#include "design/result_csv.h"
 #include "optimize/input_box.h"
 #include "resonator/loss_tables.h"
-#include "sweep/result_csv.h"
-#include "sweep/sweep_error.h"
 
 namespace hene {
 namespace {
@@ -119,7 +119,7 @@ TEST(ToleranceStudyTest, ReadsAmountsAndPercentagesAndRefusesTheRest) {
   EXPECT_DOUBLE_EQ(parseTolerance("0", "--tol-L").halfWidth(30), 0);
   for (const char* bad : {"-0.5", "-3%", "", "%", "x", "3 %", "0.5cm"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(parseTolerance(bad, "--tol-L"), SweepInputError);
+    EXPECT_THROW(parseTolerance(bad, "--tol-L"), InputError);
   }
 }
 

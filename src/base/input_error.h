@@ -1,0 +1,21 @@
+#pragma once
+// A mistake in what the user asked of a sweep: found before any design runs,
+// told in one line, exit status 2.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace hene {
+
+class InputError : public std::runtime_error {
+ public:
+  explicit InputError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Text from the user's input as a message shows it: in quotes, at most 40
+// characters (then "..."), every byte outside printable ASCII as \xHH, so that
+// a bad cell can neither flood the terminal nor hide in it.
+std::string quotedInput(std::string_view text);
+
+}  // namespace hene

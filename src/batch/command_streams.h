@@ -1,0 +1,15 @@
+#pragma once
+// Where a command writes: its output, its messages, and whether a progress
+// display on the messages would be seen.
+
+#include <ostream>
+
+namespace hene {
+
+struct CommandStreams {
+  std::ostream& out;   // the command's output (standard output)
+  std::ostream& err;   // messages (standard error)
+  bool errIsTerminal;  // whether a progress display on err would be seen
+};
+
+}  // namespace hene

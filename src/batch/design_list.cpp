@@ -1,0 +1,50 @@
+#include "batch/design_list.h"
+
+#include <limits>
+
+namespace hene {
+
+std::uint64_t DesignGrid::size() const {
+  std::uint64_t total = 1;
+  for (const SweepValues& axis : axes_) {
+    const std::uint64_t n = axis.size();
+    if (n != 0 && total > std::numeric_limits<std::uint64_t>::max() / n) {
+      return std::numeric_limits<std::uint64_t>::max();
+    }
+    total *= n;
+  }
+  return total;
+}
+
+DesignInputs DesignGrid::at(std::uint64_t index) const {
+  DesignInputs design;
+  for (int input = kInputCount - 1; input >= 0; --input) {
+    const SweepValues& axis = axes_[std::size_t(input)];
+    design[input] = axis.at(index % axis.size());
+    index /= axis.size();
+  }
+  return design;
+}
+
+std::vector<int> DesignGrid::sweptInputs() const {
+  std::vector<int> swept;
+  for (int input = 0; input < kInputCount; ++input) {
+    if (axes_[std::size_t(input)].size() > 1) swept.push_back(input);
+  }
+  return swept;
+}
+
+std::vector<int> DesignTable::sweptInputs() const {
+  std::vector<int> swept;
+  for (int input = 0; input < kInputCount; ++input) {
+    for (const DesignInputs& row : rows_) {
+      if (row[input] != rows_.front()[input]) {
+        swept.push_back(input);
+        break;
+      }
+    }
+  }
+  return swept;
+}
+
+}  // namespace hene

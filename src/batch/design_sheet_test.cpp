@@ -1,0 +1,147 @@
+#include "batch/design_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "base/number_format.h"
+#include "design/design_report.h"
+#include "design/design_test_support.h"
+
+namespace hene {
+namespace {
+
+using Rows = std::vector<std::vector<double>>;
+
+// The data's blocks by the name before the colon of their heading.
+std::map<std::string, Rows> blocksOf(const std::string& data) {
+  std::map<std::string, Rows> blocks;
+  std::istringstream in(data);
+  std::string line;
+  Rows* current = nullptr;
+  while (std::getline(in, line)) {
+    if (line.rfind("# ", 0) == 0) {
+      current = &blocks[line.substr(2, line.find(':') - 2)];
+    } else if (!line.empty() && current) {
+      std::istringstream cells(line);
+      std::vector<double> row;
+      std::string cell;
+      while (cells >> cell) row.push_back(std::stod(cell));
+      current->push_back(row);
+    }
+  }
+  return blocks;
+}
+
+struct Sheet {
+  DesignResult result;
+  DesignTrace trace;
+  std::map<std::string, Rows> blocks;
+};
+
+Sheet sheetOf(DesignInputs inputs) {
+  Sheet sheet;
+  sheet.result = runDesign(inputs, design_test::lossTables(), &sheet.trace);
+  sheet.blocks = blocksOf(DesignSheet(sheet.result, sheet.trace).dataText());
+  return sheet;
+}
+
+TEST(DesignSheet, TheBeamMeetsTheMirrorsAtTheStoredDiametersAndThePointLiesAtG1G2) {
+  for (const DesignInputs inputs : {DesignInputs{0.2f, 2, 5, 40, 50, 1},  // unequal radii
+                                    DesignInputs{0.2f, 2, 2, 40, 45, 1},  // symmetric
+                                    DesignInputs{0.15f, 1, 1000, 30, 35, 1}}) {
+    const Sheet sheet = sheetOf(inputs);
+    const DesignState& s = sheet.result.state;
+    ASSERT_TRUE(sheet.result.reach.beam);
+    const Rows& beam = sheet.blocks.at("beam");
+    ASSERT_EQ(beam.size(), 201u);
+    EXPECT_EQ(beam.front()[0], 0);
+    EXPECT_EQ(beam.back()[0], double(inputs.Lr));
+    // mm against the stored diameters in cm
+    EXPECT_NEAR(beam.front()[1], 5 * double(s.DpRear), 2e-6 * s.DpRear) << inputs.R1;
+    EXPECT_NEAR(beam.back()[1], 5 * double(s.Dp), 2e-6 * s.Dp) << inputs.R1;
+    const Rows& point = sheet.blocks.at("design");
+    ASSERT_EQ(point.size(), 1u);
+    EXPECT_EQ(float(point[0][0]), s.g1);
+    EXPECT_EQ(float(point[0][1]), s.g2);
+    const Rows& tube = sheet.blocks.at("tube");
+    EXPECT_EQ(tube[0][0], (double(inputs.Lr) - inputs.L) / 2);
+    EXPECT_EQ(tube[0][1], 5 * double(inputs.D));
+  }
+}
+
+// The golden row of the first intermediate table of a dialogue, as shown.
+std::string goldenRow(const std::string& name, const std::string& label) {
+  std::ifstream file(std::string(HENE_GOLDEN_DIR) + "/" + name);
+  EXPECT_TRUE(file) << name;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.rfind(label, 0) == 0) return line;
+  }
+  return {};
+}
+
+TEST(DesignSheet, TheScanPointsAreTheDialoguesColumns) {
+  // The dialogue of case-0002 (after an unstable resonator, G 2).
+  const Sheet sheet = sheetOf({0.49f, 27.3f, 2, 39, 122, 2});
+  const Rows& scan = sheet.blocks.at("TEM00 scan");
+  ASSERT_EQ(scan.size(), 4u);
+  std::string transmissions = "T2,%", powers = "P,мВт";
+  for (std::size_t i = 0; i < scan.size(); ++i) {
+    transmissions.resize(8 + 7 * i, ' ');
+    transmissions += formatUsing("#.###", scan[i][0]);
+    powers += "  ";  // each 5 wide, 7 apart
+    powers += formatUsing("##.##", scan[i][1]);
+  }
+  EXPECT_EQ(transmissions, goldenRow("case-0002.frames", "T2,%"));
+  EXPECT_EQ(powers, goldenRow("case-0002.frames", "P,мВт"));
+  const Rows& chosen = sheet.blocks.at("chosen");
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(float(chosen[0][1]), sheet.result.state.P);
+}
+
+TEST(DesignSheet, TheModesSitAtThresholdOnTheHoleBurntLine) {
+  for (const DesignInputs inputs :
+       {DesignInputs{0.2f, 2, 5, 40, 50, 1}, DesignInputs{0.05f, 0.2f, 0.3f, 10, 10, 1}}) {
+    const Sheet sheet = sheetOf(inputs);
+    ASSERT_TRUE(sheet.trace.line);
+    const GainLine& line = *sheet.trace.line;
+    const Rows& modes = sheet.blocks.at("modes");
+    EXPECT_EQ(double(modes.size()), double(sheet.result.state.N));
+    for (int k = line.firstActive; k < line.activeEnd; ++k) {
+      const double ratio =
+          *holeBurntGain(line, line.modeOffset[std::size_t(k)]) / double(line.thresholdGain);
+      EXPECT_GE(ratio, 0.95) << k;
+      EXPECT_LE(ratio, 1.05) << k;
+    }
+    // The unsaturated gain at the centre is Kmax (in 1/m on the sheet).
+    EXPECT_NEAR(*unsaturatedGain(line, 0), sheet.result.state.Kmax, 1e-6 * sheet.result.state.Kmax);
+  }
+}
+
+TEST(DesignSheet, AStoppedDesignDrawsWhatItHasWithItsReason) {
+  for (const auto& stop : design_test::stopCases()) {
+    DesignTrace trace;
+    const DesignResult result = runDesign(stop.inputs, design_test::lossTables(), &trace);
+    const DesignSheet sheet(result, trace);
+    EXPECT_EQ(sheet.has(DesignSheet::Stability), result.reach.gParameters);
+    EXPECT_EQ(sheet.has(DesignSheet::GainLine), result.reach.power);
+    if (result.verdict != DesignVerdict::Accepted) {
+      EXPECT_NE(sheet.caption().find(stopReason(result)), std::string::npos);
+    }
+    // Every data line the script reads holds numbers only.
+    const std::string script = sheet.scriptText("d.dat", "p.svg", PlotFormat::Svg);
+    EXPECT_NE(script.find("set multiplot"), std::string::npos);
+    EXPECT_NE(script.find("unset multiplot"), std::string::npos);
+  }
+  const Sheet unstable = sheetOf({0.2f, 1, 5, 100, 120, 1});
+  EXPECT_EQ(unstable.blocks.count("beam"), 0u);
+  EXPECT_EQ(unstable.blocks.count("tube"), 1u);
+  EXPECT_EQ(unstable.blocks.count("design"), 1u);
+  EXPECT_EQ(unstable.blocks.count("TEM00 scan"), 0u);
+}
+
+}  // namespace
+}  // namespace hene

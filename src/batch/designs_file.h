@@ -1,0 +1,27 @@
+#pragma once
+// A designs file: CSV with a header naming the columns D, R1, R2, L, Lr and G
+// (each once, in any order), then one design per line. Blank lines are
+// skipped; a cell may be blank-padded or quoted; a UTF-8 byte-order mark
+// (as spreadsheets save) may open the file. The file is untrusted: a line is
+// at most kMaxDesignsLine bytes and the file at most kMaxDesignsInFile
+// designs, so memory stays bounded whatever it holds.
+
+#include <cstddef>
+#include <istream>
+#include <string_view>
+
+#include "batch/design_list.h"
+
+namespace hene {
+
+inline constexpr std::size_t kMaxDesignsLine = 64 * 1024;
+inline constexpr std::size_t kMaxDesignsInFile = 10'000'000;
+
+// Throws InputError, with the file name and line number, on an unknown,
+// missing or repeated column, a row of the wrong length, a cell that is no
+// number a user could type at the prompt, a line that is too long, or too
+// many designs. `maxDesigns` is for tests.
+DesignTable readDesignsFile(std::istream& in, std::string_view fileName,
+                            std::size_t maxDesigns = kMaxDesignsInFile);
+
+}  // namespace hene

@@ -1,0 +1,65 @@
+#include "batch/plot_script.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace hene {
+
+// A quote is written twice, and nothing else is special in it, except that a
+// line break would end the command: a control character is refused rather
+// than trusted.
+std::string plotQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      throw std::invalid_argument("a control character in a text for gnuplot");
+    quoted.push_back(c);
+    if (c == '\'') quoted.push_back('\'');
+  }
+  return quoted + "'";
+}
+
+std::string plotHeader(const std::string& outputPath, PlotFormat format) {
+  std::string script;
+  if (format == PlotFormat::Svg) {
+    script += "set terminal svg size 960,720 dynamic font 'sans,12' background rgb 'white'\n";
+  } else {
+    script += "set terminal pngcairo size 960,720 font 'sans,11' background rgb 'white'\n";
+  }
+  script += "set output " + plotQuoted(outputPath) + "\n";
+  script += "set termoption noenhanced\n";
+  script += "set grid back lc rgb '#dddddd'\n";
+  return script;
+}
+
+std::string searchPlotScript(const std::string& dataPath, const std::string& outputPath,
+                             PlotFormat format, const std::string& valueLabel) {
+  std::string s = plotHeader(outputPath, format);
+  s += "set title 'hene optimize: the best design found so far'\n";
+  s += "set xlabel 'evaluation'\n";
+  s += "set ylabel " + plotQuoted(valueLabel) + "\n";
+  s += "set key below\n";
+  s += "plot " + plotQuoted(dataPath) +
+       " using 1:2 with steps lw 2 lc rgb '#1f5fa8' title 'best feasible design'\n";
+  return s;
+}
+
+std::string histogramPlotScript(const std::string& dataPath, const std::string& outputPath,
+                                PlotFormat format, const std::string& title,
+                                const std::string& valueLabel, double width) {
+  char text[64];
+  const std::string widthText(text, std::to_chars(text, text + sizeof text, width).ptr);
+  std::string s = plotHeader(outputPath, format);
+  s += "set title " + plotQuoted(title) + "\n";
+  s += "set xlabel " + plotQuoted(valueLabel) + "\n";
+  s += "set ylabel 'samples'\n";
+  s += "set yrange [0:*]\n";
+  s += "set boxwidth " + widthText + " absolute\n";
+  s += "set style fill solid 0.8 border lc rgb '#1f3f78'\n";
+  s += "set key below\n";
+  s += "plot " + plotQuoted(dataPath) +
+       " using 1:2 with boxes lc rgb '#1f5fa8' title 'lasing samples'\n";
+  return s;
+}
+
+}  // namespace hene

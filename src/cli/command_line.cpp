@@ -1,0 +1,235 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <sstream>
+
+namespace hene {
+
+namespace {
+
+// Every command's help: its usage lines, its one-line description, its
+// options and subcommands, and a closing text.
+class HelpLayout : public CLI::Formatter {
+ public:
+  HelpLayout(std::string synopsis, std::string footer)
+      : synopsis_(std::move(synopsis)), footer_(std::move(footer)) {
+    column_width(20);
+  }
+
+  std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode mode) const override {
+    std::string text = synopsis_;
+    if (!app->get_description().empty()) text += "\n" + app->get_description() + "\n";
+    text += make_groups(app, mode);
+    text += make_subcommands(app, mode);
+    if (!footer_.empty()) text += "\n" + footer_;
+    return text;
+  }
+
+  const std::string& synopsis() const { return synopsis_; }
+
+ private:
+  std::string synopsis_;
+  std::string footer_;
+};
+
+// "hene sweep": how the user calls the command.
+std::string commandPath(const CLI::App& command) {
+  std::string path = command.get_name();
+  for (const CLI::App* parent = command.get_parent(); parent; parent = parent->get_parent())
+    path = parent->get_name() + " " + path;
+  return path;
+}
+
+// The deepest command the parser went into.
+const CLI::App& chosenCommand(const CLI::App& program) {
+  const CLI::App* command = &program;
+  while (!command->get_subcommands().empty()) command = command->get_subcommands().front();
+  return *command;
+}
+
+// A mistake on the command line, told for the command it belongs to.
+struct Mistake {
+  const CLI::App* command;
+  std::string message;
+};
+
+// What CLI11 would read otherwise: `--name=` with nothing after it (CLI11
+// would take the next argument as the value) and `--flag=value` (CLI11 would
+// read --force=0 as no --force). Arguments are followed as CLI11 reads them:
+// a subcommand's name enters it, an option that takes a value takes the next.
+std::optional<Mistake> joinedValueMistake(const CLI::App& program,
+                                          const std::vector<std::string>& arguments) {
+  const CLI::App* command = &program;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto named = command->get_subcommands(
+        [&argument](const CLI::App* sub) { return sub->check_name(argument); });
+    if (!named.empty()) {
+      command = named.front();
+      continue;
+    }
+    if (!argument.starts_with("--")) continue;
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const CLI::Option* option = command->get_option_no_throw(name);
+    if (!option) continue;
+    const bool flag = option->get_expected_max() == 0;
+    if (equals == std::string::npos) {
+      if (!flag) ++i;
+    } else if (flag) {
+      return Mistake{command, "option " + name + " takes no value"};
+    } else if (equals + 1 == argument.size()) {
+      return Mistake{command, "option " + name + " needs a value"};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string messageOf(const CLI::ParseError& error, const CLI::App& program) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
+    const std::vector<std::string> extras = program.remaining(true);
+    if (!extras.empty()) {
+      const std::string& first = extras.front();
+      return (first.size() > 1 && first.front() == '-' ? "unknown option "
+                                                       : "unexpected argument ") +
+             first;
+    }
+  }
+  const std::string text = error.what();
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+    // "--script: 1 required FILE missing": the option ended the command line.
+    const std::size_t colon = text.find(": ");
+    if (colon != std::string::npos && text.ends_with(" missing"))
+      return "option " + text.substr(0, colon) + " needs a value";
+  }
+  return text;
+}
+
+// Options of the program itself are the dialogue's: a command does not take them.
+std::optional<Mistake> optionOfAnotherCommand(const CLI::App& program) {
+  const CLI::App& command = chosenCommand(program);
+  if (&command == &program) return std::nullopt;
+  for (const CLI::Option* option : program.get_options()) {
+    if (option->count() > 0) {
+      return Mistake{&command, "option " + option->get_name(false, true) + " is not one of " +
+                                   commandPath(command) + "; give it without the command"};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void setHelpLayout(CLI::App& command, std::string synopsis, std::string footer) {
+  command.formatter(std::make_shared<HelpLayout>(std::move(synopsis), std::move(footer)));
+}
+
+std::string synopsisOf(const CLI::App& command) {
+  const auto layout = std::dynamic_pointer_cast<HelpLayout>(command.get_formatter());
+  return layout ? layout->synopsis() : "usage: " + commandPath(command) + " [OPTIONS]\n";
+}
+
+CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std::string& valueName,
+                           const std::string& description,
+                           std::function<std::string(const std::string&)> take) {
+  CLI::Option* option = command.add_option_function<std::vector<std::string>>(
+      name,
+      [name, take](const std::vector<std::string>& values) {
+        if (values.size() > 1) throw CLI::ValidationError("option " + name + " given twice");
+        if (values.front().empty()) throw CLI::ValidationError("option " + name + " needs a value");
+        const std::string wrong = take(values.front());
+        if (!wrong.empty()) throw CLI::ValidationError("option " + name + ": " + wrong);
+      },
+      description);
+  option->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->type_name(valueName);
+  return option;
+}
+
+CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std::string& valueName,
+                           const std::string& description, std::optional<std::string>& text) {
+  return addTextOption(command, name, valueName, description, [&text](const std::string& value) {
+    text = value;
+    return std::string();
+  });
+}
+
+std::optional<int> parseCommandLine(CLI::App& program, const std::vector<std::string>& arguments,
+                                    const CommandStreams& streams) {
+  std::optional<Mistake> mistake = joinedValueMistake(program, arguments);
+  if (!mistake) {
+    try {
+      // CLI11 takes the arguments last first.
+      program.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+      mistake = optionOfAnotherCommand(program);
+    } catch (const CLI::CallForHelp&) {
+      streams.out << program.help();
+      return exit_status::finished;
+    } catch (const CLI::CallForVersion& version) {
+      streams.out << version.what();
+      return exit_status::finished;
+    } catch (const CLI::ParseError& error) {
+      mistake = Mistake{&chosenCommand(program), messageOf(error, program)};
+    }
+  }
+  if (!mistake) return std::nullopt;
+  streams.err << commandPath(*mistake->command) << ": " << mistake->message << '\n'
+              << synopsisOf(*mistake->command);
+  return exit_status::badCommandLine;
+}
+
+void describeProgram(CLI::App& program, DialogueOptions& options) {
+  program.name("hene");
+  program.description(
+      "A calculator for the design of helium-neon lasers (0.63 um), on an 80 x 25 terminal.");
+  program.set_help_flag("-h,--help", "show this text (for a command: hene COMMAND --help)");
+  program.set_version_flag("--version", versionText(), "show the version");
+  program.require_subcommand(0, 1);
+  setHelpLayout(
+      program,
+      "usage: hene [--script FILE] [--printer DEST] [--printer-encoding cp866|utf-8]\n"
+      "       hene --help | --version\n"
+      "       hene COMMAND [OPTIONS] (see hene COMMAND --help)\n",
+      "Exit status:\n"
+      "  0  normal end (also after --help and --version)\n"
+      "  1  a fault report ended the program (a printer failure is fault 24, 27 or 57)\n"
+      "  2  bad command line, or a keystroke script that cannot be read\n"
+      "  3  the keystroke script ended while the program waited for input\n"
+      "  4  no terminal that can show the screen (none, an unknown TERM, or one\n"
+      "     without cursor addressing such as TERM=dumb)\n"
+      "  5  standard output could not be written (the screens of --script, or this text)\n"
+      "  6  an internal failure\n"
+      "A signal such as Ctrl-C ends the program by that signal (status 128 + its number).\n"
+      "The exit statuses of a command are in hene COMMAND --help.\n");
+  addTextOption(program, "--script", "FILE",
+                "read the keystrokes from FILE (- for standard input) and write\n"
+                "every screen the program waits at to standard output; a standard\n"
+                "input that is not a terminal means --script -",
+                options.script);
+  addTextOption(program, "--printer", "DEST",
+                "where the report goes: a printer device such as /dev/usb/lp0,\n"
+                "a plain file, or |COMMAND to pipe it to a command such as lp;\n"
+                "without it, a new file hene-report.txt (or hene-report-N.txt)\n"
+                "in the current directory",
+                [&options](const std::string& value) {
+                  if (value == "|") return std::string("no command after |");
+                  options.printer = value;
+                  return std::string();
+                });
+  addTextOption(program, "--printer-encoding", "cp866|utf-8",
+                "the bytes of the report; default cp866 for a device, utf-8\n"
+                "for a file or a command",
+                [&options](const std::string& value) {
+                  options.printerEncoding = parsePrinterEncoding(value);
+                  if (options.printerEncoding) return std::string();
+                  return "unknown encoding " + value + " (cp866 or utf-8)";
+                });
+}
+
+std::string versionText() { return std::string("hene ") + HENE_VERSION + "\n"; }
+
+}  // namespace hene

@@ -1,0 +1,72 @@
+#include "cli/design_cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+#include "cli/command_line.h"
+#include "cli/design_command.h"
+#include "cli/input_cli.h"
+
+namespace hene {
+
+namespace {
+
+// The sweep's help of each input, with what a single value of R1 may say.
+std::string inputHelpOfDesign(int input) {
+  if (input == 1) return "the radius R1 of the rear mirror, m (above 500: a flat mirror)";
+  return inputHelp(input);
+}
+
+std::string formatFrom(const std::string& text, DesignFormat& format) {
+  if (text == "text") {
+    format = DesignFormat::Text;
+  } else if (text == "csv") {
+    format = DesignFormat::Csv;
+  } else if (text == "json") {
+    format = DesignFormat::Json;
+  } else {
+    return "'" + text + "' is no format: text, csv or json";
+  }
+  return {};
+}
+
+}  // namespace
+
+void addDesignCommand(CLI::App& program, CommandRun& chosen) {
+  auto options = std::make_shared<DesignOptions>();
+  CLI::App* design = program.add_subcommand(
+      "design", "Runs one design without the dialogue and tells what was given and computed.");
+  setHelpLayout(
+      *design, designSynopsis(),
+      "Each input is one number in the units of its prompt, read as a typed answer. The\n"
+      "design is answered as after the results: ENTER at the result screens, 1 at the\n"
+      "regime question, so it gives the values the dialogue stores and the sweep's line.\n"
+      "\n"
+      "text: the given and computed values with their units, stage by stage (discharge,\n"
+      "resonator with its verdict, power with the regime, electrics), and why the design\n"
+      "stops where it does. csv: the sweep's header and line. json: one object with the\n"
+      "program and schema version, every value as {\"value\": ..., \"unit\": ...} (null\n"
+      "where the design stopped before it), the verdict, the stage and reason of a stop,\n"
+      "the regime and the fault (doc/json.md).\n"
+      "\n"
+      "--plot draws the design sheet: the beam in the resonator, the stability diagram,\n"
+      "the coupling scan and the gain line with its modes, the inputs and main results as\n"
+      "a caption; a design that stops early draws what it has.\n"
+      "\n"
+      "Exit status: 0 the design ran (whatever its verdict), 1 the output could not be\n"
+      "written, 2 bad input (nothing is run), 3 the sheet could not be drawn (the design\n"
+      "is written), 5 this help could not be written, 6 an internal failure.\n");
+  addInputOptions(*design, "V", options->inputs, inputHelpOfDesign);
+  addTextOption(*design, "--format", "text|csv|json", "how the design is written (default text)",
+                [options](const std::string& text) { return formatFrom(text, options->format); });
+  addTextOption(*design, "--plot", "FILE", "the design sheet drawn by gnuplot, .svg or .png",
+                options->plotFile);
+  design->callback([options, &chosen] {
+    chosen = [options](const CommandStreams& streams) {
+      return runDesignCommand(*options, streams);
+    };
+  });
+}
+
+}  // namespace hene

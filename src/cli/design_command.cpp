@@ -1,0 +1,79 @@
+#include "cli/design_command.h"
+
+#include "base/input_error.h"
+#include "batch/batch_output.h"
+#include "batch/batch_status.h"
+#include "batch/design_sheet.h"
+#include "batch/output_paths.h"
+#include "design/design_json.h"
+#include "design/design_report.h"
+#include "design/design_run.h"
+#include "design/design_trace.h"
+#include "design/result_csv.h"
+#include "files/fd_stream.h"
+#include "resonator/loss_tables.h"
+
+namespace hene {
+
+std::string designSynopsis() {
+  return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n"
+         "                   [--plot FILE]\n";
+}
+
+int runDesignCommand(const DesignOptions& options, const CommandStreams& streams) {
+  std::ostream& out = streams.out;
+  std::ostream& err = streams.err;
+  DesignInputs inputs;
+  std::optional<ReplacingFile> plotFile;
+  std::optional<PlotFormat> plotFormat;
+  BatchOutput output("hene design", designSynopsis(), streams);
+  if (!output.prepared([&] {
+        inputs = singleDesignInputs(options.inputs);
+        if (options.plotFile) {
+          plotFormat = plotFormatOf(*options.plotFile);
+          if (!plotFormat)
+            throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
+        }
+        openOutput(plotFile, options.plotFile);
+      })) {
+    return batch_status::badInput;
+  }
+  LossTables tables;
+  loadLossTables(tables);
+  DesignTrace trace;
+  const DesignResult result = runDesign(inputs, tables, plotFile ? &trace : nullptr);
+
+  std::string text;
+  switch (options.format) {
+    case DesignFormat::Text:
+      text = designReport(result);
+      break;
+    case DesignFormat::Csv:
+      text = buildableCsvHeader();
+      appendBuildableCsvRow(text, result);
+      break;
+    case DesignFormat::Json:
+      text = designJsonText(result, true) + '\n';
+      break;
+  }
+  out.write(text.data(), std::streamsize(text.size()));
+  out.flush();
+  if (!out) {
+    const std::string reason = streamFailureReason(out);
+    err << "hene design: cannot write the design" << (reason.empty() ? "" : ": " + reason) << '\n';
+    return batch_status::outputFailed;
+  }
+  if (plotFile) {
+    const DesignSheet sheet(result, trace);
+    if (!output.plotted(
+            [&](const std::string& dataName, const std::string& pictureName) {
+              return sheet.scriptText(dataName, pictureName, *plotFormat);
+            },
+            sheet.dataText(), *plotFile, "the design is written")) {
+      return batch_status::plotFailed;
+    }
+  }
+  return batch_status::done;
+}
+
+}  // namespace hene

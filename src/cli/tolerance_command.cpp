@@ -1,0 +1,216 @@
+#include "cli/tolerance_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "base/input_error.h"
+#include "batch/batch_output.h"
+#include "batch/batch_status.h"
+#include "batch/output_paths.h"
+#include "batch/plot_script.h"
+#include "batch/sweep_values.h"
+#include "design/result_csv.h"
+#include "optimize/design_goal.h"
+#include "optimize/input_box.h"
+#include "optimize/optimize_options.h"
+#include "resonator/loss_tables.h"
+
+namespace hene {
+
+namespace {
+
+std::string unitOf(int input) { return std::string(kInputs[std::size_t(input)].unit); }
+
+std::string printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string general(double value) { return printed("%.6g", value); }
+
+std::string share(std::uint64_t part, std::uint64_t whole) {
+  return std::to_string(part) + " of " + std::to_string(whole) + " (" +
+         printed("%.1f", whole ? 100.0 * double(part) / double(whole) : 0.0) + " %)";
+}
+
+// The histogram of the lasing powers: "centre count" lines and the bin width.
+std::pair<std::string, double> histogram(const ToleranceSummary& summary) {
+  const std::size_t n = summary.lasingPowers.size();
+  const double lo = summary.minP, hi = summary.maxP;
+  const std::size_t bins =
+      hi > lo ? std::clamp<std::size_t>(std::size_t(std::ceil(std::sqrt(double(n)))), 1, 40) : 1;
+  const double width = hi > lo ? (hi - lo) / double(bins) : std::max(1e-3 * std::fabs(lo), 1e-6);
+  std::vector<std::uint64_t> counts(bins, 0);
+  for (const float P : summary.lasingPowers) {
+    const std::size_t bin = hi > lo ? std::min(bins - 1, std::size_t((double(P) - lo) / width)) : 0;
+    ++counts[bin];
+  }
+  std::string data;
+  for (std::size_t bin = 0; bin < bins; ++bin) {
+    const double centre = hi > lo ? lo + (double(bin) + 0.5) * width : lo;
+    data += printed("%.9g", centre) + ' ' + std::to_string(counts[bin]) + '\n';
+  }
+  return {data, width};
+}
+
+}  // namespace
+
+std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSummary& summary) {
+  std::string text = "Nominal design:";
+  for (int input = 0; input < kInputCount; ++input) {
+    text += " " + std::string(kInputNames[std::size_t(input)]) + " " +
+            shortestText(problem.nominal[input]) + " " + unitOf(input) +
+            (input + 1 < kInputCount ? "," : "\n");
+  }
+  const DesignResult& nominal = summary.nominal;
+  const DesignState& s = nominal.state;
+  if (summary.nominalLases) {
+    text += "  " + std::string(isSingleMode(nominal) ? "single-mode" : "multimode") + ", P " +
+            shortestText(s.P) + " mW, T2 " + shortestText(s.T2) + ", N " + shortestText(s.N);
+    if (nominal.reach.electrics) {
+      text += ", Utr " + shortestText(s.Utr) + " V, Pn " + shortestText(s.Pn) + " W, efficiency " +
+              shortestText(s.efficiency);
+    }
+    text += "\n";
+  } else {
+    text += "  does not lase: " + std::string(verdictName(nominal.verdict)) + "\n";
+  }
+
+  text += "Tolerances (" + std::string(problem.normal ? "normal, 3 sigma" : "uniform") + ", seed " +
+          std::to_string(problem.seed) + "):";
+  bool any = false;
+  for (int input = 0; input < kInputCount; ++input) {
+    const InputTolerance& t = problem.tolerances[std::size_t(input)];
+    if (t.amount == 0) continue;
+    text += std::string(any ? "," : "") + " " + std::string(kInputNames[std::size_t(input)]) +
+            " +-" +
+            (t.relative ? general(100 * t.amount) + " %" : general(t.amount) + " " + unitOf(input));
+    any = true;
+  }
+  text += any ? "\n" : " none\n";
+
+  text += "Samples: " + std::to_string(summary.samples) + "\n";
+  text += "  lasing:                " + share(summary.lasing, summary.samples) + "\n";
+  text += "  in the nominal regime: ";
+  if (summary.nominalLases) {
+    text += share(summary.inNominalRegime, summary.samples) + ", " +
+            (isSingleMode(nominal) ? "single-mode" : "multimode") + "\n";
+  } else {
+    text += "none (the nominal design does not lase)\n";
+  }
+  if (summary.lasing > 0) {
+    text += "P of the lasing samples, mW: mean " + general(summary.meanP) + ", min " +
+            general(summary.minP) + ", 5 % " + general(summary.p5) + ", 50 % " +
+            general(summary.p50) + ", 95 % " + general(summary.p95) + ", max " +
+            general(summary.maxP) + "\n";
+  }
+
+  text += "Sensitivity at the nominal design (central differences over +-0.1 %";
+  if (summary.nominalLases) text += "; P there " + shortestText(s.P) + " mW";
+  text += "):\n";
+  for (int input = 0; input < kInputCount; ++input) {
+    const InputSensitivity& sensitivity = summary.sensitivity[std::size_t(input)];
+    const std::string name(kInputNames[std::size_t(input)]);
+    std::string line = "  dP/d" + name + std::string(3 - name.size(), ' ') + "  ";
+    if (sensitivity.known) {
+      line += general(sensitivity.dPdx) + " mW/" + unitOf(input) + "   (" + name + " " +
+              shortestText(sensitivity.below) + ": P " + shortestText(sensitivity.Pbelow) + ", " +
+              shortestText(sensitivity.above) + ": P " + shortestText(sensitivity.Pabove) + ")";
+    } else {
+      line += "none: at " + shortestText(sensitivity.below) + " or " +
+              shortestText(sensitivity.above) + " the design does not lase in the nominal regime";
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+std::string toleranceSynopsis() {
+  return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
+         "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
+         "                      [--normal] [--seed N] [--jobs N] [--out FILE] [--plot FILE]\n";
+}
+
+std::string toleranceHelpFooter() {
+  return "A tolerance T is an amount in the input's unit (0.5 for +-0.5 cm) or a share of its\n"
+         "value (3% for +-3 %); an input without one is held. Each sample draws every input\n"
+         "uniformly within its tolerance (--normal: normally, the tolerance being 3 sigma,\n"
+         "drawn again beyond it), rounded as if typed, and runs the dialogue's computation.\n"
+         "Sample k depends on --seed and k only: the same seed gives the same samples whatever\n"
+         "--jobs. Zero tolerances give the nominal design in every sample.\n"
+         "\n"
+         "Report on standard output: the nominal design; the share of the samples that lase and\n"
+         "that lase in the nominal regime; the mean, minimum, 5, 50 and 95 % points and maximum\n"
+         "of P over the lasing samples; dP/dx of each input by central differences over +-0.1 %\n"
+         "of its value at the nominal design. --out writes every sample as a row of the sweep's\n"
+         "CSV columns plus sample and seed; --plot a histogram of P.\n"
+         "\n"
+         "Example:\n"
+         "  hene tolerance --D 0.15 --R1 2 --R2 1000 --L 30 --Lr 39.9 --G 1 \\\n"
+         "                 --tol-R1 3% --tol-R2 3% --tol-L 0.5 --tol-Lr 0.5 --tol-D 0.005\n"
+         "\n"
+         "Exit status: 0 done, 1 an output could not be written, 2 bad input (nothing is run),\n"
+         "3 the plot could not be made (the rest is written), 5 this text could not be written\n"
+         "to standard output, 6 an internal failure.\n";
+}
+
+int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams) {
+  BatchOutput output("hene tolerance", toleranceSynopsis(), streams);
+  ToleranceProblem problem;
+  std::optional<ReplacingFile> samplesFile, plotFile;
+  if (!output.prepared([&] {
+        problem = makeToleranceProblem(options);
+        checkOutputPaths({{"--out", &options.outFile}, {"--plot", &options.plotFile}});
+        openOutput(samplesFile, options.outFile);
+        openOutput(plotFile, options.plotFile);
+      })) {
+    return batch_status::badInput;
+  }
+  LossTables tables;
+  loadLossTables(tables);
+  output.startProgress(problem.samples);
+
+  const std::string seedCell = "," + std::to_string(problem.seed);
+  RowOutput rows(samplesFile, streams.out);
+  rows.text = csvHeaderWith(",sample,seed");
+  ToleranceCallbacks callbacks;
+  if (samplesFile) {
+    callbacks.sample = [&](std::uint64_t index, const DesignResult& result) {
+      appendCsvRowWith(rows.text, result, "," + std::to_string(index + 1) + seedCell);
+      rows.flushIfFull();
+    };
+  }
+  callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
+  const ToleranceSummary summary = runToleranceStudy(problem, tables, callbacks);
+  output.finishProgress();
+
+  if (samplesFile && !rows.finish()) output.cannotWrite(*options.outFile, rows.reason());
+  RowOutput report(streams.out);
+  report.text = toleranceReport(problem, summary);
+  if (!report.finish()) output.cannotWrite("the report to standard output", report.reason());
+  if (!output.written()) return batch_status::outputFailed;
+
+  if (plotFile) {
+    if (summary.lasing == 0) {
+      output.tell("no plot: no sample lases");
+      return batch_status::plotFailed;
+    }
+    const auto [data, width] = histogram(summary);
+    const PlotFormat format = *plotFormatOf(*options.plotFile);
+    if (!output.plotted(
+            [&, width = width](const std::string& dataName, const std::string& pictureName) {
+              return histogramPlotScript(dataName, pictureName, format,
+                                         "hene tolerance: output power of " +
+                                             std::to_string(summary.lasing) + " lasing samples",
+                                         "P, output power, mW", width);
+            },
+            data, *plotFile, "the rest is written")) {
+      return batch_status::plotFailed;
+    }
+  }
+  return batch_status::done;
+}
+
+}  // namespace hene

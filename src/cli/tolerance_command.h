@@ -1,0 +1,23 @@
+#pragma once
+// `hene tolerance`: how one design fares when its parts come out within
+// tolerances.
+
+#include <string>
+
+#include "cli/command.h"
+#include "tolerance/tolerance_options.h"
+
+namespace hene {
+
+// The report goes to standard output; --out gets every sample as a row;
+// messages and the progress line go to standard error (the line only when it
+// is a terminal).
+int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams);
+
+// The report of a study, as written to standard output.
+std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSummary& summary);
+
+std::string toleranceSynopsis();
+std::string toleranceHelpFooter();
+
+}  // namespace hene

@@ -1,0 +1,113 @@
+#include "design/design_run.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "base/fault.h"
+#include "design/design_trace.h"
+#include "design/headless_dialogues.h"
+#include "power/mode_table.h"
+#include "power/power_work.h"
+
+namespace hene {
+
+namespace {
+
+// The resonator's values that a row shows. Each starts as NaN, which checked
+// arithmetic never stores: one still NaN after the run, whatever ended it (a
+// rejection, a fault part-way through a formula), was never stored, and gets
+// back the dialogue's 0.
+void markResonatorUnstored(DesignState& s) {
+  for (float* field : {&s.g1, &s.g2, &s.fresnelNumber, &s.Dp, &s.theta, &s.loss00, &s.loss01})
+    *field = std::numeric_limits<float>::quiet_NaN();
+}
+
+void noteResonator(DesignResult& result) {
+  DesignState& s = result.state;
+  auto stored = [](float& field) {
+    if (!std::isnan(field)) return true;
+    field = 0;
+    return false;
+  };
+  DesignReach& reach = result.reach;
+  reach.g1 = stored(s.g1);
+  reach.gParameters = stored(s.g2) && reach.g1;
+  reach.fresnel = stored(s.fresnelNumber);
+  reach.beam = stored(s.Dp);
+  reach.loss00 = stored(s.loss00);
+  reach.theta = stored(s.theta);
+  reach.results = stored(s.loss01) && reach.theta;
+}
+
+// The line at the chosen transmission: the scan's last evaluation lies one
+// step beyond it, so the modes are relaxed once more there, on copies that
+// leave the design's own values alone.
+std::optional<GainLine> gainLineAt(const PowerWork& work, const DesignState& state) {
+  PowerWork chosen = work;
+  NullPowerObserver nobody;
+  std::optional<TransmissionOutcome> outcome;
+  if (catchFault([&] { outcome = evaluateTransmission(chosen, state, state.T2, nobody); }) ||
+      outcome != TransmissionOutcome::Settled) {
+    return std::nullopt;
+  }
+  GainLine line;
+  line.voigtA = chosen.voigtA;
+  line.gainNorm = chosen.gainNorm;
+  line.thresholdGain = chosen.thresholdGain;
+  line.modeOffset.assign(chosen.modeOffset.begin(), chosen.modeOffset.begin() + chosen.modeCount);
+  line.modeIntensity.assign(chosen.modeIntensity.begin(),
+                            chosen.modeIntensity.begin() + chosen.modeCount);
+  line.firstActive = chosen.firstActive;
+  line.activeEnd = chosen.modeCount - chosen.firstActive;
+  return line;
+}
+
+// The stages' own flows, answered headless.
+DesignVerdict runStages(DesignResult& result, const LossTables& tables, DesignTrace* trace) {
+  const DesignInputs& in = result.inputs;
+  DesignState& state = result.state;
+
+  HeadlessDischargeDialogue dischargeDialogue(in);
+  const DischargeEnd discharge = runDischargeFlow(dischargeDialogue, state);
+  if (discharge.stop == DischargeStop::DiameterRefused) return DesignVerdict::DiameterRefused;
+  if (discharge.stop == DischargeStop::NoOptimum) return DesignVerdict::NoDischargeOptimum;
+  result.reach.discharge = true;
+
+  HeadlessResonatorDialogue resonatorDialogue(in);
+  const ResonatorEnd resonator = runResonatorFlow(resonatorDialogue, state, tables);
+  if (resonator.stop == ResonatorStop::Rejected) return verdictOf(resonator.verdict);
+  if (resonator.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
+
+  // The power stage, from a work record as fresh as the dialogue's.
+  HeadlessPowerDialogue powerDialogue(in, trace ? &trace->scan : nullptr);
+  PowerWork work;
+  const PowerEnd power = runPowerFlow(powerDialogue, state, work);
+  if (power.stop != PowerStop::Results) return verdictOf(power.stop);
+  result.reach.power = true;
+  if (trace) trace->line = gainLineAt(work, state);
+
+  HeadlessElectricsDialogue electricsDialogue;
+  result.Fk = runElectricsFlow(electricsDialogue, state).cathodeArea;
+  result.reach.electrics = true;
+  return DesignVerdict::Accepted;
+}
+
+}  // namespace
+
+DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables, DesignTrace* trace) {
+  DesignResult result;
+  result.inputs = inputs;
+  markResonatorUnstored(result.state);
+  // A fault is this design's verdict; the other designs go on.
+  const std::optional<Fault> fault =
+      catchFault([&] { result.verdict = runStages(result, tables, trace); });
+  if (fault) {
+    result.verdict = DesignVerdict::Fault;
+    result.fault = fault->number;
+  }
+  noteResonator(result);
+  return result;
+}
+
+}  // namespace hene

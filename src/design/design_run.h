@@ -1,0 +1,49 @@
+#pragma once
+// One design through the whole calculation, without a screen: the dialogue's
+// own stage flows over headless dialogues, answered as an engineer who takes
+// every result would (ENTER at the result screens, 1 at the regime question). Safe to call from
+// several threads at once: everything it changes is its own; the loss tables are only read.
+
+#include <string_view>
+
+#include "design/design_inputs.h"
+#include "design/design_verdict.h"
+#include "stage/design_state.h"
+
+namespace hene {
+
+struct LossTables;
+struct DesignTrace;
+
+// The stages a design's run got through; the values of a stage not reached
+// are not meaningful (the record keeps its 0). A fault part-way through the
+// resonator stage leaves what it had stored before: g1 without g2 (R2 = 0),
+// theta without loss01 (a fault in the TEM01 loss).
+struct DesignReach {
+  bool discharge = false;  // p, delta, Ir, Kmax
+  bool g1 = false;
+  bool gParameters = false;  // g1, g2
+  bool fresnel = false;      // fresnelNumber
+  bool beam = false;         // Dp
+  bool loss00 = false;
+  bool theta = false;
+  bool results = false;    // theta, loss01
+  bool power = false;      // modeFactor, P, T2, N
+  bool electrics = false;  // Utr, Pn, efficiency, Fk
+};
+
+struct DesignResult {
+  DesignInputs inputs;
+  DesignState state;  // as the dialogue would have stored it
+  DesignVerdict verdict = DesignVerdict::Accepted;
+  DesignReach reach;
+  int fault = 0;  // the fault number when verdict is Fault
+  double Fk = 0;  // cm^2, cathode area as the electrics screen works it out
+};
+
+// With `trace`, what the run shows along the way is kept there too (at some
+// cost: not for sweeps).
+DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables,
+                       DesignTrace* trace = nullptr);
+
+}  // namespace hene

@@ -1,0 +1,116 @@
+#pragma once
+// Every way a design's run can end, declared once: its name in the outputs and
+// documents, the stage it stops in, how a sweep's plot shows it, and the
+// resonator rejection or power-stage stop it comes from.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "power/power_flow.h"
+#include "resonator/resonator_verdict.h"
+
+namespace hene {
+
+// How far a design got, and why it stopped there.
+enum class DesignVerdict {
+  Accepted,
+  DiameterRefused,
+  NoDischargeOptimum,
+  Unstable,
+  ModeTooLarge,
+  RearBeamTooLarge,
+  OutputBeamTooLarge,
+  ConvexMirror,
+  StabilityLimit,
+  LossOutOfRange,
+  NoGeneration,
+  NoGenerationAtAnyT2,
+  NegativeLoss,
+  TooManyModes,
+  Unsettled,
+  Fault,
+};
+
+enum class DesignStage { Discharge, Resonator, Power, Electrics };
+
+// How a sweep's plot shows a design that did not reach the power results; the
+// number is the category column of the plot's data.
+enum class PlotCategory { Lasing, Unstable, Rejected, NotLasing, NotComputed };
+inline constexpr int kPlotCategories = 5;
+
+struct VerdictRow {
+  DesignVerdict verdict;
+  std::string_view name;
+  // Where a design with this verdict stops; a fault stops in the stage it
+  // struck (stoppingStage), an accepted design runs through the electrics.
+  DesignStage stage;
+  PlotCategory category;
+  std::optional<ResonatorVerdict> resonator;  // the rejection that gives it
+  std::optional<PowerStop> power;             // the power stage's stop that gives it
+};
+
+namespace verdict_table {
+using enum DesignVerdict;
+using enum DesignStage;
+using C = PlotCategory;
+using R = ResonatorVerdict;
+using P = PowerStop;
+constexpr std::nullopt_t none = std::nullopt;
+
+inline constexpr auto kRows = std::to_array<VerdictRow>({
+    {Accepted, "accepted", Electrics, C::Lasing, none, none},
+    // no search is tried for such a bore diameter
+    {DiameterRefused, "diameter refused", Discharge, C::NotComputed, none, none},
+    // the search found no physical optimum
+    {NoDischargeOptimum, "no discharge optimum", Discharge, C::NotComputed, none, none},
+    {Unstable, "unstable", Resonator, C::Unstable, R::Unstable, none},
+    {ModeTooLarge, "mode too large", Resonator, C::Rejected, R::ModeTooLarge, none},
+    {RearBeamTooLarge, "rear beam too large", Resonator, C::Rejected, R::RearBeamTooLarge, none},
+    {OutputBeamTooLarge, "output beam too large", Resonator, C::Rejected, R::OutputBeamTooLarge,
+     none},
+    {ConvexMirror, "convex mirror", Resonator, C::Rejected, R::ConvexMirror, none},
+    // both radii positive, at the edge of stability
+    {StabilityLimit, "stability limit", Resonator, C::Rejected, R::StabilityLimit, none},
+    // a diffraction loss outside 0..100 %
+    {LossOutOfRange, "loss out of range", Resonator, C::Rejected, R::LossOutOfRange, none},
+    // the generation condition of the resonator fails
+    {NoGeneration, "no generation", Resonator, C::NotLasing, none, none},
+    // the power stage finds no transmission that lases
+    {NoGenerationAtAnyT2, "no generation at any T2", Power, C::NotLasing, none, P::NoGeneration},
+    // G makes the cavity loss negative
+    {NegativeLoss, "negative cavity loss", Power, C::NotLasing, none, P::NegativeLoss},
+    // more modes above threshold than the mode table holds
+    {TooManyModes, "too many modes", Power, C::NotComputed, none, P::TooManyModes},
+    // the mode intensities did not settle
+    {Unsettled, "modes unsettled", Power, C::NotComputed, none, P::Unsettled},
+    // an arithmetic fault ended the calculation
+    {Fault, "fault", Electrics, C::NotComputed, none, none},
+});
+
+constexpr bool inEnumOrder() {
+  for (std::size_t i = 0; i < kRows.size(); ++i)
+    if (kRows[i].verdict != DesignVerdict(i)) return false;
+  return true;
+}
+static_assert(inEnumOrder(), "one row per verdict, in the order of the enumeration");
+}  // namespace verdict_table
+
+// Every verdict, in the order the documents list them.
+inline constexpr const auto& kVerdicts = verdict_table::kRows;
+
+constexpr const VerdictRow& verdictRow(DesignVerdict verdict) {
+  return kVerdicts[std::size_t(verdict)];
+}
+
+constexpr std::string_view verdictName(DesignVerdict verdict) { return verdictRow(verdict).name; }
+
+// The verdict of a resonator's rejection; Accepted for an accepted resonator.
+DesignVerdict verdictOf(ResonatorVerdict rejection);
+// The verdict of the power stage's stop; Accepted for its results.
+DesignVerdict verdictOf(PowerStop stop);
+
+// "discharge", "resonator", "power", "electrics".
+std::string_view stageName(DesignStage stage);
+
+}  // namespace hene

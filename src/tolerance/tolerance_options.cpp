@@ -1,0 +1,46 @@
+#include "tolerance/tolerance_options.h"
+
+#include "base/input_error.h"
+#include "batch/available_cores.h"
+#include "batch/input_texts.h"
+#include "batch/plot_format.h"
+#include "batch/sweep_values.h"
+#include "optimize/optimize_options.h"
+
+namespace hene {
+
+namespace {
+
+// Only a box (LO:HI, as hene optimize takes) is told apart: a list is refused as no number.
+const InputRefusal kToleranceRefusal = {
+    "every input of the design needs a value", ":", [](std::string_view name, const std::string&) {
+      return "the design takes one value, not a box (tolerances go in --tol-" + std::string(name) +
+             ")";
+    }};
+
+}  // namespace
+
+ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
+  ToleranceProblem problem;
+  // Each input's tolerance is read right after the input, so the first
+  // mistake on the line is the one told.
+  problem.nominal = singleDesignInputs(options.inputs, kToleranceRefusal, [&](int input) {
+    const auto& tolerance = options.tolerances[std::size_t(input)];
+    if (tolerance) {
+      problem.tolerances[std::size_t(input)] =
+          parseTolerance(*tolerance, "--tol-" + std::string(kInputNames[std::size_t(input)]));
+    }
+  });
+  problem.samples = options.samples ? countOption(*options.samples, "--samples", 1, kMostSamples)
+                                    : kDefaultSamples;
+  problem.normal = options.normal;
+  problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
+  problem.jobs =
+      options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();
+  if (options.plotFile && !plotFormatOf(*options.plotFile)) {
+    throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
+  }
+  return problem;
+}
+
+}  // namespace hene

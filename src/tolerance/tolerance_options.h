@@ -1,0 +1,26 @@
+#pragma once
+// What `hene tolerance` (or hene.tolerance) was asked, as typed, and the study it makes of it.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tolerance/tolerance_study.h"
+
+namespace hene {
+
+struct ToleranceOptions {
+  std::array<std::optional<std::string>, kInputCount> inputs;      // --D ... --G
+  std::array<std::optional<std::string>, kInputCount> tolerances;  // --tol-D ... --tol-G
+  std::optional<std::string> samples, seed, jobs;
+  bool normal = false;
+  std::optional<std::string> outFile, plotFile;
+};
+
+inline constexpr std::uint64_t kDefaultSamples = 1000;
+inline constexpr std::uint64_t kMostSamples = 10'000'000;
+
+// Checks everything before any work; throws InputError.
+ToleranceProblem makeToleranceProblem(const ToleranceOptions& options);
+
+}  // namespace hene
