@@ -195,65 +195,36 @@ template <class V>
   return {total(sum), total(size)};
 }
 
-template <class V>
-struct Build {
-  static double dot(const double* a, const double* b, std::size_t n) { return dotBody<V>(a, b, n); }
-  static void dots(const double* a, const double* rows, std::size_t stride, int count, double* out,
-                   std::size_t n) {
-    dotsBody<V>(a, rows, stride, count, out, n);
+// The table of one build: each entry a lambda whose body is inlined where the
+// table stands, so that a table within the AVX2 region below is built for it.
+#define HENE_NODE_SUMS_OF(V)                                                                       \
+  NodeSums {                                                                                       \
+    [](const double* a, const double* b, std::size_t n) { return dotBody<V>(a, b, n); },           \
+        [](const double* a, const double* rows, std::size_t stride, int count, double* out,        \
+           std::size_t n) { dotsBody<V>(a, rows, stride, count, out, n); },                        \
+        [](double* y, double s, const double* x, std::size_t n) { addScaledBody<V>(y, s, x, n); }, \
+        [](const double* a, const double* b, double* p, std::size_t n) {                           \
+          multiplyBody<V>(a, b, p, n);                                                             \
+        },                                                                                         \
+        [](const double* w, const double* H, double* u, double* v, std::size_t n) {                \
+          saturationBody<V>(w, H, u, v, n);                                                        \
+        },                                                                                         \
+        [](const double* t, double a2, double f, double* row, std::size_t n) {                     \
+          holePairBody<V>(t, a2, f, row, n);                                                       \
+        },                                                                                         \
+        [](const double* w, const double* dH, const double* H, std::size_t n) {                    \
+          return logChangeBody<V>(w, dH, H, n);                                                    \
+        }                                                                                          \
   }
-  static void addScaled(double* y, double s, const double* x, std::size_t n) {
-    addScaledBody<V>(y, s, x, n);
-  }
-  static void multiply(const double* a, const double* b, double* p, std::size_t n) {
-    multiplyBody<V>(a, b, p, n);
-  }
-  static void saturation(const double* w, const double* H, double* u, double* v, std::size_t n) {
-    saturationBody<V>(w, H, u, v, n);
-  }
-  static void holePair(const double* t, double a2, double f, double* row, std::size_t n) {
-    holePairBody<V>(t, a2, f, row, n);
-  }
-  static LogChange logChange(const double* w, const double* dH, const double* H, std::size_t n) {
-    return logChangeBody<V>(w, dH, H, n);
-  }
-};
 
-constexpr NodeSums portableSums = {
-    Build<Two>::dot,        Build<Two>::dots,     Build<Two>::addScaled, Build<Two>::multiply,
-    Build<Two>::saturation, Build<Two>::holePair, Build<Two>::logChange};
+constexpr NodeSums portableSums = HENE_NODE_SUMS_OF(Two);
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define HENE_AVX2_NODE_SUMS 1
 #pragma GCC push_options
 #pragma GCC target("avx2")
-struct Avx2 {
-  static double dot(const double* a, const double* b, std::size_t n) {
-    return dotBody<Four>(a, b, n);
-  }
-  static void dots(const double* a, const double* rows, std::size_t stride, int count, double* out,
-                   std::size_t n) {
-    dotsBody<Four>(a, rows, stride, count, out, n);
-  }
-  static void addScaled(double* y, double s, const double* x, std::size_t n) {
-    addScaledBody<Four>(y, s, x, n);
-  }
-  static void multiply(const double* a, const double* b, double* p, std::size_t n) {
-    multiplyBody<Four>(a, b, p, n);
-  }
-  static void saturation(const double* w, const double* H, double* u, double* v, std::size_t n) {
-    saturationBody<Four>(w, H, u, v, n);
-  }
-  static void holePair(const double* t, double a2, double f, double* row, std::size_t n) {
-    holePairBody<Four>(t, a2, f, row, n);
-  }
-  static LogChange logChange(const double* w, const double* dH, const double* H, std::size_t n) {
-    return logChangeBody<Four>(w, dH, H, n);
-  }
-};
+constexpr NodeSums avx2Sums = HENE_NODE_SUMS_OF(Four);
 #pragma GCC pop_options
-constexpr NodeSums avx2Sums = {Avx2::dot,        Avx2::dots,     Avx2::addScaled, Avx2::multiply,
-                               Avx2::saturation, Avx2::holePair, Avx2::logChange};
 #endif
 
 const NodeSums& chosen() {

@@ -14,6 +14,7 @@ constexpr int trialLimit = 80;               // steps tried along one Newton dir
 // Entries this close to 0 (in units of J) and pushed downwards are held there.
 constexpr double bindingLimit = 1e-3;
 constexpr double roundoff = std::numeric_limits<double>::epsilon();
+constexpr double smallestDamping = 1e-10;  // the first shift of a unit diagonal
 
 double positivePart(double x) { return x > 0 ? x : 0.0; }
 
@@ -72,10 +73,8 @@ void SteadyState::gradient(const SteadyProblem& problem) {
 
 // Newton's step on the free entries, a scaled gradient step on the binding
 // ones. The Hessian of Phi is gainScale times the integral of e^(-t^2) h_p h_q
-// / (1 + H)^2: positive definite, but close to singular where the holes of
-// neighbouring modes nearly coincide; a growing shift of its diagonal then
-// still gives a direction of descent.
-bool SteadyState::newtonDirection(const SteadyProblem& problem) {
+// / (1 + H)^2: positive definite.
+bool SteadyState::newtonDirection(const SteadyProblem& problem, const std::vector<double>& J) {
   const std::size_t stride = problem.rule->stride;
   const int n = problem.count;
   free_.clear();
@@ -117,22 +116,78 @@ bool SteadyState::newtonDirection(const SteadyProblem& problem) {
     diagonal_[a] = std::sqrt(hessianRow[a]);
     if (!(diagonal_[a] > 0)) return false;
   }
-  for (double shift = 0;; shift = shift == 0 ? 1e-12 : shift * 100) {
-    if (shift > 1) return false;
-    hessian_.assign(std::size_t(m) * m, 0.0);
-    for (int a = 0; a < m; ++a) {
-      for (int b = 0; b <= a; ++b)
-        hessian_[std::size_t(a) * m + b] =
-            unscaled_[std::size_t(a) * m + b] / (diagonal_[a] * diagonal_[b]);
-      hessian_[std::size_t(a) * m + a] += shift;
+  return dampedStep(J);
+}
+
+// The Newton step on the free entries. An entry at 0 that the step would push
+// below 0 is held there and the step taken again without it (the projection
+// would otherwise bend the step away from Newton's and the search would
+// shorten it to nothing), until the step holds none such.
+bool SteadyState::dampedStep(const std::vector<double>& J) {
+  kept_.resize(free_.size());
+  for (std::size_t a = 0; a < kept_.size(); ++a) kept_[a] = int(a);
+  for (;;) {
+    if (kept_.empty()) break;
+    if (!solveKept(J)) return false;
+    std::size_t still = 0;
+    for (const int a : kept_) {
+      const int p = free_[a];
+      if (J[p] == 0 && direction_[p] < 0) {
+        direction_[p] = 0;
+      } else {
+        kept_[still++] = a;
+      }
     }
-    if (cholesky(hessian_, m)) break;
+    if (still == kept_.size()) break;
+    kept_.resize(still);
   }
-  step_.resize(m);
-  for (int a = 0; a < m; ++a) step_[a] = -residual_[free_[a]] / diagonal_[a];
-  choleskySolve(hessian_, m, step_.data());
-  for (int a = 0; a < m; ++a) direction_[free_[a]] = step_[a] / diagonal_[a];
+  // From here on the free entries are those the step moves.
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    free_[i] = free_[kept_[i]];
+    diagonal_[i] = diagonal_[kept_[i]];
+  }
+  free_.resize(kept_.size());
+  diagonal_.resize(kept_.size());
   return true;
+}
+
+// The step on the kept free entries with the Hessian (scaled to a unit
+// diagonal) shifted by damping_ I. Where modes lie far closer than a line
+// width apart, their hole pairs nearly coincide and the Hessian is singular to
+// rounding: the bare step is noise, and a shift that keeps it within reach of
+// the intensities there turns it into a step between Newton's and the
+// gradient's. The shift grows where a step is too long or the line search has
+// to shorten it, and shrinks again where whole steps succeed, so that Newton's
+// step is left near the steady state.
+bool SteadyState::solveKept(const std::vector<double>& J) {
+  const int m = int(free_.size()), k = int(kept_.size());
+  double largest = 0;
+  for (const double value : J) largest = std::max(largest, value);
+  const double reach = 100 * (1 + largest);
+  for (;; damping_ = std::max(100 * damping_, smallestDamping)) {
+    if (damping_ > 1e6) return false;
+    hessian_.assign(std::size_t(k) * k, 0.0);
+    for (int i = 0; i < k; ++i) {
+      const int a = kept_[i];
+      for (int j = 0; j <= i; ++j) {
+        const int b = kept_[j];
+        hessian_[std::size_t(i) * k + j] =
+            unscaled_[std::size_t(a) * m + b] / (diagonal_[a] * diagonal_[b]);
+      }
+      hessian_[std::size_t(i) * k + i] += damping_;
+    }
+    if (!cholesky(hessian_, k)) continue;
+    step_.resize(k);
+    for (int i = 0; i < k; ++i) step_[i] = -residual_[free_[kept_[i]]] / diagonal_[kept_[i]];
+    choleskySolve(hessian_, k, step_.data());
+    bool withinReach = true;
+    for (int i = 0; i < k; ++i) {
+      const int p = free_[kept_[i]];
+      direction_[p] = step_[i] / diagonal_[kept_[i]];
+      withinReach &= std::fabs(direction_[p]) <= reach;
+    }
+    if (withinReach) return true;
+  }
 }
 
 void SteadyState::thresholdTangent(const std::vector<double>& J, std::vector<double>& tangent) {
@@ -156,7 +211,8 @@ void SteadyState::thresholdTangent(const std::vector<double>& J, std::vector<dou
 // 0), then the steps at which a free entry reaches 0, from the longest (where
 // the bounds bend the step the most) to the shortest, which still lies on the
 // direction; then halvings of that.
-bool SteadyState::lineSearch(const SteadyProblem& problem, const std::vector<double>& J) {
+SteadyState::Step SteadyState::lineSearch(const SteadyProblem& problem,
+                                          const std::vector<double>& J) {
   const int n = problem.count;
   const LineRule& rule = *problem.rule;
   const std::size_t stride = rule.stride;
@@ -195,9 +251,12 @@ bool SteadyState::lineSearch(const SteadyProblem& problem, const std::vector<dou
     const LogChange gain = sums_.logChange(rule.weight.data(), dH_.data(), H_.data(), stride);
     const double change = g * couplingChange - problem.gainScale * gain.sum;
     const double noise = 64 * roundoff * (g * changeScale + problem.gainScale * gain.magnitude);
-    if (change <= -sufficientDecrease * required + noise) return true;
+    if (change <= -sufficientDecrease * required + noise) {
+      if (trial == 0) return Step::Whole;
+      return trial <= int(breakpoints_.size()) ? Step::ToABound : Step::Shortened;
+    }
   }
-  return false;
+  return Step::None;
 }
 
 SteadyOutcome SteadyState::settle(const SteadyProblem& problem, std::vector<double>& J) {
@@ -207,6 +266,7 @@ SteadyOutcome SteadyState::settle(const SteadyProblem& problem, std::vector<doub
   const double g = problem.thresholdGain;
   J.resize(n, 0.0);
   for (double& value : J) value = positivePart(value);
+  damping_ = 0;
   saturated_.resize(n);
   residual_.resize(n);
   direction_.resize(n);
@@ -229,19 +289,23 @@ SteadyOutcome SteadyState::settle(const SteadyProblem& problem, std::vector<doub
       gap = std::max(gap, std::fabs(J[p] - positivePart(J[p] - r / g)));
     }
     if (worst <= tolerance * g) return SteadyOutcome::Settled;
-    if (iterations_ >= iterationLimit) return SteadyOutcome::NotConverging;
+    if (iterations_ >= iterationLimit_) return SteadyOutcome::NotConverging;
 
     const double epsilon = std::min(bindingLimit, gap);
     for (int p = 0; p < n; ++p) binding_[p] = J[p] <= epsilon && residual_[p] > 0;
-    if (!newtonDirection(problem)) return SteadyOutcome::NotConverging;
+    if (!newtonDirection(problem, J)) return SteadyOutcome::NotConverging;
     // Where even the Newton step cannot lower Phi (rounding, or a direction
     // the bounds bend away), the gradient scaled by the Hessian's diagonal
     // still can.
-    if (!lineSearch(problem, J)) {
+    Step step = lineSearch(problem, J);
+    if (step == Step::None) {
       for (std::size_t a = 0; a < free_.size(); ++a)
         direction_[free_[a]] = -residual_[free_[a]] / (diagonal_[a] * diagonal_[a]);
-      if (!lineSearch(problem, J)) return SteadyOutcome::NotConverging;
+      step = lineSearch(problem, J);
+      if (step == Step::None) return SteadyOutcome::NotConverging;
     }
+    if (step == Step::Whole) damping_ = damping_ / 10 < smallestDamping ? 0 : damping_ / 10;
+    if (step == Step::Shortened) damping_ = std::max(10 * damping_, smallestDamping);
     J.swap(trial_);
     sums_.addScaled(H_.data(), 1.0, dH_.data(), stride);
   }

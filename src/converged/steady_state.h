@@ -31,7 +31,12 @@ class SteadyState {
  public:
   // The residual the steady state is settled to, relative to the threshold.
   static constexpr double tolerance = 1e-12;
-  static constexpr int iterationLimit = 200;
+  // Newton iterations before the settling counts as not converging: warm
+  // starts take two or three, a cold start of many modes some twenty.
+  static constexpr int defaultIterationLimit = 200;
+
+  explicit SteadyState(int iterationLimit = defaultIterationLimit)
+      : iterationLimit_(iterationLimit) {}
 
   // J is the start on entry (resized to the problem, negative values raised
   // to 0) and the steady state on return when Settled.
@@ -50,16 +55,23 @@ class SteadyState {
  private:
   static const double* row(const SteadyProblem& problem, int p);
   void gradient(const SteadyProblem& problem);
-  bool newtonDirection(const SteadyProblem& problem);
-  bool lineSearch(const SteadyProblem& problem, const std::vector<double>& J);
+  bool newtonDirection(const SteadyProblem& problem, const std::vector<double>& J);
+  bool dampedStep(const std::vector<double>& J);
+  bool solveKept(const std::vector<double>& J);
+  // How a line search ended: the whole step, one to where an entry reaches
+  // 0, a shortened one, or none that lowers Phi.
+  enum class Step { Whole, ToABound, Shortened, None };
+  Step lineSearch(const SteadyProblem& problem, const std::vector<double>& J);
 
+  int iterationLimit_;
   const NodeSums& sums_ = nodeSums();
   int iterations_ = 0;
+  double damping_ = 0;
   std::vector<double> H_, dH_, u_, v_;                            // per node
   std::vector<double> saturated_, residual_, direction_, trial_;  // per entry
   std::vector<char> binding_;
   std::vector<double> breakpoints_;
-  std::vector<int> free_;
+  std::vector<int> free_, kept_;
   std::vector<double> hessian_, scaledRows_, freeRows_, diagonal_, unscaled_, step_;
 };
 
