@@ -20,6 +20,7 @@ namespace {
 // A value for an option given as a number or a text; None: not given.
 std::optional<std::string> optionText(const py::object& value, const char* name) {
   if (value.is_none()) return std::nullopt;
+  refuseBytes(value, name);
   if (py::isinstance<py::bool_>(value)) {
     throw py::type_error(std::string(name) + ": a number or a text, not " +
                          std::string(py::str(value)));
@@ -30,6 +31,7 @@ std::optional<std::string> optionText(const py::object& value, const char* name)
 // An input of the optimisation: a value (held), a text "LO:HI" or a pair (lo, hi).
 std::optional<std::string> boxText(const py::object& value, int input) {
   if (value.is_none()) return std::nullopt;
+  refuseBytes(value, std::string(kInputNames[std::size_t(input)]));
   if (!py::isinstance<py::str>(value) && py::isinstance<py::sequence>(value)) {
     const py::sequence pair = value.cast<py::sequence>();
     if (pair.size() != 2) {
@@ -95,8 +97,7 @@ py::dict optimize(const std::array<py::object, kInputCount>& inputs, py::object 
   OptimizeCallbacks callbacks;
   if (trace) callbacks.evaluated = [&](const Evaluation& e) { evaluations.push_back(e); };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  const OptimizeResult result =
-      withoutGil([&] { return optimizeDesign(plan.problem, lossTables(), callbacks); });
+  const OptimizeResult result = withoutGil([&] { return optimizeDesign(plan.problem, callbacks); });
   py::dict out;
   out["found"] = result.found;
   out["best"] = evaluationDict(result.best);
@@ -137,7 +138,7 @@ py::dict tolerance(const std::array<py::object, kInputCount>& inputs,
   }
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
   const ToleranceSummary summary =
-      withoutGil([&] { return runToleranceStudy(problem, lossTables(), callbacks); });
+      withoutGil([&] { return runToleranceStudy(problem, callbacks); });
 
   py::dict out;
   out["nominal"] = resultDict(summary.nominal);

@@ -16,6 +16,7 @@
 
 #include "cli/command_line.h"
 #include "cli/design_cli.h"
+#include "cli/merge_shards_cli.h"
 #include "cli/optimize_cli.h"
 #include "cli/sweep_cli.h"
 #include "cli/tolerance_cli.h"
@@ -131,6 +132,7 @@ int run(const std::vector<std::string>& arguments) {
   hene::addDesignCommand(program, chosen);
   hene::addOptimizeCommand(program, chosen);
   hene::addToleranceCommand(program, chosen);
+  hene::addMergeShardsCommand(program, chosen);
   const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0};
   if (const std::optional<int> status = hene::parseCommandLine(program, arguments, streams))
     return *status;
@@ -141,9 +143,11 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A reader that goes away (a printer FIFO, a pipe on standard output) is a
-  // failed write, reported like any other, never a silent death.
+  // A reader that goes away (a printer FIFO, a pipe on standard output) or a
+  // file size limit is a failed write, reported like any other, never a
+  // silent death.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   hene::occupyClosedStandardDescriptors();
   std::ios::sync_with_stdio(false);
   // Never destroyed: std::cout is flushed at exit, after every static.

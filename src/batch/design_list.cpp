@@ -1,5 +1,6 @@
 #include "batch/design_list.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace hene {
@@ -45,6 +46,18 @@ std::vector<int> DesignTable::sweptInputs() const {
     }
   }
   return swept;
+}
+
+DesignSlice DesignSlice::range(const DesignList& whole, std::uint64_t begin, std::uint64_t end) {
+  end = std::min(end, whole.size());
+  begin = std::min(begin, end);
+  return DesignSlice(whole, begin, 1, end - begin);
+}
+
+DesignSlice DesignSlice::share(const DesignList& whole, std::uint64_t number, std::uint64_t count) {
+  const std::uint64_t total = whole.size(), first = number - 1;
+  const std::uint64_t size = first < total ? (total - first - 1) / count + 1 : 0;
+  return DesignSlice(whole, first, count, size);
 }
 
 }  // namespace hene

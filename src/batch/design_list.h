@@ -47,4 +47,25 @@ class DesignTable final : public DesignList {
   std::vector<DesignInputs> rows_;
 };
 
+// Some designs of another list, in its order: `count` of them, `step` apart
+// from `first`. A contiguous part (step 1) is a chunk of a sweep run
+// elsewhere; every N-th from the K-th is one of N interleaved shares.
+class DesignSlice final : public DesignList {
+ public:
+  DesignSlice(const DesignList& whole, std::uint64_t first, std::uint64_t step, std::uint64_t count)
+      : whole_(whole), first_(first), step_(step), count_(count) {}
+  // Designs [begin, end) of `whole`, cut to its size.
+  static DesignSlice range(const DesignList& whole, std::uint64_t begin, std::uint64_t end);
+  // The designs number-1, number-1+count, ... of `whole` (1 <= number <= count).
+  static DesignSlice share(const DesignList& whole, std::uint64_t number, std::uint64_t count);
+
+  std::uint64_t size() const override { return count_; }
+  DesignInputs at(std::uint64_t index) const override { return whole_.at(first_ + index * step_); }
+  std::vector<int> sweptInputs() const override { return whole_.sweptInputs(); }
+
+ private:
+  const DesignList& whole_;
+  std::uint64_t first_, step_, count_;
+};
+
 }  // namespace hene

@@ -16,11 +16,13 @@ class HelpLayout : public CLI::Formatter {
   HelpLayout(std::string synopsis, std::string footer)
       : synopsis_(std::move(synopsis)), footer_(std::move(footer)) {
     column_width(20);
+    label("REQUIRED", "");  // a command's arguments are always required
   }
 
   std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode mode) const override {
     std::string text = synopsis_;
     if (!app->get_description().empty()) text += "\n" + app->get_description() + "\n";
+    text += make_positionals(app);
     text += make_groups(app, mode);
     text += make_subcommands(app, mode);
     if (!footer_.empty()) text += "\n" + footer_;
@@ -148,6 +150,16 @@ CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->type_name(valueName);
   return option;
+}
+
+void addHeaderOption(CLI::App& command, bool& unitsHeader) {
+  addTextOption(command, "--header", "names|units",
+                "the CSV header: the names alone (default) or each with its unit, P[mW]",
+                [&unitsHeader](const std::string& text) -> std::string {
+                  if (text != "names" && text != "units") return "'" + text + "': names or units";
+                  unitsHeader = text == "units";
+                  return {};
+                });
 }
 
 CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std::string& valueName,

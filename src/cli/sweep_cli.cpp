@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/input_error.h"
+#include "batch/shards.h"
 #include "cli/command_line.h"
 #include "cli/input_cli.h"
 #include "cli/sweep_command.h"
@@ -105,6 +107,7 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
                 "a picture by gnuplot, .svg or .png: for one swept input the power\n"
                 "against it, for two a map of the power over both",
                 options->plotFile);
+  addHeaderOption(*sweep, options->unitsHeader);
   addTextOption(*sweep, "--format", "csv|jsonl",
                 "csv (default) or jsonl: one JSON object a line, each value with\n"
                 "its unit (doc/json.md)",
@@ -119,6 +122,17 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
                 "the table is the same whatever N",
                 [options](const std::string& text) { return jobsFrom(text, options->jobs); });
   sweep->add_flag("--force", options->force, "run more than 10000000 designs");
+  addTextOption(*sweep, "--shard", "K/N",
+                "run only the K-th of N interleaved shares of the designs (K from 1),\n"
+                "each with its row of the whole table; hene merge-shards joins them",
+                [options](const std::string& text) -> std::string {
+                  try {
+                    options->shard = parseShard(text);
+                  } catch (const InputError& error) {
+                    return error.what();
+                  }
+                  return {};
+                });
   sweep->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
       return runSweepCommand(*options, streams);

@@ -23,7 +23,6 @@
 #include "files/fd_stream.h"
 #include "files/input_file.h"
 #include "files/replacing_file.h"
-#include "resonator/loss_tables.h"
 #include "sweep/sweep_options.h"
 #include "sweep/sweep_plot.h"
 
@@ -75,7 +74,8 @@ std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options) {
 }
 
 struct Plan {
-  std::unique_ptr<DesignList> designs;
+  std::unique_ptr<DesignList> whole;
+  std::unique_ptr<DesignList> designs;  // the whole, or the share of --shard
   std::optional<PlotFormat> plotFormat;
   std::vector<int> swept;
   unsigned jobs = 1;
@@ -83,10 +83,20 @@ struct Plan {
 
 Plan makePlan(const SweepOptions& options) {
   Plan plan;
-  plan.designs = makeDesigns(options);
+  plan.whole = makeDesigns(options);
+  if (plan.whole->size() == 0) throw InputError("no designs to run");
+  if (plan.whole->size() == UINT64_MAX) throw InputError("more designs than can be counted");
+  // A share beyond the last design is empty: its table has the header only.
+  if (options.shard) {
+    plan.designs = std::make_unique<DesignSlice>(
+        DesignSlice::share(*plan.whole, options.shard->number, options.shard->count));
+  } else {
+    plan.designs = std::move(plan.whole);
+  }
   const std::uint64_t count = plan.designs->size();
-  if (count == 0) throw InputError("no designs to run");
-  if (count == UINT64_MAX) throw InputError("more designs than can be counted");
+  if (options.shard && options.plotFile) {
+    throw InputError("--plot draws a whole sweep: a share of one (--shard) has no picture");
+  }
   if (count > kMaxDesignsUnforced && !options.force) {
     throw InputError(std::to_string(count) + " designs: more than 10000000 run only with --force");
   }
@@ -121,14 +131,13 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
     return batch_status::badInput;
   }
 
-  LossTables tables;
-  loadLossTables(tables);  // once; every thread only reads them
   std::optional<SweepPlot> plot;
   if (plan.plotFormat) plot.emplace(plan.swept);
   output.startProgress(plan.designs->size());
 
   RowOutput table(tableFile, streams.out);
-  if (!options.jsonLines) table.text = buildableCsvHeader();
+  if (!options.jsonLines)
+    table.text = options.unitsHeader ? withUnits(buildableCsvHeader()) : buildableCsvHeader();
   bool writeFailed = false;
   std::uint64_t designsDone = 0;
   SweepCallbacks callbacks;
@@ -152,7 +161,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
     output.progress(done);
   };
   try {
-    runSweep(*plan.designs, tables, plan.jobs, callbacks);
+    runSweep(*plan.designs, plan.jobs, callbacks);
     writeFailed = !table.finish();
   } catch (const std::runtime_error&) {
     if (!writeFailed) throw;

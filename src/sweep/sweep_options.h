@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batch/design_list.h"
+#include "batch/shards.h"
 
 namespace hene {
 
@@ -17,6 +18,8 @@ struct SweepOptions {
   bool jsonLines = false;  // --format jsonl: one JSON object a design instead of the CSV
   unsigned jobs = 0;       // 0: one per core
   bool force = false;
+  bool unitsHeader = false;    // --header units: P[mW]
+  std::optional<Shard> shard;  // --shard K/N: only that share of the designs
 };
 
 // The usage lines of the sweep, at the top of its help and under a mistake.

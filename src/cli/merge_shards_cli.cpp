@@ -1,0 +1,142 @@
+#include "cli/merge_shards_cli.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/input_error.h"
+#include "batch/batch_output.h"
+#include "batch/batch_status.h"
+#include "batch/output_paths.h"
+#include "batch/shards.h"
+#include "cli/command_line.h"
+#include "files/fd_stream.h"
+#include "files/input_file.h"
+#include "files/replacing_file.h"
+#include "files/same_path.h"
+
+namespace hene {
+
+namespace {
+
+struct MergeOptions {
+  std::string out;
+  std::vector<std::string> shares;
+};
+
+std::string mergeSynopsis() { return "usage: hene merge-shards OUT SHARE...\n"; }
+
+// Every share is open at once: an array job of a thousand tasks needs more
+// descriptors than the usual soft limit.
+void allowOpenFiles(std::size_t count) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= count + 16) return;
+  limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, count + 16);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+struct OpenShare {
+  int fd = -1;
+  std::unique_ptr<FdStreamBuf> buffer;
+  std::unique_ptr<std::istream> in;
+  ~OpenShare() {
+    if (fd > 0) ::close(fd);
+  }
+};
+
+int runMergeShards(const MergeOptions& options, const CommandStreams& streams) {
+  BatchOutput output("hene merge-shards", mergeSynopsis(), streams);
+  std::vector<OpenShare> open(options.shares.size());
+  std::vector<ShareInput> shares;
+  std::optional<ReplacingFile> file;
+  allowOpenFiles(options.shares.size());
+  if (!output.prepared([&] {
+        for (std::size_t k = 0; k < options.shares.size(); ++k) {
+          const std::string& path = options.shares[k];
+          if (path == "-") throw InputError("a share is a file, not standard input");
+          if (samePath(path, options.out)) {
+            throw InputError(options.out + " is a share too: it would replace an input");
+          }
+          std::string reason;
+          open[k].fd = openInputFile(path, reason);
+          if (open[k].fd < 0) throw InputError("cannot read the share " + path + ": " + reason);
+          open[k].buffer = std::make_unique<FdStreamBuf>(open[k].fd);
+          open[k].in = std::make_unique<std::istream>(open[k].buffer.get());
+          shares.push_back({open[k].in.get(), path});
+        }
+        openOutput(file, options.out);
+      })) {
+    return batch_status::badInput;
+  }
+
+  // A share that fails to read ends early: its reason comes before what the
+  // merge made of that.
+  auto readFailure = [&]() -> std::optional<std::string> {
+    for (std::size_t k = 0; k < shares.size(); ++k) {
+      if (const int error = open[k].buffer->error(); error != 0)
+        return "cannot read the share " + shares[k].name + ": " + std::strerror(error);
+    }
+    return std::nullopt;
+  };
+  RowOutput table(file, streams.out);
+  bool writeFailed = false;
+  try {
+    mergeShares(shares, [&](std::string_view text) {
+      table.text.append(text);
+      writeFailed = writeFailed || !table.flushIfFull();
+    });
+    if (const auto failure = readFailure()) throw InputError(*failure);
+  } catch (const InputError& error) {
+    output.tell(readFailure().value_or(error.what()) + "; " + options.out + " is left as it was");
+    return batch_status::badInput;
+  }
+  if (writeFailed || !table.finish()) {
+    output.cannotWrite(options.out, table.reason() + "; " + options.out + " is left as it was");
+    return batch_status::outputFailed;
+  }
+  return batch_status::done;
+}
+
+}  // namespace
+
+void addMergeShardsCommand(CLI::App& program, CommandRun& chosen) {
+  auto options = std::make_shared<MergeOptions>();
+  CLI::App* merge = program.add_subcommand(
+      "merge-shards", "Joins the tables of the shares of a sweep (--shard K/N) into its table.");
+  setHelpLayout(
+      *merge, mergeSynopsis(),
+      "The shares are given in the order 1/N, 2/N, ... N/N (name them so that the shell\n"
+      "lists them so: share-001.csv ... share-120.csv); OUT gets one row of each in turn,\n"
+      "which is the whole sweep's table byte for byte, its header once. Shares of\n"
+      "--format jsonl merge the same way. Shares that cannot be those of one sweep, in\n"
+      "that order (another header, a row too many or too few for a share's place, a last\n"
+      "line cut short), are refused; shares of equal length in another order, or a missing\n"
+      "last share, cannot be told from the right ones. OUT is written to a temporary file\n"
+      "beside it and renamed when complete.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  done\n"
+      "  1  OUT could not be written (the reason is told)\n"
+      "  2  bad input: a share cannot be read or the shares do not fit together; OUT\n"
+      "     is left as it was\n"
+      "  5  this text could not be written to standard output\n"
+      "  6  an internal failure\n");
+  merge->add_option("OUT", options->out, "the file the whole table goes to")
+      ->required()
+      ->type_name("");
+  merge->add_option("SHARE", options->shares, "the tables of the shares, in their order")
+      ->required()
+      ->type_name("");
+  merge->callback([options, &chosen] {
+    chosen = [options](const CommandStreams& streams) { return runMergeShards(*options, streams); };
+  });
+}
+
+}  // namespace hene

@@ -1,0 +1,79 @@
+// `hene sweep --shard K/N` and `hene merge-shards`: the shares of a sweep run
+// apart, as the tasks of an array job, and merged give back its table byte
+// for byte; shares that do not fit together are refused and leave OUT as it was.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using hene::testing::readFile;
+
+// Designs of every kind: accepted, stopped at each stage, a fault (270 of them).
+const std::string kSweep =
+    "hene sweep --D 0,0.1:0.3:0.1,-1 --R1 0,0.5,5 --R2 2,1000 --L 30:150:60 --Lr 40 "
+    "--G -200,1,3";
+// Fewer designs than shares: the last shares are empty.
+const std::string kFew = "hene sweep --D 0.2 --R1 1:5:1 --R2 2 --L 50 --Lr 60 --G 1";
+
+class Shards : public hene::testing::ScratchDirectoryTest {};
+
+TEST_F(Shards, MergedSharesAreTheWholeTable) {
+  struct Case {
+    const std::string& sweep;
+    int count;
+    const char* format;
+  };
+  for (const Case& c : std::vector<Case>{{kSweep, 1, "csv"},
+                                         {kSweep, 4, "csv"},
+                                         {kSweep, 7, "jsonl"},
+                                         {kFew, 8, "csv"},
+                                         {kFew, 8, "jsonl"}}) {
+    const std::string n = std::to_string(c.count), format = std::string(" --format ") + c.format;
+    const std::string line = c.sweep + format + " > whole && for k in $(seq " + n + "); do " +
+                             c.sweep + format + " --jobs 2 --shard $k/" + n +
+                             " --out share-$(printf %03d $k) || exit 9; done && "
+                             "hene merge-shards merged share-* && rm share-*";
+    ASSERT_EQ(run(line), 0) << n << c.format << ": " << errors();
+    EXPECT_TRUE(readFile(dir_ / "merged") == readFile(dir_ / "whole")) << n << c.format;
+  }
+  // The rows of a share are the whole table's rows 2, 5, 8, ...
+  ASSERT_EQ(run(kSweep + " > whole.csv && " + kSweep + " --shard 2/3 > share.csv"), 0);
+  EXPECT_EQ(run("awk 'NR == 1 || (NR - 2) % 3 == 1' whole.csv | cmp - share.csv"), 0);
+}
+
+TEST_F(Shards, MistakesAreStatusTwoAndLeaveOutAsItWas) {
+  // 270 designs in four shares: 68, 68, 67 and 67 rows.
+  ASSERT_EQ(run("for k in 1 2 3 4; do " + kSweep + " --shard $k/4 > $k.csv; done && " +
+                "echo earlier > out.csv"),
+            0);
+  struct Case {
+    std::string line;
+    const char* told;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"hene merge-shards out.csv 3.csv 2.csv 1.csv 4.csv", "2.csv has a row more or less"},
+           {"head -n 3 2.csv > c.csv && hene merge-shards out.csv 1.csv c.csv 3.csv 4.csv",
+            "3.csv has a row more or less"},
+           {"sed 1s/D/X/ 2.csv > c.csv && hene merge-shards out.csv 1.csv c.csv 3.csv 4.csv",
+            "c.csv does not start with the header of 1.csv"},
+           {"head -c -1 4.csv > c.csv && hene merge-shards out.csv 1.csv 2.csv 3.csv c.csv",
+            "c.csv ends in the middle of a line"},
+           {"hene merge-shards out.csv 1.csv missing.csv", "cannot read the share missing.csv"},
+           {"hene merge-shards 1.csv 1.csv 2.csv", "1.csv is a share too"},
+           {"hene merge-shards out.csv", "SHARE is required"},
+           {kSweep + " --shard 0/2", "'0/2' is no share"},
+           {kSweep + " --shard 3/2", "'3/2' is no share"},
+           {kSweep + " --shard 1/2 --plot p.svg", "a share of one (--shard) has no picture"},
+       }) {
+    EXPECT_EQ(run(c.line), 2) << c.line;
+    EXPECT_NE(errors().find(c.told), std::string::npos) << c.line << "\n" << errors();
+    EXPECT_EQ(readFile(dir_ / "out.csv"), "earlier\n") << c.line;
+  }
+}
+
+}  // namespace
