@@ -236,6 +236,8 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     EXPECT_EQ(rows[i + 1], expectedRow);
   }
   for (const VerdictRow& row : kVerdicts) {
+    // Only the converged model ends so: no dialogue to compare with.
+    if (row.converged && !row.power) continue;
     EXPECT_TRUE(seen[std::size_t(row.verdict)]) << "no design for " << row.name;
   }
 }

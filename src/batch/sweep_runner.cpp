@@ -20,7 +20,8 @@ struct Batch {
 
 }  // namespace
 
-void runSweep(const DesignList& designs, unsigned jobs, const SweepCallbacks& callbacks) {
+void runSweep(const DesignList& designs, unsigned jobs, const SweepCallbacks& callbacks,
+              PowerModel model) {
   // More threads than cores only take turns on them.
   jobs = std::clamp(jobs, 1u, availableCores());
   const std::uint64_t total = designs.size();
@@ -45,7 +46,7 @@ void runSweep(const DesignList& designs, unsigned jobs, const SweepCallbacks& ca
     done.text.clear();
     done.results.reserve(std::size_t(last - first));
     for (std::uint64_t index = first; index < last; ++index) {
-      done.results.push_back(runDesign(designs.at(index)));
+      done.results.push_back(runDesign(designs.at(index), nullptr, model));
       if (callbacks.format) callbacks.format(done.text, done.results.back());
     }
   };

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "design/power_model.h"
+
 namespace hene {
 
 class DesignList;
@@ -29,7 +31,8 @@ struct SweepCallbacks {
 // Runs min(jobs, cores) threads. The designs are handed out one at a time or
 // in small batches, so heavy ones do not queue behind each other; only a few
 // batches per thread wait for their turn at any time, so a sweep of millions
-// of designs runs in little memory.
-void runSweep(const DesignList& designs, unsigned jobs, const SweepCallbacks& callbacks);
+// of designs runs in little memory. Each design computes `model`'s power.
+void runSweep(const DesignList& designs, unsigned jobs, const SweepCallbacks& callbacks,
+              PowerModel model = PowerModel::Dialogue);
 
 }  // namespace hene

@@ -39,9 +39,11 @@ Json designJson(const DesignResult& result) {
   object["program"] = "hene";
   object["version"] = HENE_VERSION;
   object["schemaVersion"] = kJsonSchemaVersion;
+  object["model"] = powerModelName(result.model);
   Json inputs = Json::object();
   Json values = Json::object();
   for (const DesignValue& value : designValues()) {
+    if (!writtenFor(value, result.model)) continue;
     (value.given ? inputs : values)[std::string(value.key)] = measured(value, result);
   }
   const bool accepted = result.verdict == DesignVerdict::Accepted;
@@ -51,6 +53,13 @@ Json designJson(const DesignResult& result) {
   object["reason"] = textOrNull(stopReason(result));
   object["regime"] = textOrNull(regimeName(result));
   object["fault"] = result.verdict == DesignVerdict::Fault ? Json(result.fault) : Json();
+  if (runsConverged(result.model)) {
+    const ConvergedResult& converged = result.converged;
+    object["convergedVerdict"] = textOrNull(convergedVerdictName(result));
+    object["convergedRegime"] = textOrNull(convergedRegimeName(result));
+    object["convergedFault"] =
+        converged.ran && converged.verdict == DesignVerdict::Fault ? Json(converged.fault) : Json();
+  }
   const std::string_view unbuildable = unbuildableReason(result.inputs);
   object["buildable"] = unbuildable.empty();
   object["whyNotBuildable"] = textOrNull(unbuildable);

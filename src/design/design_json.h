@@ -1,8 +1,9 @@
 #pragma once
 // One design as a JSON object (doc/json.md): the program and schema version,
-// the inputs and every computed value, each {"value": number, "unit": text}
-// or null when the design stopped before it, the verdict, where and why it
-// stopped, the regime and the fault.
+// the model of the output power, the inputs and every computed value, each
+// {"value": number, "unit": text} or null when the design stopped before it,
+// the verdict, where and why it stopped, the regime and the fault, and the
+// converged model's verdict, regime and fault where it ran.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,7 +13,7 @@ namespace hene {
 struct DesignResult;
 
 // Raised whenever a member is added, removed or changes its meaning.
-inline constexpr int kJsonSchemaVersion = 2;
+inline constexpr int kJsonSchemaVersion = 3;
 
 // Members in a fixed order, the same for every design.
 nlohmann::ordered_json designJson(const DesignResult& result);

@@ -63,8 +63,9 @@ std::string stageHeading(DesignStage stage, const DesignResult& result, bool sto
   } else if (stage == DesignStage::Resonator) {
     heading += ": accepted";
   } else if (stage == DesignStage::Power) {
-    heading += isMultimode(result.state) ? ": multimode (TEM00 with TEM01)"
-                                         : ": TEM00 (one transverse mode)";
+    const bool multimode =
+        result.reach.power ? isMultimode(result.state) : result.converged.power.multimode;
+    heading += multimode ? ": multimode (TEM00 with TEM01)" : ": TEM00 (one transverse mode)";
   }
   return heading;
 }
@@ -158,7 +159,51 @@ std::string wrapped(std::string_view lead, std::string_view text) {
   return out + '\n';
 }
 
+// The band the converged model's power drifts in, or why it has no power
+// where the dialogue's power stage has one.
+std::string convergedLines(const DesignResult& result, const NumberStyle& style) {
+  const ConvergedResult& converged = result.converged;
+  if (!converged.ran) return {};
+  if (!converged.lases()) {
+    if (!runsDialogue(result.model)) return {};  // the verdict tells it
+    return wrapped("  converged ", std::string(verdictName(converged.verdict)) + ": " +
+                                       convergedStopReason(result) + ".");
+  }
+  auto number = [&](double value) {
+    return style.exact ? shortest(value) : readableNumber(value, style.digits);
+  };
+  const ConvergedPower& power = converged.power;
+  return wrapped("  drift     ", "P from " + number(power.driftMin) + " to " +
+                                     number(power.driftMax) + " mW (mean " +
+                                     number(power.driftMean) +
+                                     " mW) as the cavity length drifts by fractions of a "
+                                     "wavelength and the modes move under the line.");
+}
+
 }  // namespace
+
+std::string convergedStopReason(const DesignResult& result) {
+  switch (result.converged.verdict) {
+    case DesignVerdict::TooManyModes:
+      return std::string(
+                 "more than 200 longitudinal modes above threshold on one side of the "
+                 "line centre: more than the converged model takes") +
+             kAnotherTry;
+    case DesignVerdict::NotConverging:
+      return "the converged model's steady state of the longitudinal modes did not settle "
+             "within its iterations";
+    case DesignVerdict::Fault:
+      return "arithmetic fault " + std::to_string(result.converged.fault) + " (" +
+             std::string(faultMeaning(result.converged.fault)) + ") in the converged model";
+    default: {
+      // The reasons the power stage gives, for the same inputs.
+      DesignResult alike = result;
+      alike.verdict = result.converged.verdict;
+      alike.model = PowerModel::Dialogue;
+      return stopReason(alike);
+    }
+  }
+}
 
 std::string stopReason(const DesignResult& result) {
   const DesignInputs& in = result.inputs;
@@ -222,10 +267,13 @@ std::string stopReason(const DesignResult& result) {
              " makes the cavity loss negative: the resonator would amplify without any output "
              "coupling";
     case DesignVerdict::TooManyModes:
+      if (!runsDialogue(result.model)) return convergedStopReason(result);
       return std::string("more longitudinal modes above threshold than the mode table holds") +
              kAnotherTry;
     case DesignVerdict::Unsettled:
       return std::string("the intensities of the longitudinal modes did not settle") + kAnotherTry;
+    case DesignVerdict::NotConverging:
+      return convergedStopReason(result);
     case DesignVerdict::Fault:
       return "arithmetic fault " + std::to_string(result.fault) + " (" +
              std::string(faultMeaning(result.fault)) + ") in the " +
@@ -277,6 +325,7 @@ std::string designReport(const DesignResult& result, const NumberStyle& style) {
       line += value.meaning;
       out += line + '\n';
     }
+    if (stage == DesignStage::Power && reached) out += convergedLines(result, style);
     if (stopsHere) out += wrapped("  why       ", stopReason(result) + ".");
   }
   const std::string_view unbuildable = unbuildableReason(result.inputs);

@@ -11,6 +11,8 @@ struct DesignResult;
 // Why the design stops, in one sentence without a final full stop; empty for
 // an accepted design.
 std::string stopReason(const DesignResult& result);
+// Why the converged model gives no power, in the same way.
+std::string convergedStopReason(const DesignResult& result);
 
 // How the text writes its numbers: `digits` significant digits, fractions
 // such as T2 in %; exact: every stored value in the fewest digits that read

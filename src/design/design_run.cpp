@@ -5,10 +5,13 @@
 #include <optional>
 
 #include "base/fault.h"
+#include "converged/converged_power.h"
 #include "design/design_trace.h"
 #include "design/headless_dialogues.h"
+#include "electrics/electrical_parameters.h"
 #include "power/mode_table.h"
 #include "power/power_work.h"
+#include "stage/power_physics.h"
 
 namespace hene {
 
@@ -63,7 +66,41 @@ std::optional<GainLine> gainLineAt(const PowerWork& work, const DesignState& sta
   return line;
 }
 
-// The stages' own flows, answered headless.
+// The converged model from the design as the resonator stage leaves it, with
+// G; a fault in it is its own outcome and leaves the dialogue's run alone.
+ConvergedResult convergedFrom(DesignState state, float G) {
+  ConvergedResult converged;
+  converged.ran = true;
+  state.G = G;
+  // Below -100 loss00 the dialogue asks for G again: the same refusal here.
+  if (power_physics::tem00CavityLoss(state.G, state.loss00) < 0) {
+    converged.verdict = DesignVerdict::NegativeLoss;
+    return converged;
+  }
+  const std::optional<Fault> fault = catchFault([&] {
+    converged.power = convergedPower(state);
+    converged.verdict = verdictOf(converged.power.verdict);
+    if (converged.verdict != DesignVerdict::Accepted) return;
+    // The pump power does not depend on the output power: the electrics' own.
+    const float Pn =
+        computeElectricalParameters(state.D, state.p, state.delta, state.Ir, state.L, 0).Pn;
+    converged.efficiency = converged.power.P / Pn / 1000;
+  });
+  if (fault) {
+    converged.verdict = DesignVerdict::Fault;
+    converged.fault = fault->number;
+  }
+  return converged;
+}
+
+void runElectrics(DesignResult& result) {
+  HeadlessElectricsDialogue electricsDialogue;
+  result.Fk = runElectricsFlow(electricsDialogue, result.state).cathodeArea;
+  result.reach.electrics = true;
+}
+
+// The stages' own flows, answered headless, and the converged model after the
+// resonator where it is asked for.
 DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
   const DesignInputs& in = result.inputs;
   DesignState& state = result.state;
@@ -79,6 +116,17 @@ DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
   if (resonator.stop == ResonatorStop::Rejected) return verdictOf(resonator.verdict);
   if (resonator.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
 
+  if (runsConverged(result.model)) result.converged = convergedFrom(state, in.G);
+  if (!runsDialogue(result.model)) {
+    // The converged model in place of the power stage (a fault of it the design's).
+    if (result.converged.verdict != DesignVerdict::Accepted) {
+      result.fault = result.converged.fault;
+      return result.converged.verdict;
+    }
+    runElectrics(result);
+    return DesignVerdict::Accepted;
+  }
+
   // The power stage, from a work record as fresh as the dialogue's.
   HeadlessPowerDialogue powerDialogue(in, trace ? &trace->scan : nullptr);
   PowerWork work;
@@ -86,18 +134,16 @@ DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
   if (power.stop != PowerStop::Results) return verdictOf(power.stop);
   result.reach.power = true;
   if (trace) trace->line = gainLineAt(work, state);
-
-  HeadlessElectricsDialogue electricsDialogue;
-  result.Fk = runElectricsFlow(electricsDialogue, state).cathodeArea;
-  result.reach.electrics = true;
+  runElectrics(result);
   return DesignVerdict::Accepted;
 }
 
 }  // namespace
 
-DesignResult runDesign(const DesignInputs& inputs, DesignTrace* trace) {
+DesignResult runDesign(const DesignInputs& inputs, DesignTrace* trace, PowerModel model) {
   DesignResult result;
   result.inputs = inputs;
+  result.model = model;
   markResonatorUnstored(result.state);
   // A fault is this design's verdict; the other designs go on.
   const std::optional<Fault> fault = catchFault([&] { result.verdict = runStages(result, trace); });

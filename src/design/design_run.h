@@ -6,8 +6,10 @@
 
 #include <string_view>
 
+#include "converged/converged_power.h"
 #include "design/design_inputs.h"
 #include "design/design_verdict.h"
+#include "design/power_model.h"
 #include "stage/design_state.h"
 
 namespace hene {
@@ -31,6 +33,19 @@ struct DesignReach {
   bool electrics = false;  // Utr, Pn, efficiency, Fk
 };
 
+// What the converged model gave, where the run asked for it.
+struct ConvergedResult {
+  bool ran = false;  // the resonator stage accepted the design, so the model had its input
+  // Its own outcome: accepted where it lases, else the power stage's verdicts
+  // (negative cavity loss, no generation at any T2, too many modes) or not
+  // converging, or fault.
+  DesignVerdict verdict = DesignVerdict::Accepted;
+  int fault = 0;
+  ConvergedPower power;
+  double efficiency = 0;  // its output power over the pump power the electrics work out
+  bool lases() const { return ran && verdict == DesignVerdict::Accepted; }
+};
+
 struct DesignResult {
   DesignInputs inputs;
   DesignState state;  // as the dialogue would have stored it
@@ -38,10 +53,16 @@ struct DesignResult {
   DesignReach reach;
   int fault = 0;  // the fault number when verdict is Fault
   double Fk = 0;  // cm^2, cathode area as the electrics screen works it out
+  // The models of the output power that ran. With the converged model alone
+  // the power stage does not run (reach.power stays false) and the verdict
+  // takes the converged model's outcome in its place.
+  PowerModel model = PowerModel::Dialogue;
+  ConvergedResult converged;
 };
 
 // With `trace`, what the run shows along the way is kept there too (at some
 // cost: not for sweeps).
-DesignResult runDesign(const DesignInputs& inputs, DesignTrace* trace = nullptr);
+DesignResult runDesign(const DesignInputs& inputs, DesignTrace* trace = nullptr,
+                       PowerModel model = PowerModel::Dialogue);
 
 }  // namespace hene

@@ -34,6 +34,9 @@ bool theta(const DesignResult& r) { return r.reach.theta; }
 bool results(const DesignResult& r) { return r.reach.results; }
 bool power(const DesignResult& r) { return r.reach.power; }
 bool electrics(const DesignResult& r) { return r.reach.electrics; }
+// The dialogue's efficiency is its power over the pump power: both there.
+bool powerAndElectrics(const DesignResult& r) { return r.reach.power && r.reach.electrics; }
+bool convergedLases(const DesignResult& r) { return r.converged.lases(); }
 
 // An input, with the name, unit and meaning of its row in the inputs table.
 template <float DesignInputs::*Member>
@@ -60,7 +63,14 @@ DesignValue input(DesignStage stage) {
         [](const DesignResult& r) { return double(r.state.name); }, reach, true \
   }
 
-const std::array<DesignValue, 32> kValues = {{
+#define HENE_CONVERGED(key, unit, meaning, stage, member, percent)                                 \
+  {                                                                                                \
+#key, unit, meaning, stage, false, false,                                                      \
+        [](const DesignResult& r) { return double(r.converged.member); }, convergedLases, percent, \
+                                                                       true                        \
+  }
+
+const std::array<DesignValue, 39> kValues = {{
     input<&DesignInputs::D>(Stage::Discharge),
     HENE_STORED(p, "mm Hg", "gas pressure of maximum gain", Stage::Discharge, discharge),
     HENE_STORED(delta, "1", "neon fraction of the mixture", Stage::Discharge, discharge),
@@ -91,20 +101,37 @@ const std::array<DesignValue, 32> kValues = {{
     HENE_STORED(P, "mW", "output power", Stage::Power, power),
     HENE_SHARE(T2, "1", "output mirror transmission", Stage::Power, power),
     HENE_STORED(N, "1", "number of longitudinal modes", Stage::Power, power),
+    HENE_CONVERGED(Pc, "mW", "output power, converged model", Stage::Power, power.P, false),
+    HENE_CONVERGED(T2c, "1", "its output mirror transmission", Stage::Power, power.T2, true),
+    HENE_CONVERGED(Nc, "1", "its oscillating longitudinal modes", Stage::Power, power.N, false),
+    HENE_CONVERGED(PdriftMin, "mW", "least power as the modes drift", Stage::Power, power.driftMin,
+                   false),
+    HENE_CONVERGED(PdriftMean, "mW", "mean power as the modes drift", Stage::Power, power.driftMean,
+                   false),
+    HENE_CONVERGED(PdriftMax, "mW", "most power as the modes drift", Stage::Power, power.driftMax,
+                   false),
 
     HENE_STORED(Utr, "V", "tube voltage", Stage::Electrics, electrics),
     HENE_STORED(Pn, "W", "pump power", Stage::Electrics, electrics),
-    HENE_SHARE(efficiency, "1", "output power over pump power", Stage::Electrics, electrics),
+    HENE_SHARE(efficiency, "1", "output power over pump power", Stage::Electrics,
+               powerAndElectrics),
+    HENE_CONVERGED(efficiencyc, "1", "converged power over pump power", Stage::Electrics,
+                   efficiency, true),
     {"Fk", "cm^2", "cathode area", Stage::Electrics, false, false,
      [](const DesignResult& r) { return r.Fk; }, electrics},
 }};
 
 #undef HENE_STORED
+#undef HENE_CONVERGED
 #undef HENE_SHARE
 
 }  // namespace
 
 std::span<const DesignValue> designValues() { return kValues; }
+
+bool writtenFor(const DesignValue& value, PowerModel model) {
+  return !value.converged || runsConverged(model);
+}
 
 std::string valueText(const DesignValue& value, const DesignResult& result) {
   const double number = value.read(result);
@@ -116,11 +143,23 @@ std::string_view regimeName(const DesignResult& result) {
   return isMultimode(result.state) ? "multimode" : "single-mode";
 }
 
+std::string_view convergedRegimeName(const DesignResult& result) {
+  if (!result.converged.lases()) return {};
+  return result.converged.power.multimode ? "multimode" : "single-mode";
+}
+
+std::string_view convergedVerdictName(const DesignResult& result) {
+  if (!result.converged.ran) return {};
+  return verdictName(result.converged.verdict);
+}
+
 DesignStage stoppingStage(const DesignResult& result) {
   if (result.verdict != DesignVerdict::Fault) return verdictRow(result.verdict).stage;
   if (!result.reach.discharge) return DesignStage::Discharge;
   if (!result.reach.results) return DesignStage::Resonator;
-  if (!result.reach.power) return DesignStage::Power;
+  // With the converged model in place of the power stage, its power is the stage's result.
+  const bool powered = runsDialogue(result.model) ? result.reach.power : result.converged.lases();
+  if (!powered) return DesignStage::Power;
   return DesignStage::Electrics;
 }
 

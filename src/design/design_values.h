@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "design/design_verdict.h"
+#include "design/power_model.h"
 
 namespace hene {
 
@@ -25,9 +26,14 @@ struct DesignValue {
   // A fraction a person reads in % (as the dialogue shows it); the CSV and
   // JSON keep the fraction.
   bool readInPercent = false;
+  // A figure of the converged model: written only for a run that computes it.
+  bool converged = false;
 };
 
 std::span<const DesignValue> designValues();
+
+// Whether a run with `model` writes the value (null or empty where not reached).
+bool writtenFor(const DesignValue& value, PowerModel model);
 
 // The value in the fewest digits that read back as it was stored: as a float
 // for a single-precision value, the digits of the CSV table.
@@ -35,6 +41,10 @@ std::string valueText(const DesignValue& value, const DesignResult& result);
 
 // "single-mode" or "multimode" once the power stage has its results, else empty.
 std::string_view regimeName(const DesignResult& result);
+// The same of the converged model, once it lases.
+std::string_view convergedRegimeName(const DesignResult& result);
+// The converged model's verdict once it ran, else empty.
+std::string_view convergedVerdictName(const DesignResult& result);
 
 // The verdict's stage: where a design that is not accepted stops.
 DesignStage stoppingStage(const DesignResult& result);

@@ -14,6 +14,12 @@ DesignVerdict verdictOf(PowerStop stop) {
   return DesignVerdict::Accepted;  // the results; a refused regime is not answered headless
 }
 
+DesignVerdict verdictOf(ConvergedVerdict outcome) {
+  for (const VerdictRow& row : kVerdicts)
+    if (row.converged == outcome) return row.verdict;
+  return DesignVerdict::Accepted;
+}
+
 std::string_view stageName(DesignStage stage) {
   switch (stage) {
     case DesignStage::Discharge:

@@ -1,12 +1,14 @@
 #pragma once
 // Every way a design's run can end, declared once: its name in the outputs and
 // documents, the stage it stops in, how a sweep's plot shows it, and the
-// resonator rejection or power-stage stop it comes from.
+// resonator rejection, power-stage stop or converged model's outcome it comes
+// from.
 
 #include <array>
 #include <optional>
 #include <string_view>
 
+#include "converged/converged_verdict.h"
 #include "power/power_flow.h"
 #include "resonator/resonator_verdict.h"
 
@@ -29,6 +31,7 @@ enum class DesignVerdict {
   NegativeLoss,
   TooManyModes,
   Unsettled,
+  NotConverging,
   Fault,
 };
 
@@ -48,6 +51,7 @@ struct VerdictRow {
   PlotCategory category;
   std::optional<ResonatorVerdict> resonator;  // the rejection that gives it
   std::optional<PowerStop> power;             // the power stage's stop that gives it
+  std::optional<ConvergedVerdict> converged;  // the converged model's outcome that gives it
 };
 
 namespace verdict_table {
@@ -56,36 +60,43 @@ using enum DesignStage;
 using C = PlotCategory;
 using R = ResonatorVerdict;
 using P = PowerStop;
+using CV = ConvergedVerdict;
 constexpr std::nullopt_t none = std::nullopt;
 
 inline constexpr auto kRows = std::to_array<VerdictRow>({
-    {Accepted, "accepted", Electrics, C::Lasing, none, none},
+    {Accepted, "accepted", Electrics, C::Lasing, none, none, none},
     // no search is tried for such a bore diameter
-    {DiameterRefused, "diameter refused", Discharge, C::NotComputed, none, none},
+    {DiameterRefused, "diameter refused", Discharge, C::NotComputed, none, none, none},
     // the search found no physical optimum
-    {NoDischargeOptimum, "no discharge optimum", Discharge, C::NotComputed, none, none},
-    {Unstable, "unstable", Resonator, C::Unstable, R::Unstable, none},
-    {ModeTooLarge, "mode too large", Resonator, C::Rejected, R::ModeTooLarge, none},
-    {RearBeamTooLarge, "rear beam too large", Resonator, C::Rejected, R::RearBeamTooLarge, none},
-    {OutputBeamTooLarge, "output beam too large", Resonator, C::Rejected, R::OutputBeamTooLarge,
+    {NoDischargeOptimum, "no discharge optimum", Discharge, C::NotComputed, none, none, none},
+    {Unstable, "unstable", Resonator, C::Unstable, R::Unstable, none, none},
+    {ModeTooLarge, "mode too large", Resonator, C::Rejected, R::ModeTooLarge, none, none},
+    {RearBeamTooLarge, "rear beam too large", Resonator, C::Rejected, R::RearBeamTooLarge, none,
      none},
-    {ConvexMirror, "convex mirror", Resonator, C::Rejected, R::ConvexMirror, none},
+    {OutputBeamTooLarge, "output beam too large", Resonator, C::Rejected, R::OutputBeamTooLarge,
+     none, none},
+    {ConvexMirror, "convex mirror", Resonator, C::Rejected, R::ConvexMirror, none, none},
     // both radii positive, at the edge of stability
-    {StabilityLimit, "stability limit", Resonator, C::Rejected, R::StabilityLimit, none},
+    {StabilityLimit, "stability limit", Resonator, C::Rejected, R::StabilityLimit, none, none},
     // a diffraction loss outside 0..100 %
-    {LossOutOfRange, "loss out of range", Resonator, C::Rejected, R::LossOutOfRange, none},
+    {LossOutOfRange, "loss out of range", Resonator, C::Rejected, R::LossOutOfRange, none, none},
     // the generation condition of the resonator fails
-    {NoGeneration, "no generation", Resonator, C::NotLasing, none, none},
+    {NoGeneration, "no generation", Resonator, C::NotLasing, none, none, none},
     // the power stage finds no transmission that lases
-    {NoGenerationAtAnyT2, "no generation at any T2", Power, C::NotLasing, none, P::NoGeneration},
+    {NoGenerationAtAnyT2, "no generation at any T2", Power, C::NotLasing, none, P::NoGeneration,
+     CV::NoGeneration},
     // G makes the cavity loss negative
-    {NegativeLoss, "negative cavity loss", Power, C::NotLasing, none, P::NegativeLoss},
-    // more modes above threshold than the mode table holds
-    {TooManyModes, "too many modes", Power, C::NotComputed, none, P::TooManyModes},
+    {NegativeLoss, "negative cavity loss", Power, C::NotLasing, none, P::NegativeLoss, none},
+    // more modes above threshold than the mode table holds (the converged
+    // model: more than 200 on one side of the line)
+    {TooManyModes, "too many modes", Power, C::NotComputed, none, P::TooManyModes,
+     CV::TooManyModes},
     // the mode intensities did not settle
-    {Unsettled, "modes unsettled", Power, C::NotComputed, none, P::Unsettled},
+    {Unsettled, "modes unsettled", Power, C::NotComputed, none, P::Unsettled, none},
+    // the converged model's steady state of the modes did not settle
+    {NotConverging, "not converging", Power, C::NotComputed, none, none, CV::NotConverging},
     // an arithmetic fault ended the calculation
-    {Fault, "fault", Electrics, C::NotComputed, none, none},
+    {Fault, "fault", Electrics, C::NotComputed, none, none, none},
 });
 
 constexpr bool inEnumOrder() {
@@ -109,6 +120,8 @@ constexpr std::string_view verdictName(DesignVerdict verdict) { return verdictRo
 DesignVerdict verdictOf(ResonatorVerdict rejection);
 // The verdict of the power stage's stop; Accepted for its results.
 DesignVerdict verdictOf(PowerStop stop);
+// The verdict of the converged model's outcome; Accepted where it lases.
+DesignVerdict verdictOf(ConvergedVerdict outcome);
 
 // "discharge", "resonator", "power", "electrics".
 std::string_view stageName(DesignStage stage);

@@ -40,7 +40,9 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   out.push_back(',');
   out.append(regimeName(result));
   for (const float value : {s.P, s.T2, s.N}) cell(out, value, reach.power);
-  for (const float value : {s.Utr, s.Pn, s.efficiency}) cell(out, value, reach.electrics);
+  cell(out, s.Utr, reach.electrics);
+  cell(out, s.Pn, reach.electrics);
+  cell(out, s.efficiency, reach.electrics && reach.power);
   out.push_back(',');
   if (reach.electrics) appendShortest(out, result.Fk);
   out.push_back(',');
@@ -87,6 +89,37 @@ std::string buildableCell(const DesignResult& result) {
 
 void appendBuildableCsvRow(std::string& out, const DesignResult& result) {
   appendCsvRowWith(out, result, buildableCell(result));
+}
+
+std::string convergedCsvHeader(PowerModel model) {
+  if (!runsConverged(model)) return {};
+  std::string header = ",verdictc,regimec";
+  for (const DesignValue& value : designValues()) {
+    if (value.converged) header += "," + std::string(value.key);
+  }
+  return header;
+}
+
+std::string convergedCells(const DesignResult& result) {
+  if (!runsConverged(result.model)) return {};
+  std::string cells = ",";
+  cells += convergedVerdictName(result);
+  cells += ",";
+  cells += convergedRegimeName(result);
+  for (const DesignValue& value : designValues()) {
+    if (!value.converged) continue;
+    cells.push_back(',');
+    if (value.reached(result)) cells += valueText(value, result);
+  }
+  return cells;
+}
+
+std::string designCsvHeader(PowerModel model) {
+  return csvHeaderWith(",buildable" + convergedCsvHeader(model));
+}
+
+void appendDesignCsvRow(std::string& out, const DesignResult& result) {
+  appendCsvRowWith(out, result, buildableCell(result) + convergedCells(result));
 }
 
 }  // namespace hene

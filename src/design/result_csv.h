@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "design/power_model.h"
+
 namespace hene {
 
 struct DesignResult;
@@ -30,5 +32,16 @@ std::string buildableCsvHeader();
 void appendBuildableCsvRow(std::string& out, const DesignResult& result);
 // The buildable cell alone, with its leading comma.
 std::string buildableCell(const DesignResult& result);
+
+// The converged model's columns, each with its leading comma: its verdict
+// (verdictc) and regime (regimec), then its figures (Pc ... efficiencyc).
+// Empty for a model without them.
+std::string convergedCsvHeader(PowerModel model);
+std::string convergedCells(const DesignResult& result);
+
+// The table of hene design and hene sweep for a run of `model`: the buildable
+// table and, where the run computes them, the converged model's columns.
+std::string designCsvHeader(PowerModel model);
+void appendDesignCsvRow(std::string& out, const DesignResult& result);
 
 }  // namespace hene

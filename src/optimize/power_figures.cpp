@@ -4,17 +4,24 @@
 
 namespace hene {
 
-std::optional<PowerModel> powerModelNamed(std::string_view name) {
-  if (name == "dialogue") return PowerModel::Dialogue;
-  return std::nullopt;
+DesignResult runDesignWith(const DesignInputs& inputs, PowerModel model) {
+  return runDesign(inputs, nullptr, model);
 }
 
-std::string_view powerModelName(PowerModel) { return "dialogue"; }
-
-DesignResult runDesignWith(const DesignInputs& inputs, PowerModel) { return runDesign(inputs); }
-
-PowerFigures powerFigures(const DesignResult& result, PowerModel) {
+PowerFigures powerFigures(const DesignResult& result, PowerModel model) {
   PowerFigures figures;
+  if (runsConverged(model)) {
+    const ConvergedResult& converged = result.converged;
+    if (!converged.lases()) return figures;
+    figures.single = !converged.power.multimode;
+    figures.P = converged.power.P;
+    figures.T2 = converged.power.T2;
+    figures.N = converged.power.N;
+    figures.Pmin = converged.power.driftMin;
+    figures.efficiency = converged.efficiency;
+    figures.lases = figures.P > 0;
+    return figures;
+  }
   if (!result.reach.power) return figures;
   const DesignState& s = result.state;
   figures.single = s.modeFactor != 1.5f;

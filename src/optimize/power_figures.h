@@ -8,17 +8,16 @@
 #include <string_view>
 
 #include "design/design_inputs.h"
+#include "design/power_model.h"
 
 namespace hene {
 
 struct DesignResult;
-enum class PowerModel { Dialogue };
 
-// The model the studies use unless told otherwise.
-inline constexpr PowerModel kStudyModel = PowerModel::Dialogue;
-
-std::optional<PowerModel> powerModelNamed(std::string_view name);
-std::string_view powerModelName(PowerModel model);
+// The model the studies use unless told otherwise: a search or a derivative
+// on the dialogue's power, with its jumps between neighbouring designs, is
+// misled.
+inline constexpr PowerModel kStudyModel = PowerModel::Converged;
 
 struct PowerFigures {
   bool lases = false;   // the model gives a power (> 0) and the electrics are worked out

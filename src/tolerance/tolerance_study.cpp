@@ -90,7 +90,9 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
   std::vector<DesignResult> aroundResults;
   SweepCallbacks collect;
   collect.result = [&](const DesignResult& result) { aroundResults.push_back(result); };
-  runSweep(DesignTable(around), problem.jobs, collect);
+  // The row for the dialogue's jumps needs the dialogue's power, whatever the model.
+  const PowerModel aroundModel = runsDialogue(problem.model) ? problem.model : PowerModel::Both;
+  runSweep(DesignTable(around), problem.jobs, collect, aroundModel);
   summary.nominal = aroundResults[0];
   const PowerFigures nominalPower = powerFigures(summary.nominal, problem.model);
   summary.nominalLases = nominalPower.lases;
@@ -152,7 +154,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
     ++index;
   };
   sampled.progress = callbacks.progress;
-  runSweep(Samples(problem), problem.jobs, sampled);
+  runSweep(Samples(problem), problem.jobs, sampled, problem.model);
   summary.lasingShare = wilsonInterval(summary.lasing, summary.samples);
   summary.regimeShare = wilsonInterval(summary.inNominalRegime, summary.samples);
 
