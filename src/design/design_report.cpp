@@ -1,5 +1,6 @@
 #include "design/design_report.h"
 
+#include <cctype>
 #include <string_view>
 
 #include "base/fault.h"
@@ -32,26 +33,13 @@ std::string_view faultMeaning(int number) {
   }
 }
 
-std::string_view stageTitle(DesignStage stage) {
-  switch (stage) {
-    case DesignStage::Discharge:
-      return "Discharge";
-    case DesignStage::Resonator:
-      return "Resonator";
-    case DesignStage::Power:
-      return "Power";
-    case DesignStage::Electrics:
-      return "Electrics";
-  }
-  return "Electrics";
-}
-
 const char* const kAnotherTry = "; a larger G or another resonator may do";
 
 // The heading of a stage: its name, the resonator's verdict or the power's regime.
 std::string stageHeading(DesignStage stage, const DesignResult& result, bool stopsHere,
                          bool reached) {
-  std::string heading(stageTitle(stage));
+  std::string heading(stageName(stage));
+  heading[0] = char(std::toupper(static_cast<unsigned char>(heading[0])));
   if (!reached) return heading + ": not reached";
   if (stopsHere) {
     heading += ": ";
@@ -196,8 +184,8 @@ std::string designReport(const DesignResult& result) {
   out += accepted ? ": accepted\n" : ": " + std::string(verdictName(result.verdict)) + '\n';
 
   const DesignStage stop = stoppingStage(result);
-  for (const DesignStage stage : {DesignStage::Discharge, DesignStage::Resonator,
-                                  DesignStage::Power, DesignStage::Electrics}) {
+  for (const StageRow& row : kStages) {
+    const DesignStage stage = row.stage;
     const bool stopsHere = !accepted && stage == stop;
     const bool reached = accepted || int(stage) <= int(stop);
     out += '\n' + stageHeading(stage, result, stopsHere, reached) + '\n';
