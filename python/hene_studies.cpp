@@ -91,7 +91,7 @@ py::dict optimize(const std::array<py::object, kInputCount>& inputs, py::object 
   try {
     plan = makeOptimizePlan(options);
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(pythonWords(error.what()));
   }
   std::vector<Evaluation> evaluations;
   OptimizeCallbacks callbacks;
@@ -129,7 +129,7 @@ py::dict tolerance(const std::array<py::object, kInputCount>& inputs,
   try {
     problem = makeToleranceProblem(options);
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(pythonWords(error.what()));
   }
   std::vector<DesignResult> drawn;
   ToleranceCallbacks callbacks;
