@@ -64,8 +64,7 @@ bool startScan(PowerWork& work, DesignState& state) {
   state.T2 = store(lowering * homogeneousOptimum, place(23));
   work.t2Step = store(double(state.T2) / 5, place(24));
   if (state.T2 < 0) return false;
-  if (isMultimode(state))
-    state.modeArea = store(physics::multimodeArea(state.modeArea), place(25));
+  if (isMultimode(state)) state.modeArea = store(physics::multimodeArea(state.modeArea), place(25));
   return true;
 }
 
