@@ -31,9 +31,11 @@ TEST(InputUnits, TheDecimalPointMovesInTheText) {
 
 TEST(InputUnits, AnUnknownUnitIsRefusedNamingTheKnownOnes) {
   for (const auto& [input, text, told] :
-       {std::tuple{D, "2in", "unknown unit 'in' in '2in': D takes mm, cm or m (a bare number is in cm)"},
+       {std::tuple{D, "2in",
+                   "unknown unit 'in' in '2in': D takes mm, cm or m (a bare number is in cm)"},
         std::tuple{G, "1mm", "unknown unit 'mm' in '1mm': G takes % (a bare number is in %)"},
-        std::tuple{R1, "1x", "unknown unit 'x' in '1x': R1 takes mm, cm or m (a bare number is in m)"}}) {
+        std::tuple{R1, "1x",
+                   "unknown unit 'x' in '1x': R1 takes mm, cm or m (a bare number is in m)"}}) {
     try {
       inOwnUnit(text, input);
       ADD_FAILURE() << text;
