@@ -28,7 +28,6 @@ namespace hene {
 namespace {
 
 using python::inputTexts;
-using python::lossTables;
 using python::optionName;
 using python::resultDict;
 
@@ -40,12 +39,12 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   try {
     inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(python::pythonWords(error.what()));
   }
   DesignResult result;
   {
     py::gil_scoped_release released;
-    result = runDesign(inputs, lossTables());
+    result = runDesign(inputs);
   }
   return resultDict(result);
 }
@@ -63,14 +62,14 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
     if (!format) throw InputError("path " + name + ": the file must end in .svg or .png");
     openOutput(file, name);
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(python::pythonWords(error.what()));
   }
   DesignResult result;
   GnuplotOutcome outcome;
   {
     py::gil_scoped_release released;
     DesignTrace trace;
-    result = runDesign(inputs, lossTables(), &trace);
+    result = runDesign(inputs, &trace);
     const DesignSheet sheet(result, trace);
     outcome = runGnuplot(
         [&](const std::string& dataName, const std::string& pictureName) {
@@ -103,7 +102,7 @@ std::unique_ptr<DesignList> designsFromDicts(const py::iterable& rows) {
     try {
       designs.push_back(singleDesignInputs(inputTexts(values, false)));
     } catch (const InputError& error) {
-      throw py::value_error(which + ": " + error.what());
+      throw py::value_error(which + ": " + python::pythonWords(error.what()));
     } catch (const py::type_error& error) {
       throw py::type_error(which + ": " + error.what());
     }
@@ -165,7 +164,7 @@ py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, p
     }
     if (!jobs.is_none()) threads = threadCount(jobs);
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(python::pythonWords(error.what()));
   }
 
   std::vector<DesignResult> results;
@@ -177,7 +176,7 @@ py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, p
   {
     py::gil_scoped_release released;
     try {
-      runSweep(*list, lossTables(), threads, callbacks);
+      runSweep(*list, threads, callbacks);
     } catch (const python::Interrupted&) {
       interrupted = true;
     }

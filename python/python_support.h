@@ -1,5 +1,5 @@
 #pragma once
-// What the functions of hene._core share: the loss tables, the texts that
+// What the functions of hene._core share: the texts that
 // Python values give for the inputs, a design as a dict, and Ctrl-C while the
 // designs run without the GIL.
 
@@ -13,17 +13,17 @@
 namespace hene {
 
 struct DesignResult;
-struct LossTables;
 
 namespace python {
 
 namespace py = pybind11;
 
-// Loaded once; every thread only reads them.
-const LossTables& lossTables();
-
 // "--D" ... "--G".
 std::string optionName(int input);
+
+// A message of the command line in Python's words: each option named as its
+// keyword ("option --G: ..." as "G=: ...", "--tol-D" as "tol_D=").
+std::string pythonWords(const std::string& message);
 
 // The text a Python value gives for an input (named in a TypeError): a text
 // as it is, a float as its repr (written so that an answer reads it:

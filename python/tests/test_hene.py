@@ -6,6 +6,7 @@ import csv
 import io
 import json
 import os
+import re
 import signal
 import struct
 import subprocess
@@ -16,6 +17,12 @@ import time
 import unittest
 
 import hene
+
+
+def python_words(message):
+    """A command line's message with each option named as Python's keyword."""
+    return re.sub(r"(?:option )?--([A-Za-z][\w-]*)",
+                  lambda m: m.group(1).replace("-", "_") + "=", message)
 
 HENE = os.environ["HENE_BINARY"]
 SOURCE = os.environ["HENE_SOURCE_DIR"]
@@ -218,6 +225,15 @@ class Schema(unittest.TestCase):
 class Studies(CsvComparison):
     """hene.optimize and hene.tolerance against hene optimize and hene tolerance."""
 
+    def assert_judged_as_csv(self, evaluation, row):
+        """The search's own cells of a row (popped from it) against the fields."""
+        self.assertEqual(row.pop("feasible"), "true" if evaluation["feasible"] else "false")
+        self.assertEqual(row.pop("failing"), evaluation["failing"] or "")
+        self.assertEqual(float(row.pop("clearance")), evaluation["clearance"])
+        for key in ("margin", "P05", "yield"):
+            cell = row.pop(key)
+            self.assertEqual(None if cell == "" else float(cell), evaluation[key], key)
+
     def test_optimize_finds_the_commands_design_and_trace(self):
         box = ["--D", "0.2", "--R1", "0.5:5", "--R2", "5", "--L", "100", "--Lr", "20:300",
                "--G", "1", "--max-evals", "150", "--seed", "3", "--max-modes", "5"]
@@ -232,36 +248,62 @@ class Studies(CsvComparison):
         self.assertTrue(result["found"])
         self.assertEqual(result["evaluations"], int(row.pop("evaluations")))
         row.pop("seed")
+        self.assertEqual(row.pop("agreement"),
+                         f"{result['agreeing']}/{result['localSearches']}")
+        self.assert_judged_as_csv(result["best"], row)
         self.assert_same_as_csv(result["best"], row)
         self.assertLessEqual(result["best"]["N"], 5)
         self.assertEqual(len(result["trace"]), len(trace))
         for evaluation, line in zip(result["trace"], trace):
             self.assertEqual(evaluation["evaluation"], int(line.pop("evaluation")))
             line.pop("seed")
+            self.assert_judged_as_csv(evaluation, line)
             self.assert_same_as_csv(evaluation, line)
 
     def test_tolerance_draws_the_commands_samples(self):
-        design = ["--D", "0.2", "--R1", "2", "--R2", "5", "--L", "100", "--Lr", "50", "--G", "1"]
+        design = ["--D", "0.2", "--R1", "2", "--R2", "5", "--L", "40", "--Lr", "50", "--G", "1"]
         with tempfile.TemporaryDirectory() as directory:
             samples_file = os.path.join(directory, "samples.csv")
             done = run_hene("tolerance", *design, "--tol-Lr", "1", "--tol-R1", "2%",
                             "--samples", "40", "--normal", "--seed", "7", "--out", samples_file)
             with open(samples_file) as file:
                 rows = list(csv.DictReader(file))
-        study = hene.tolerance(D=0.2, R1=2, R2=5, L=100, Lr=50, G=1, tol_Lr=1, tol_R1="2%",
+        study = hene.tolerance(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1, tol_Lr=1, tol_R1="2%",
                                samples=40, normal=True, seed=7, jobs=3, keep_samples=True)
         self.assertEqual(study["samples"], 40)
         self.assertEqual(len(study["sampleResults"]), len(rows))
-        for sample, row in zip(study["sampleResults"], rows):
+        for k, (sample, row) in enumerate(zip(study["sampleResults"], rows)):
             row.pop("sample")
             row.pop("seed")
+            self.assertEqual(float(row.pop("clearance")), study["clearances"][k])
+            margin = row.pop("margin")
+            self.assertEqual(None if margin == "" else float(margin), study["margins"][k])
             self.assert_same_as_csv(sample, row)
         lasing = sum(r["regime"] != "" for r in rows)
         self.assertEqual(study["lasing"], lasing)
         self.assertIn(f"lasing:                {lasing} of 40", done.stdout)
-        self.assertEqual(study["nominal"], hene.design(D=0.2, R1=2, R2=5, L=100, Lr=50, G=1))
+        self.assertEqual(study["nominal"], hene.design(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1))
         self.assertEqual(len(study["lasingPowers"]), lasing)
         self.assertTrue(study["sensitivity"]["Lr"]["known"])
+
+    def test_the_new_goals_and_the_front(self):
+        box = dict(D=(0.1, 0.5), R1=2, R2=1000, L=30, Lr=(35, 100), G=1, jobs=2)
+        shortest = hene.optimize(**{**box, "L": (20, 60)}, minimize="L", min_power=5,
+                                 max_evals=150)
+        self.assertTrue(shortest["found"])
+        self.assertGreaterEqual(shortest["best"]["P"], 5)
+        robust = hene.optimize(**box, maximize="P05", tol_R1="3%", tol_Lr=0.5, samples=20,
+                               max_evals=60)
+        self.assertLessEqual(robust["best"]["P05"], robust["best"]["P"])
+        self.assertEqual(robust["best"]["score"], robust["best"]["P05"])
+        self.assertIsInstance(robust["binding"], list)
+        front = hene.front(**box, front="Pn", front_points=3, max_evals=100)
+        self.assertEqual(front["axis"], "Pn")
+        self.assertEqual(front["point"], [1, 2, 3])
+        self.assertEqual(len(front["P"]), 3)
+        self.assertTrue(all(front["found"]))
+        with self.assertRaises(TypeError):
+            hene.optimize(**box, maximise="P")
 
     def test_their_bad_input_has_the_command_lines_message(self):
         good = dict(D="0.2", R1="0.5:5", R2="5", L="100", Lr="50", G="1")
@@ -280,7 +322,7 @@ class Studies(CsvComparison):
                 message = done.stderr.splitlines()[0].removeprefix(f"hene {command}: ")
                 with self.assertRaises(ValueError) as raised:
                     function(**inputs)
-                self.assertEqual(str(raised.exception), message)
+                self.assertEqual(str(raised.exception), python_words(message))
 
 
 class BadInput(unittest.TestCase):
@@ -299,7 +341,7 @@ class BadInput(unittest.TestCase):
                 message = done.stderr.splitlines()[0].removeprefix("hene sweep: ")
                 with self.assertRaises(ValueError) as raised:
                     hene.sweep(**inputs)
-                self.assertEqual(str(raised.exception), message)
+                self.assertEqual(str(raised.exception), python_words(message))
 
     def test_the_message_of_a_design(self):
         good = dict(D="0.2", R1="1", R2="1", L="40", Lr="45", G="1")
@@ -311,14 +353,14 @@ class BadInput(unittest.TestCase):
                 message = done.stderr.splitlines()[0].removeprefix("hene design: ")
                 with self.assertRaises(ValueError) as raised:
                     hene.design(**inputs)
-                self.assertEqual(str(raised.exception), message)
+                self.assertEqual(str(raised.exception), python_words(message))
 
     def test_what_python_alone_can_get_wrong(self):
         good = dict(D=0.2, R1=1, R2=1, L=40, Lr=45, G=1)
         for change, error, text in [
-            (dict(D=None), ValueError, "no --D: a design needs every input"),
-            (dict(R2="1,2"), ValueError, "option --R2: '1,2' is a list or a range"),
-            (dict(L=float("inf")), ValueError, "option --L: 'inf' is not a number"),
+            (dict(D=None), ValueError, "no D=: a design needs every input"),
+            (dict(R2="1,2"), ValueError, "R2=: '1,2' is a list or a range"),
+            (dict(L=float("inf")), ValueError, "L=: 'inf' is not a number"),
             (dict(G=True), TypeError, "G: a number or a text, not True"),
             (dict(Lr=[45]), TypeError, "Lr: a number or a text, not list"),
         ]:
@@ -333,7 +375,7 @@ class BadInput(unittest.TestCase):
             with self.assertRaises(ValueError) as raised:
                 hene.sweep(**{**good, **arguments})
             self.assertTrue(str(raised.exception).startswith(text), str(raised.exception))
-        with self.assertRaisesRegex(ValueError, "^design 2: option --D: 'x' is not a number$"):
+        with self.assertRaisesRegex(ValueError, "^design 2: D=: 'x' is not a number$"):
             hene.sweep([good, {**good, "D": "x"}])
         with self.assertRaisesRegex(ValueError, "^design 1: unknown input 'd'$"):
             hene.sweep([{"d": 1}])
@@ -350,8 +392,8 @@ class PythonValues(unittest.TestCase):
     def test_a_design_dict_without_an_input_or_of_a_wrong_type_is_named(self):
         without_g = {k: v for k, v in self.GOOD.items() if k != "G"}
         for designs, error, text in [
-            ([without_g], ValueError, "design 1: no --G: a design needs every input"),
-            ([self.GOOD, {}], ValueError, "design 2: no --D: a design needs every input"),
+            ([without_g], ValueError, "design 1: no G=: a design needs every input"),
+            ([self.GOOD, {}], ValueError, "design 2: no D=: a design needs every input"),
             ([self.GOOD, {**self.GOOD, "G": [1]}], TypeError,
              "design 2: G: a number or a text, not list"),
             ([self.GOOD, {**self.GOOD, "Lr": None, "x": 1}], ValueError,
@@ -387,7 +429,7 @@ class PythonValues(unittest.TestCase):
                                  f"jobs: '{jobs}' is no number of threads (1 to 4096)")
                 for function, inputs in [(hene.optimize, {**self.GOOD, "R1": (0.5, 5)}),
                                          (hene.tolerance, self.GOOD)]:
-                    with self.assertRaisesRegex(ValueError, "--jobs"):
+                    with self.assertRaisesRegex(ValueError, "^jobs=: "):
                         function(**inputs, jobs=jobs)
 
     def test_any_finite_float_is_its_repr_typed_in_full(self):
@@ -401,7 +443,7 @@ class PythonValues(unittest.TestCase):
                          [hene.design(**{**self.GOOD, "G": g}) for g in gains])
         # Beyond single precision, as on the command line.
         for G in (1e308, -3.5e38):
-            with self.assertRaisesRegex(ValueError, "^option --G: .* is beyond single precision$"):
+            with self.assertRaisesRegex(ValueError, "^G=: .* is beyond single precision$"):
                 hene.design(**{**self.GOOD, "G": G})
         self.assertIn("repr", hene.__doc__)
 

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "design/design_run.h"
-#include "resonator/loss_tables.h"
 
 namespace hene::design_test {
 
-inline DesignResult run(DesignInputs inputs) { return runDesign(inputs, referenceLossTables()); }
+inline DesignResult run(DesignInputs inputs) { return runDesign(inputs); }
 
 struct StopCase {
   DesignInputs inputs;

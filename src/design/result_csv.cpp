@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
+#include "design/design_values.h"
 
 namespace hene {
 
@@ -37,7 +38,7 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   cell(out, s.loss00, reach.loss00);
   cell(out, s.loss01, reach.results);
   out.push_back(',');
-  if (reach.power) out.append(isMultimode(s) ? "multimode" : "single-mode");
+  out.append(regimeName(result));
   for (const float value : {s.P, s.T2, s.N}) cell(out, value, reach.power);
   for (const float value : {s.Utr, s.Pn, s.efficiency}) cell(out, value, reach.electrics);
   out.push_back(',');
@@ -45,6 +46,23 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   out.push_back(',');
   if (result.verdict == DesignVerdict::Fault) out += std::to_string(result.fault);
   out.push_back('\n');
+}
+
+std::string withUnits(const std::string& header) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < header.size()) {
+    std::size_t end = header.find_first_of(",\n", start);
+    if (end == std::string::npos) end = header.size();
+    const std::string_view name(header.data() + start, end - start);
+    out.append(name);
+    for (const DesignValue& value : designValues()) {
+      if (value.key == name && value.unit != "1") out += "[" + std::string(value.unit) + "]";
+    }
+    if (end < header.size()) out.push_back(header[end]);
+    start = end + 1;
+  }
+  return out;
 }
 
 std::string csvHeaderWith(const std::string& extraHeader) {
