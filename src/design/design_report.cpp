@@ -197,6 +197,10 @@ std::string stopReason(const DesignResult& result) {
              kAnotherTry;
     case DesignVerdict::Unsettled:
       return std::string("the intensities of the longitudinal modes did not settle") + kAnotherTry;
+    case DesignVerdict::NoPower:
+      return "the power stage gives " + quote("P", s.P, "mW") +
+             ": a design of no output power does not lase; smaller parasitic losses G or "
+             "another resonator may do";
     case DesignVerdict::Fault:
       return "arithmetic fault " + std::to_string(result.fault) + " (" +
              std::string(faultMeaning(result.fault)) + ") in the " +
@@ -222,7 +226,9 @@ std::string designReport(const DesignResult& result) {
   for (const DesignStage stage : {DesignStage::Discharge, DesignStage::Resonator,
                                   DesignStage::Power, DesignStage::Electrics}) {
     const bool stopsHere = !accepted && stage == stop;
-    const bool reached = accepted || int(stage) <= int(stop);
+    // A design of no power keeps the electrics' figures past its verdict's stage.
+    const bool reached = accepted || int(stage) <= int(stop) ||
+                         (stage == DesignStage::Electrics && result.reach.electrics);
     out += '\n' + stageHeading(stage, result, stopsHere, reached) + '\n';
     if (!reached) continue;
     appendValueLines(out, result, stage, true);

@@ -39,7 +39,6 @@ class Draws {
   std::uint64_t state_;
 };
 
-bool lases(const DesignResult& result) { return result.reach.power; }
 
 }  // namespace
 
