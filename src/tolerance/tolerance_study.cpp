@@ -39,7 +39,6 @@ class Draws {
   std::uint64_t state_;
 };
 
-
 }  // namespace
 
 double InputTolerance::halfWidth(float nominal) const {
