@@ -297,4 +297,33 @@ TEST(TerminalPty, PrinterReaderThatLeavesIsFault57) {
   ::waitpid(reader, nullptr, 0);
 }
 
+// The progress line of the batch commands on a terminal.
+TEST(TerminalPty, ASweepOntoTheTerminalItselfDrawsNoProgressLineIntoItsRows) {
+  PtyRun run(25, 80, "xterm",
+             {"sweep", "--D", "0.2", "--R1", "5", "--R2", "5", "--L", "100", "--G", "1", "--Lr",
+              "20:400:0.5"});
+  ASSERT_TRUE(run.started());
+  EXPECT_TRUE(run.waitFor("\r\n0.2,5,5,100,400,1,", 60s));  // the last row
+  ASSERT_TRUE(run.waitForEnd(60s));
+  EXPECT_TRUE(WIFEXITED(run.status()) && WEXITSTATUS(run.status()) == 0) << run.status();
+  EXPECT_EQ(run.output().find("designs/s"), std::string::npos);
+  EXPECT_EQ(run.output().find("\033[K"), std::string::npos);
+}
+
+TEST(TerminalPty, ASearchThatConvergesEndsItsProgressLineWithWhatItUsed) {
+  PtyRun run(25, 80, "xterm",
+             {"optimize", "--D", "0.2", "--R1", "2", "--R2", "5", "--L", "100", "--Lr", "100:300",
+              "--G", "1", "--max-evals", "20000"});
+  ASSERT_TRUE(run.started());
+  EXPECT_TRUE(run.waitFor("at evaluation 81 of 12852", 60s));
+  ASSERT_TRUE(run.waitForEnd(60s));
+  const std::string& output = run.output();
+  const std::size_t end = output.rfind("\033[K");
+  ASSERT_NE(end, std::string::npos) << output;
+  const std::size_t start = output.rfind('\r', end);
+  const std::string last = output.substr(start + 1, end - start - 1);
+  EXPECT_NE(last.find("] 12852/12852 100% "), std::string::npos) << last;
+  EXPECT_NE(last.find(" took 0:"), std::string::npos) << last;
+}
+
 }  // namespace

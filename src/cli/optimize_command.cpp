@@ -134,7 +134,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
   };
   callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
   const OptimizeResult result = optimizeDesign(problem, tables, callbacks);
-  output.finishProgress();
+  output.finishProgress(result.evaluations);
 
   RowOutput table(outFile, streams.out);
   table.text = csvHeaderWith(",evaluations,seed");

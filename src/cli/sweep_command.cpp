@@ -136,7 +136,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   loadLossTables(tables);  // once; every thread only reads them
   std::optional<SweepPlot> plot;
   if (plan.plotFormat) plot.emplace(plan.swept);
-  output.startProgress(plan.designs->size());
+  output.startProgress(plan.designs->size(), !tableFile);
 
   RowOutput table(tableFile, streams.out);
   if (!options.jsonLines) table.text = buildableCsvHeader();
