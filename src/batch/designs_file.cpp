@@ -6,6 +6,7 @@
 
 #include "base/input_error.h"
 #include "batch/sweep_values.h"
+#include "design/result_csv.h"
 
 namespace hene {
 
@@ -72,7 +73,7 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     return true;
   };
 
-  std::vector<int> columnInput;  // for each column, the input it holds
+  std::vector<int> columnInput;  // for each column, the input it holds; -1: read past
   while (nextLine()) {
     if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (isBlank(line)) continue;
@@ -80,6 +81,11 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     for (std::string_view name : splitCells(line)) {
       int input = 0;
       while (input < kInputCount && kInputNames[std::size_t(input)] != name) ++input;
+      // A table the program wrote reads back as its designs.
+      if (input == kInputCount && isResultColumn(name)) {
+        columnInput.push_back(-1);
+        continue;
+      }
       if (input == kInputCount) {
         throw InputError(where() + ": unknown column " + quotedInput(name) +
                          " (the columns are D, R1, R2, L, Lr, G)");
@@ -113,6 +119,7 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     }
     DesignInputs design;
     for (std::size_t column = 0; column < cells.size(); ++column) {
+      if (columnInput[column] < 0) continue;
       const std::string what =
           where() + ", column " + std::string(kInputNames[std::size_t(columnInput[column])]);
       design[columnInput[column]] = typedValue(cells[column], what);
