@@ -28,7 +28,6 @@ namespace hene {
 namespace {
 
 using python::inputTexts;
-using python::lossTables;
 using python::optionName;
 using python::resultDict;
 
@@ -45,7 +44,7 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   DesignResult result;
   {
     py::gil_scoped_release released;
-    result = runDesign(inputs, lossTables());
+    result = runDesign(inputs);
   }
   return resultDict(result);
 }
@@ -70,7 +69,7 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
   {
     py::gil_scoped_release released;
     DesignTrace trace;
-    result = runDesign(inputs, lossTables(), &trace);
+    result = runDesign(inputs, &trace);
     const DesignSheet sheet(result, trace);
     outcome = runGnuplot(
         [&](const std::string& dataName, const std::string& pictureName) {
@@ -177,7 +176,7 @@ py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, p
   {
     py::gil_scoped_release released;
     try {
-      runSweep(*list, lossTables(), threads, callbacks);
+      runSweep(*list, threads, callbacks);
     } catch (const python::Interrupted&) {
       interrupted = true;
     }

@@ -97,8 +97,7 @@ py::dict optimize(const std::array<py::object, kInputCount>& inputs, py::object 
   OptimizeCallbacks callbacks;
   if (trace) callbacks.evaluated = [&](const Evaluation& e) { evaluations.push_back(e); };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  const OptimizeResult result =
-      withoutGil([&] { return optimizeDesign(plan.problem, lossTables(), callbacks); });
+  const OptimizeResult result = withoutGil([&] { return optimizeDesign(plan.problem, callbacks); });
   py::dict out;
   out["found"] = result.found;
   out["best"] = evaluationDict(result.best);
@@ -139,7 +138,7 @@ py::dict tolerance(const std::array<py::object, kInputCount>& inputs,
   }
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
   const ToleranceSummary summary =
-      withoutGil([&] { return runToleranceStudy(problem, lossTables(), callbacks); });
+      withoutGil([&] { return runToleranceStudy(problem, callbacks); });
 
   py::dict out;
   out["nominal"] = resultDict(summary.nominal);

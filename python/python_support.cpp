@@ -5,7 +5,6 @@
 #include "design/design_report.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
-#include "resonator/loss_tables.h"
 
 namespace hene::python {
 
@@ -22,8 +21,6 @@ py::object textOrNone(std::string_view text) {
 }
 
 }  // namespace
-
-const LossTables& lossTables() { return referenceLossTables(); }
 
 std::string optionName(int input) { return "--" + std::string(kInputNames[std::size_t(input)]); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the functions of hene._core share: the loss tables, the texts that
+// What the functions of hene._core share: the texts that
 // Python values give for the inputs, a design as a dict, and Ctrl-C while the
 // designs run without the GIL.
 
@@ -13,14 +13,10 @@
 namespace hene {
 
 struct DesignResult;
-struct LossTables;
 
 namespace python {
 
 namespace py = pybind11;
-
-// Loaded once; every thread only reads them.
-const LossTables& lossTables();
 
 // "--D" ... "--G".
 std::string optionName(int input);

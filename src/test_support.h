@@ -9,11 +9,9 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,9 +199,7 @@ struct Outcome {
 // `hene ARGUMENTS` (shell words), for 120 s at most; standard output goes to
 // `output` where one is named (then `out` is empty).
 inline Outcome runHene(const std::string& arguments, const std::string& output = {}) {
-  static std::atomic<int> runs = 0;
-  const ScratchDirectory streams("program-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(++runs));
+  const ScratchDirectory streams("program");
   const std::string out = (streams / "out").string(), err = (streams / "err").string();
   const int status = shellStatus("timeout 120 '" + std::string(HENE_BINARY) + "' " + arguments +
                                  " > '" + (output.empty() ? out : output) + "' 2> '" + err + "'");

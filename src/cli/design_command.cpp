@@ -11,13 +11,12 @@
 #include "design/design_trace.h"
 #include "design/result_csv.h"
 #include "files/fd_stream.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 
 std::string designSynopsis() {
   return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n"
-         "                   [--plot FILE]\n";
+         "                   [--digits N | --exact] [--header names|units] [--plot FILE]\n";
 }
 
 int runDesignCommand(const DesignOptions& options, const CommandStreams& streams) {
@@ -29,6 +28,8 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
   BatchOutput output("hene design", designSynopsis(), streams);
   if (!output.prepared([&] {
         inputs = singleDesignInputs(options.inputs);
+        if (options.exact && options.digits)
+          throw InputError("--digits and --exact: give one of them");
         if (options.plotFile) {
           plotFormat = plotFormatOf(*options.plotFile);
           if (!plotFormat)
@@ -38,18 +39,16 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
       })) {
     return batch_status::badInput;
   }
-  LossTables tables;
-  loadLossTables(tables);
   DesignTrace trace;
-  const DesignResult result = runDesign(inputs, tables, plotFile ? &trace : nullptr);
+  const DesignResult result = runDesign(inputs, plotFile ? &trace : nullptr);
 
   std::string text;
   switch (options.format) {
     case DesignFormat::Text:
-      text = designReport(result);
+      text = designReport(result, {options.digits.value_or(5), options.exact});
       break;
     case DesignFormat::Csv:
-      text = buildableCsvHeader();
+      text = options.unitsHeader ? withUnits(buildableCsvHeader()) : buildableCsvHeader();
       appendBuildableCsvRow(text, result);
       break;
     case DesignFormat::Json:

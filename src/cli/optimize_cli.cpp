@@ -42,6 +42,7 @@ void addOptimizeCommand(CLI::App& program, CommandRun& chosen) {
   addTextOption(*command, "--plot", "FILE",
                 "a picture by gnuplot, .svg or .png: the best value against the evaluation",
                 options->plotFile);
+  addHeaderOption(*command, options->unitsHeader);
   command->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
       return runOptimizeCommand(*options, streams);

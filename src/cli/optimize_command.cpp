@@ -1,32 +1,26 @@
 #include "cli/optimize_command.h"
 
-#include <charconv>
 #include <optional>
 
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
 #include "design/result_csv.h"
 #include "files/replacing_file.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 
 namespace {
-
-std::string number(double value) {
-  char text[64];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // The inputs as options a user can type again (to hene sweep, say).
 std::string inputOptions(const DesignInputs& inputs) {
   std::string text;
   for (int input = 0; input < kInputCount; ++input) {
     if (input) text += ' ';
-    text += "--" + std::string(kInputNames[std::size_t(input)]) + ' ' + shortestText(inputs[input]);
+    text += "--" + std::string(kInputNames[std::size_t(input)]) + ' ' + shortest(inputs[input]);
   }
   return text;
 }
@@ -41,10 +35,10 @@ std::string summaryLine(const OptimizeProblem& problem, const OptimizeResult& re
   }
   const DesignState& s = best.state;
   std::string line = "hene optimize: best ";
-  line += problem.objective == Objective::Power ? "P " + shortestText(s.P) + " mW"
-                                                : "efficiency " + shortestText(s.efficiency);
-  line += std::string(" (") + (isSingleMode(best) ? "single-mode" : "multimode") + ", N " +
-          shortestText(s.N) + ")" + of + "\n";
+  line += problem.objective == Objective::Power ? "P " + shortest(s.P) + " mW"
+                                                : "efficiency " + shortest(s.efficiency);
+  line += std::string(" (") + (isSingleMode(best) ? "TEM00" : "multimode") + ", N " +
+          shortest(s.N) + ")" + of + "\n";
   return line;
 }
 
@@ -54,7 +48,8 @@ std::string optimizeSynopsis() {
   return "usage: hene optimize --D V|LO:HI --R1 V|LO:HI --R2 V|LO:HI --L V|LO:HI --Lr V|LO:HI\n"
          "                     --G V|LO:HI [--maximize P|efficiency] [--regime single|multi|any]\n"
          "                     [--max-modes N] [--max-voltage V] [--max-pump W] [--max-evals N]\n"
-         "                     [--seed N] [--jobs N] [--out FILE] [--trace FILE] [--plot FILE]\n";
+         "                     [--seed N] [--jobs N] [--out FILE] [--trace FILE] [--plot FILE]\n"
+         "                     [--header names|units]\n";
 }
 
 std::string optimizeHelpFooter() {
@@ -108,12 +103,11 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
   const OptimizeProblem& problem = plan.problem;
   const std::string seedCell = "," + std::to_string(problem.seed);
 
-  LossTables tables;
-  loadLossTables(tables);
   output.startProgress(problem.maxEvaluations);
 
   RowOutput trace(traceFile, streams.out);
   trace.text = csvHeaderWith(",evaluation,seed");
+  if (options.unitsHeader) trace.text = withUnits(trace.text);
   std::string plotData;
   bool anyFeasible = false;
   double best = 0;
@@ -129,15 +123,16 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
       best = evaluation.score.value;
     }
     if (anyFeasible && plotFile) {
-      plotData += std::to_string(evaluation.number) + ' ' + number(best) + '\n';
+      plotData += std::to_string(evaluation.number) + ' ' + shortest(best) + '\n';
     }
   };
   callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
-  const OptimizeResult result = optimizeDesign(problem, tables, callbacks);
+  const OptimizeResult result = optimizeDesign(problem, callbacks);
   output.finishProgress(result.evaluations);
 
   RowOutput table(outFile, streams.out);
   table.text = csvHeaderWith(",evaluations,seed");
+  if (options.unitsHeader) table.text = withUnits(table.text);
   appendCsvRowWith(table.text, result.best.result,
                    "," + std::to_string(result.evaluations) + seedCell);
   if (traceFile && !trace.finish()) output.cannotWrite(*options.traceFile, trace.reason());

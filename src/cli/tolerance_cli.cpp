@@ -32,6 +32,7 @@ void addToleranceCommand(CLI::App& program, CommandRun& chosen) {
   addTextOption(*command, "--out", "FILE", "every sample as a row in FILE", options->outFile);
   addTextOption(*command, "--plot", "FILE", "a histogram of P by gnuplot, .svg or .png",
                 options->plotFile);
+  addHeaderOption(*command, options->unitsHeader);
   command->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
       return runToleranceCommand(*options, streams);

@@ -78,8 +78,7 @@ TEST_F(ToleranceCommandTest, ReportsTheStudyAndWritesEverySampleTheSameWhateverT
   EXPECT_NE(samples.find(",fault,sample,seed\n"), std::string::npos);
   EXPECT_TRUE(samples.ends_with(",200,1\n"));
   for (const char* expected :
-       {"Nominal design: D 0.15 cm, R1 2 m, R2 1000 m, L 30 cm, Lr 39.9 cm, G 1 %\n",
-        "  single-mode, P ",
+       {"Nominal design: D 0.15 cm, R1 2 m, R2 1000 m, L 30 cm, Lr 39.9 cm, G 1 %\n", "  TEM00, P ",
         "Tolerances (uniform, seed 1): D +-0.005 cm, R1 +-3 %, R2 +-3 %, L +-0.5 cm, "
         "Lr +-0.5 cm\n",
         "Samples: 200\n", "  lasing:                ", "  in the nominal regime: ",
@@ -96,10 +95,10 @@ TEST_F(ToleranceCommandTest, ZeroTolerancesReportTheNominalDesignInEverySample) 
   EXPECT_NE(run.out.find("Tolerances (normal, 3 sigma, seed 1): none\n"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("  lasing:                10 of 10 (100.0 %)\n"), std::string::npos);
-  EXPECT_NE(run.out.find("  in the nominal regime: 10 of 10 (100.0 %), single-mode\n"),
+  EXPECT_NE(run.out.find("  in the nominal regime: 10 of 10 (100.0 %), TEM00\n"),
             std::string::npos);
   // The mean, minimum, percentiles and maximum are all the nominal power.
-  const std::size_t at = run.out.find("  single-mode, P ") + 17;
+  const std::size_t at = run.out.find("  TEM00, P ") + 11;
   char six[32];
   std::snprintf(six, sizeof six, "%.6g", std::stod(run.out.substr(at, run.out.find(' ', at) - at)));
   const std::string p(six);

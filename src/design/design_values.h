@@ -4,6 +4,7 @@
 // design are written from.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "design/design_verdict.h"
@@ -21,9 +22,16 @@ struct DesignValue {
   bool singlePrecision;  // stored as a float (all but the cathode area)
   double (*read)(const DesignResult&);
   bool (*reached)(const DesignResult&);  // false: the design stopped before it
+  // A fraction a person reads in % (as the dialogue shows it); the CSV and
+  // JSON keep the fraction.
+  bool readInPercent = false;
 };
 
 std::span<const DesignValue> designValues();
+
+// The value in the fewest digits that read back as it was stored: as a float
+// for a single-precision value, the digits of the CSV table.
+std::string valueText(const DesignValue& value, const DesignResult& result);
 
 // "single-mode" or "multimode" once the power stage has its results, else empty.
 std::string_view regimeName(const DesignResult& result);

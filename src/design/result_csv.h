@@ -10,17 +10,15 @@ namespace hene {
 
 struct DesignResult;
 
-// Appends the value in the fewest digits that read back as the same number
-// (std::to_chars' shortest form); the JSON and text outputs write theirs so too.
-void appendShortest(std::string& out, float value);
-void appendShortest(std::string& out, double value);
-void appendShortest(std::string& out, int value);
-
 // The header line, with its newline.
 std::string csvHeader();
 
 // Appends the design's line, with its newline.
 void appendCsvRow(std::string& out, const DesignResult& result);
+
+// A header line in its second form, each value's unit after its name in
+// brackets ("P[mW]", "G[%]"); names without a unit stay as they are.
+std::string withUnits(const std::string& header);
 
 // The same header and line with further cells: `extraHeader` is ",name,...",
 // `extraCells` ",value,...".

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "design/design_run.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 namespace {
@@ -22,9 +21,7 @@ std::vector<std::string> cells(const std::string& line) {
 }
 
 DesignResult run(float D, float R1, float R2, float L, float Lr, float G) {
-  LossTables tables;
-  loadLossTables(tables);
-  return runDesign({D, R1, R2, L, Lr, G}, tables);
+  return runDesign({D, R1, R2, L, Lr, G});
 }
 
 TEST(ResultCsv, EveryStoredValueReadsBackAsTheSameFloat) {
@@ -88,6 +85,13 @@ TEST(ResultCsv, TheBuildableColumnComesAfterTodaysColumnsAndSaysWhyNot) {
     EXPECT_EQ(row, today + cell);
   }
   EXPECT_EQ(outside.verdict, DesignVerdict::Accepted);
+}
+
+TEST(ResultCsv, TheHeaderWithUnitsNamesTheSameColumns) {
+  EXPECT_EQ(withUnits(csvHeaderWith(",sample,seed")),
+            "D[cm],R1[m],R2[m],L[cm],Lr[cm],G[%],p[mm Hg],delta,Ir[mA],Kmax[1/cm],verdict,g1,g2,"
+            "fresnelNumber,Dp[cm],theta[mrad],loss00,loss01,regime,P[mW],T2,N,Utr[V],Pn[W],"
+            "efficiency,Fk[cm^2],fault,sample,seed\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct OptimizeOptions {
   std::optional<std::string> maximize, regime, maxModes, maxVoltage, maxPump;
   std::optional<std::string> maxEvals, seed, jobs;
   std::optional<std::string> outFile, traceFile, plotFile;
+  bool unitsHeader = false;  // --header units: P[mW]
 };
 
 inline constexpr std::uint64_t kDefaultEvaluations = 2000;

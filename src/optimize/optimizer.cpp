@@ -49,9 +49,9 @@ double minimised(const DesignScore& score) {
 
 class Run {
  public:
-  Run(const OptimizeProblem& problem, const LossTables& tables, std::atomic<std::uint64_t>& done,
+  Run(const OptimizeProblem& problem, std::atomic<std::uint64_t>& done,
       const std::atomic<bool>& stopped, RunLog& log)
-      : problem_(problem), tables_(tables), done_(done), stopped_(stopped), log_(log) {}
+      : problem_(problem), done_(done), stopped_(stopped), log_(log) {}
 
   void optimize(nlopt::algorithm algorithm, std::vector<double> start, std::uint64_t budget,
                 std::uint32_t seed, double step, unsigned population = 0) {
@@ -95,7 +95,7 @@ class Run {
 
   const DesignScore& evaluate(const std::vector<double>& unit) {
     Evaluation evaluation;
-    evaluation.result = runDesign(problem_.box.at(unit), tables_);
+    evaluation.result = runDesign(problem_.box.at(unit));
     evaluation.score = scoreDesign(evaluation.result, problem_.objective, problem_.constraints);
     log_.evaluations.push_back(std::move(evaluation));
     const std::size_t index = log_.evaluations.size() - 1;
@@ -108,7 +108,6 @@ class Run {
   }
 
   const OptimizeProblem& problem_;
-  const LossTables& tables_;
   std::atomic<std::uint64_t>& done_;
   const std::atomic<bool>& stopped_;  // the caller gave up: stop at the next evaluation
   RunLog& log_;
@@ -143,8 +142,7 @@ void mergeStage(std::vector<RunLog>& logs, OptimizeResult& result,
 
 }  // namespace
 
-OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& tables,
-                              const OptimizeCallbacks& callbacks) {
+OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCallbacks& callbacks) {
   if (problem.maxEvaluations == 0) throw std::invalid_argument("no evaluations allowed");
   const OptimizeMethod& method = problem.method;
   const int runs = std::max(1, method.runs);
@@ -171,7 +169,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
 
   if (n == 0) {
     std::vector<RunLog> logs(1);
-    Run(problem, tables, done, stopped, logs[0]).optimize(nlopt::LN_SBPLX, {}, 1, 0, 0);
+    Run(problem, done, stopped, logs[0]).optimize(nlopt::LN_SBPLX, {}, 1, 0, 0);
     tick();
     rethrowIfStopped();
     mergeStage(logs, result, callbacks);
@@ -188,7 +186,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   runRuns(
       global.size(), problem.jobs,
       [&](std::uint64_t run) {
-        Run(problem, tables, done, stopped, global[run])
+        Run(problem, done, stopped, global[run])
             .optimize(nlopt::GN_CRS2_LM, std::vector<double>(n, 0.5),
                       shareOf(globalBudget, globalRuns, int(run)),
                       runSeed(problem.seed, 0, int(run)), 0, method.population);
@@ -213,7 +211,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   runRuns(
       local.size(), problem.jobs,
       [&](std::uint64_t run) {
-        Run(problem, tables, done, stopped, local[run])
+        Run(problem, done, stopped, local[run])
             .optimize(nlopt::LN_SBPLX, starts[run], shareOf(localBudget, localRuns, int(run)),
                       runSeed(problem.seed, 1, int(run)), method.localStep);
       },

@@ -28,8 +28,6 @@
 
 namespace hene {
 
-struct LossTables;
-
 struct OptimizeMethod {
   int runs = 4;              // independent runs in each stage
   double globalShare = 0.6;  // of the evaluations, for the global stage
@@ -70,7 +68,7 @@ struct OptimizeResult {
 
 // Throws std::invalid_argument for a problem without evaluations. With no
 // free input the one design is evaluated once.
-OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& tables,
+OptimizeResult optimizeDesign(const OptimizeProblem& problem,
                               const OptimizeCallbacks& callbacks = {});
 
 }  // namespace hene

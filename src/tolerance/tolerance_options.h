@@ -15,6 +15,7 @@ struct ToleranceOptions {
   std::optional<std::string> samples, seed, jobs;
   bool normal = false;
   std::optional<std::string> outFile, plotFile;
+  bool unitsHeader = false;  // --header units: P[mW]
 };
 
 inline constexpr std::uint64_t kDefaultSamples = 1000;

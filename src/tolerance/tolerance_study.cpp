@@ -100,7 +100,7 @@ double quantile(const std::vector<float>& sorted, double q) {
 
 double sensitivityStep(float value) { return value == 0 ? 1e-3 : 1e-3 * std::fabs(double(value)); }
 
-ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTables& tables,
+ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
                                    const ToleranceCallbacks& callbacks) {
   ToleranceSummary summary;
   // The nominal design, then both neighbours of each input.
@@ -116,7 +116,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTa
   std::vector<DesignResult> aroundResults;
   SweepCallbacks collect;
   collect.result = [&](const DesignResult& result) { aroundResults.push_back(result); };
-  runSweep(DesignTable(around), tables, problem.jobs, collect);
+  runSweep(DesignTable(around), problem.jobs, collect);
   summary.nominal = aroundResults[0];
   summary.nominalLases = lases(summary.nominal);
   const bool nominalSingle = isSingleMode(summary.nominal);
@@ -162,7 +162,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTa
     ++index;
   };
   sampled.progress = callbacks.progress;
-  runSweep(Samples(problem), tables, problem.jobs, sampled);
+  runSweep(Samples(problem), problem.jobs, sampled);
 
   if (summary.lasing > 0) {
     std::vector<float> sorted = summary.lasingPowers;

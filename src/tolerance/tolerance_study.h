@@ -16,8 +16,6 @@
 
 namespace hene {
 
-struct LossTables;
-
 struct InputTolerance {
   double amount = 0;      // >= 0: in the input's unit, or a fraction of it when relative
   bool relative = false;  // written with %, e.g. 3%
@@ -69,7 +67,7 @@ struct ToleranceCallbacks {
   std::function<void(std::uint64_t done)> progress;
 };
 
-ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTables& tables,
+ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
                                    const ToleranceCallbacks& callbacks = {});
 
 // The q-quantile (0..1) of sorted values, interpolated between neighbours.
