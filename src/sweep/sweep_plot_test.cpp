@@ -63,10 +63,8 @@ TEST(SweepPlot, AMapGivesEachDesignItsCellAndCategory) {
 }
 
 TEST(SweepPlot, ADesignOfNoPowerIsDrawnAsNotLasing) {
-  LossTables tables;
-  loadLossTables(tables);
   SweepPlot plot({5});
-  plot.add(runDesign({0.1f, 0.5f, 0.5f, 20, 25, 17.4f}, tables));
+  plot.add(runDesign({0.1f, 0.5f, 0.5f, 20, 25, 17.4f}));
   std::istringstream data(plot.dataText());
   std::string header, line;
   std::getline(data, header);

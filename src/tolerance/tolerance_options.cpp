@@ -1,10 +1,10 @@
 #include "tolerance/tolerance_options.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "batch/available_cores.h"
 #include "batch/input_texts.h"
 #include "batch/plot_format.h"
@@ -12,15 +12,6 @@
 #include "optimize/optimize_options.h"
 
 namespace hene {
-
-namespace {
-
-std::string shortestDouble(double value) {
-  char text[64];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-}  // namespace
 
 namespace {
 
@@ -52,7 +43,7 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
     if (std::fabs(nominal) + half > double(std::numeric_limits<float>::max())) {
       const std::string name(kInputNames[std::size_t(input)]);
       throw InputError("option --tol-" + name + ": " + name + " = " +
-                       shortestText(problem.nominal[input]) + " ± " + shortestDouble(half) +
+                       shortest(problem.nominal[input]) + " ± " + shortest(half) +
                        " reaches beyond single precision: no sample could be typed");
     }
   }
