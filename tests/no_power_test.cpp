@@ -29,8 +29,7 @@ TEST(NoPower, IsAVerdictOfItsOwnWithEveryFigure) {
   EXPECT_NE(text.out.find("  why       the power stage gives P = 0 mW: a design of no output"),
             std::string::npos)
       << text.out;
-  EXPECT_NE(text.out.find("\nElectrics\n  computed  Utr           1707.5"),
-            std::string::npos)
+  EXPECT_NE(text.out.find("\nElectrics\n  computed  Utr           1707.5"), std::string::npos)
       << text.out;
 
   const auto json = runHene("design --format json " + design + " --G 17.4");
