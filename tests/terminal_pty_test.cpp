@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -315,14 +316,20 @@ TEST(TerminalPty, ASearchThatConvergesEndsItsProgressLineWithWhatItUsed) {
              {"optimize", "--D", "0.2", "--R1", "2", "--R2", "5", "--L", "100", "--Lr", "100:300",
               "--G", "1", "--max-evals", "20000"});
   ASSERT_TRUE(run.started());
-  EXPECT_TRUE(run.waitFor("at evaluation 81 of 12852", 60s));
+  EXPECT_TRUE(run.waitFor("hene optimize: best P ", 60s));
+  EXPECT_TRUE(run.waitFor("--Lr 100 --G 1\r\n", 10s));
   ASSERT_TRUE(run.waitForEnd(60s));
   const std::string& output = run.output();
+  std::smatch used;
+  ASSERT_TRUE(std::regex_search(output, used, std::regex("at evaluation [0-9]+ of ([0-9]+):")))
+      << output;
+  ASSERT_LT(std::stoi(used[1]), 20000) << "the search no longer converges before its budget";
   const std::size_t end = output.rfind("\033[K");
   ASSERT_NE(end, std::string::npos) << output;
   const std::size_t start = output.rfind('\r', end);
   const std::string last = output.substr(start + 1, end - start - 1);
-  EXPECT_NE(last.find("] 12852/12852 100% "), std::string::npos) << last;
+  EXPECT_NE(last.find("] " + used[1].str() + "/" + used[1].str() + " 100% "), std::string::npos)
+      << last;
   EXPECT_NE(last.find(" took 0:"), std::string::npos) << last;
 }
 

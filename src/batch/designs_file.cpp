@@ -6,7 +6,6 @@
 
 #include "base/input_error.h"
 #include "batch/sweep_values.h"
-#include "design/result_csv.h"
 
 namespace hene {
 
@@ -78,17 +77,16 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (isBlank(line)) continue;
     std::array<bool, kInputCount> seen{};
+    std::string_view unknown;
     for (std::string_view name : splitCells(line)) {
       int input = 0;
       while (input < kInputCount && kInputNames[std::size_t(input)] != name) ++input;
-      // A table the program wrote reads back as its designs.
-      if (input == kInputCount && isResultColumn(name)) {
+      // Read past, so that a table the program wrote reads back as its
+      // designs; named should an input be missing (a misspelt one, likely).
+      if (input == kInputCount) {
+        if (unknown.empty()) unknown = name;
         columnInput.push_back(-1);
         continue;
-      }
-      if (input == kInputCount) {
-        throw InputError(where() + ": unknown column " + quotedInput(name) +
-                         " (the columns are D, R1, R2, L, Lr, G)");
       }
       if (seen[std::size_t(input)]) {
         throw InputError(where() + ": column " + std::string(name) + " given twice");
@@ -97,6 +95,10 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
       columnInput.push_back(input);
     }
     for (int input = 0; input < kInputCount; ++input) {
+      if (!seen[std::size_t(input)] && !unknown.empty()) {
+        throw InputError(where() + ": unknown column " + quotedInput(unknown) +
+                         " (the columns are D, R1, R2, L, Lr, G)");
+      }
       if (!seen[std::size_t(input)]) {
         throw InputError(where() + ": no column " + std::string(kInputNames[std::size_t(input)]));
       }

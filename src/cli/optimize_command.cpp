@@ -180,7 +180,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     };
     callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
     const OptimizeResult result = optimizeDesign(problem, callbacks);
-    output.finishProgress();
+    output.finishProgress(result.evaluations);
     table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader());
     if (options.unitsHeader) table.text = withUnits(table.text);
     appendCsvRowWith(table.text, result.best.result,
@@ -190,39 +190,6 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     found = result.found;
   }
 
-<<<<<<< HEAD
-  RowOutput trace(traceFile, streams.out);
-  trace.text = csvHeaderWith(",evaluation,seed");
-  if (options.unitsHeader) trace.text = withUnits(trace.text);
-  std::string plotData;
-  bool anyFeasible = false;
-  double best = 0;
-  OptimizeCallbacks callbacks;
-  callbacks.evaluated = [&](const Evaluation& evaluation) {
-    if (traceFile) {
-      appendCsvRowWith(trace.text, evaluation.result,
-                       "," + std::to_string(evaluation.number) + seedCell);
-      trace.flushIfFull();
-    }
-    if (evaluation.score.feasible && (!anyFeasible || evaluation.score.value > best)) {
-      anyFeasible = true;
-      best = evaluation.score.value;
-    }
-    if (anyFeasible && plotFile) {
-      plotData += std::to_string(evaluation.number) + ' ' + shortest(best) + '\n';
-    }
-  };
-  callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
-  const OptimizeResult result = optimizeDesign(problem, callbacks);
-  output.finishProgress(result.evaluations);
-
-  RowOutput table(outFile, streams.out);
-  table.text = csvHeaderWith(",evaluations,seed");
-  if (options.unitsHeader) table.text = withUnits(table.text);
-  appendCsvRowWith(table.text, result.best.result,
-                   "," + std::to_string(result.evaluations) + seedCell);
-=======
->>>>>>> main
   if (traceFile && !trace.finish()) output.cannotWrite(*options.traceFile, trace.reason());
   if (!table.finish()) {
     output.cannotWrite(outFile ? *options.outFile : "the result to standard output",

@@ -100,7 +100,7 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
   addTextOption(*sweep, "--designs", "FILE",
                 "the designs from a CSV file with the columns D,R1,R2,L,Lr,G\n"
                 "(a header line, then one design per line; - is standard input);\n"
-                "the other columns of a table hene wrote are read past",
+                "other columns are read past: any table hene wrote reads back",
                 options->designsFile);
   addTextOption(*sweep, "--out", "FILE", "the table goes to FILE instead of standard output",
                 options->outFile);

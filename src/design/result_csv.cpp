@@ -80,18 +80,6 @@ void appendCsvRowWith(std::string& out, const DesignResult& result, const std::s
 
 std::string buildableCsvHeader() { return csvHeaderWith(",buildable"); }
 
-bool isResultColumn(std::string_view name) {
-  static const std::string header = buildableCsvHeader() + "evaluation,evaluations,sample,seed,";
-  std::string_view rest = header;
-  for (int input = 0; input < kInputCount; ++input) rest.remove_prefix(rest.find(',') + 1);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find_first_of(",\n");
-    if (rest.substr(0, end) == name) return true;
-    rest.remove_prefix(end + 1);
-  }
-  return false;
-}
-
 std::string buildableCell(const DesignResult& result) {
   const std::string_view reason = unbuildableReason(result.inputs);
   return reason.empty() ? ",true" : ",false (" + std::string(reason) + ")";

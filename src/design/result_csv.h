@@ -4,7 +4,6 @@
 // the design did not reach are empty.
 
 #include <string>
-#include <string_view>
 
 namespace hene {
 
@@ -31,11 +30,5 @@ std::string buildableCsvHeader();
 void appendBuildableCsvRow(std::string& out, const DesignResult& result);
 // The buildable cell alone, with its leading comma.
 std::string buildableCell(const DesignResult& result);
-
-// Whether `name` is a column of one of the program's own tables other than an
-// input: a computed value, verdict, regime, fault, buildable, or what a study
-// adds (an optimisation's evaluation or evaluations, a tolerance study's
-// sample, and their seed).
-bool isResultColumn(std::string_view name);
 
 }  // namespace hene
