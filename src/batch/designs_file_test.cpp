@@ -110,5 +110,71 @@ TEST(DesignsFile, LinesAndDesignsAreBounded) {
   }
 }
 
+// What a reading gives: the designs, or the mistake told.
+std::string outcome(const std::string& text, std::size_t maxDesigns, unsigned jobs,
+                    std::size_t blockBytes) {
+  std::istringstream in(text);
+  try {
+    const DesignTable table = readDesignsFile(in, "designs.csv", maxDesigns, jobs, blockBytes);
+    std::string rows = std::to_string(table.size()) + " designs:";
+    for (std::uint64_t i = 0; i < table.size(); ++i)
+      rows += " " + std::to_string(int(table.at(i).G));
+    return rows;
+  } catch (const InputError& error) {
+    return error.what();
+  }
+}
+
+TEST(DesignsFile, ManyThreadsAndSmallBlocksTellTheFirstMistakeOfTheFile) {
+  // Over 64 kB, so that the smallest blocks cut it, with blank lines between.
+  std::string rows;
+  for (int i = 1; i <= 4000; ++i) {
+    rows += "0.2,1,2,50,60," + std::to_string(i) + (i % 7 == 0 ? "\n \n" : "\n");
+  }
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = rows;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string header = "D,R1,R2,L,Lr,G\n";
+  const std::string longLine(kMaxDesignsLine + 1, '1');
+  struct Case {
+    std::string text;
+    std::size_t maxDesigns;
+    std::string told;  // the mistake, when it is one
+  };
+  // Line 3429 holds design 3000.
+  const std::vector<Case> cases = {
+      {header + rows, kMaxDesignsInFile, ""},
+      {header + replaced(",3000\n", ",x\n"), kMaxDesignsInFile,
+       "designs.csv:3429, column G: 'x' is not a number"},
+      {header + replaced(",3000\n", ",x\n") + "0.2,1,2\n", kMaxDesignsInFile,
+       "designs.csv:3429, column G: 'x' is not a number"},
+      {header + replaced(",3500\n", ",1\n" + longLine + "\n"), kMaxDesignsInFile,
+       "designs.csv:4001: the line is longer than 65536 bytes"},
+      {header + replaced(",3000\n", ",1,2\n"), 2999,
+       "designs.csv:3429: more than 2999 designs in one file"},
+      {header + replaced(",3000\n", ",1,2\n"), 3000, "designs.csv:3429: 7 cells, the header has 6"},
+      {header + replaced(",3000\n", ",1,2\n"), 1500,
+       "designs.csv:1716: more than 1500 designs in one file"},
+      {header + replaced(",3001\n", ",1\n" + longLine + "\n"), 3000,
+       "designs.csv:3430: more than 3000 designs in one file"},
+      {header + rows + longLine, kMaxDesignsInFile,
+       "designs.csv:4573: the line is longer than 65536 bytes"},
+      {header + rows + "0.2,1,2,50,60,7", 4000,
+       "designs.csv:4573: more than 4000 designs in one file"},
+  };
+  for (const Case& c : cases) {
+    const std::string one = outcome(c.text, c.maxDesigns, 1, kDesignsBlockBytes);
+    if (c.told.empty()) {
+      EXPECT_TRUE(one.starts_with("4000 designs: 1 2 3 ")) << one.substr(0, 80);
+    } else {
+      EXPECT_EQ(one, c.told);
+    }
+    EXPECT_EQ(outcome(c.text, c.maxDesigns, 3, kMaxDesignsLine + 1), one);
+    EXPECT_EQ(outcome(c.text, c.maxDesigns, 8, 100'000), one);
+  }
+}
+
 }  // namespace
 }  // namespace hene
