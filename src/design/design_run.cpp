@@ -135,7 +135,7 @@ DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
   result.reach.power = true;
   if (trace) trace->line = gainLineAt(work, state);
   runElectrics(result);
-  return DesignVerdict::Accepted;
+  return state.P > 0 ? DesignVerdict::Accepted : DesignVerdict::NoPower;
 }
 
 }  // namespace

@@ -20,18 +20,4 @@ DesignVerdict verdictOf(ConvergedVerdict outcome) {
   return DesignVerdict::Accepted;
 }
 
-std::string_view stageName(DesignStage stage) {
-  switch (stage) {
-    case DesignStage::Discharge:
-      return "discharge";
-    case DesignStage::Resonator:
-      return "resonator";
-    case DesignStage::Power:
-      return "power";
-    case DesignStage::Electrics:
-      return "electrics";
-  }
-  return "electrics";
-}
-
 }  // namespace hene

@@ -31,11 +31,32 @@ enum class DesignVerdict {
   NegativeLoss,
   TooManyModes,
   Unsettled,
+  NoPower,
   NotConverging,
   Fault,
 };
 
 enum class DesignStage { Discharge, Resonator, Power, Electrics };
+
+struct StageRow {
+  DesignStage stage;
+  std::string_view name;  // in the outputs; the text report's heading is it capitalised
+};
+
+// Every stage, in the order a design runs through them.
+inline constexpr auto kStages = std::to_array<StageRow>({
+    {DesignStage::Discharge, "discharge"},
+    {DesignStage::Resonator, "resonator"},
+    {DesignStage::Power, "power"},
+    {DesignStage::Electrics, "electrics"},
+});
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kStages.size(); ++i)
+        if (kStages[i].stage != DesignStage(i)) return false;
+      return true;
+    }(),
+    "one row per stage, in the order of the enumeration");
 
 // How a sweep's plot shows a design that did not reach the power results; the
 // number is the category column of the plot's data.
@@ -93,6 +114,9 @@ inline constexpr auto kRows = std::to_array<VerdictRow>({
      CV::TooManyModes},
     // the mode intensities did not settle
     {Unsettled, "modes unsettled", Power, C::NotComputed, none, P::Unsettled, none},
+    // the power stage's results give no output power (P <= 0): it does not
+    // lase, though the dialogue shows its figures and goes on to the electrics
+    {NoPower, "no power", Power, C::NotLasing, none, none, none},
     // the converged model's steady state of the modes did not settle
     {NotConverging, "not converging", Power, C::NotComputed, none, none, CV::NotConverging},
     // an arithmetic fault ended the calculation
@@ -123,7 +147,6 @@ DesignVerdict verdictOf(PowerStop stop);
 // The verdict of the converged model's outcome; Accepted where it lases.
 DesignVerdict verdictOf(ConvergedVerdict outcome);
 
-// "discharge", "resonator", "power", "electrics".
-std::string_view stageName(DesignStage stage);
+constexpr std::string_view stageName(DesignStage stage) { return kStages[std::size_t(stage)].name; }
 
 }  // namespace hene
