@@ -34,17 +34,18 @@ using python::resultDict;
 constexpr std::uint64_t kMaxDesignsUnforced = 10'000'000;
 
 py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
-                py::object G) {
+                py::object G, py::object model) {
   DesignInputs inputs;
   try {
     inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
   } catch (const InputError& error) {
     throw py::value_error(python::pythonWords(error.what()));
   }
+  const PowerModel powerModel = python::modelNamed(model);
   DesignResult result;
   {
     py::gil_scoped_release released;
-    result = runDesign(inputs);
+    result = runDesign(inputs, nullptr, powerModel);
   }
   return resultDict(result);
 }
@@ -140,7 +141,8 @@ std::unique_ptr<DesignList> designGrid(const InputTexts& texts) {
 }
 
 py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, py::object L,
-               py::object Lr, py::object G, py::object jobs, bool force) {
+               py::object Lr, py::object G, py::object jobs, bool force, py::object model) {
+  const PowerModel powerModel = python::modelNamed(model);
   const std::array<py::object, kInputCount> values = {D, R1, R2, L, Lr, G};
   std::unique_ptr<DesignList> list;
   unsigned threads = availableCores();
@@ -176,7 +178,7 @@ py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, p
   {
     py::gil_scoped_release released;
     try {
-      runSweep(*list, threads, callbacks);
+      runSweep(*list, threads, callbacks, powerModel);
     } catch (const python::Interrupted&) {
       interrupted = true;
     }
@@ -196,26 +198,27 @@ PYBIND11_MODULE(_core, module) {
   module.attr("__version__") = HENE_VERSION;
   module.attr("schema_version") = kJsonSchemaVersion;
   py::dict units;
-  py::list keys;
+  py::list keys, convergedKeys;
   for (const bool given : {true, false}) {
     for (const DesignValue& value : designValues()) {
       if (value.given != given) continue;
       units[py::str(std::string(value.key))] = std::string(value.unit);
-      keys.append(std::string(value.key));
+      (value.converged ? convergedKeys : keys).append(std::string(value.key));
     }
   }
   module.attr("units") = units;
   module.attr("keys") = py::tuple(keys);
+  module.attr("converged_keys") = py::tuple(convergedKeys);
 
   module.def("design", &design, py::arg("D") = py::none(), py::arg("R1") = py::none(),
              py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
-             py::arg("G") = py::none());
+             py::arg("G") = py::none(), py::arg("model") = py::none());
   module.def("design_sheet", &designSheet, py::arg("D") = py::none(), py::arg("R1") = py::none(),
              py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
              py::arg("G") = py::none(), py::arg("path") = py::none());
   module.def("sweep", &sweep, py::arg("designs") = py::none(), py::kw_only(),
              py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
              py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),
-             py::arg("jobs") = py::none(), py::arg("force") = false);
+             py::arg("jobs") = py::none(), py::arg("force") = false, py::arg("model") = py::none());
   python::addStudies(module);
 }

@@ -144,6 +144,7 @@ OptimizePlan optimizePlan(Arguments& arguments, const char* function) {
   options.front = arguments.text("front");
   options.frontPoints = arguments.text("front_points");
   options.maxEvals = arguments.text("max_evals");
+  options.model = arguments.text("model");
   options.seed = arguments.text("seed");
   options.jobs = arguments.text("jobs");
   try {
@@ -244,6 +245,7 @@ py::dict tolerance(const py::kwargs& given) {
   options.samples = arguments.text("samples");
   options.seed = arguments.text("seed");
   options.jobs = arguments.text("jobs");
+  options.model = arguments.text("model");
   options.minClearance = arguments.text("min_clearance");
   options.normal = arguments.flag("normal");
   const bool keepSamples = arguments.flag("keep_samples");
@@ -306,7 +308,7 @@ py::dict tolerance(const py::kwargs& given) {
   }
   out["sensitivity"] = sensitivity;
   py::list powers, clearances, margins;
-  for (const float power : summary.lasingPowers) powers.append(double(power));
+  for (const double power : summary.lasingPowers) powers.append(power);
   for (const double c : summary.clearances) clearances.append(c);
   for (const std::optional<double>& m : summary.margins)
     margins.append(numberOrNone(bool(m), m.value_or(0)));

@@ -112,20 +112,39 @@ py::dict resultDict(const DesignResult& result) {
   py::dict dict;
   for (const bool given : {true, false}) {
     for (const DesignValue& value : designValues()) {
-      if (value.given == given) dict[py::str(std::string(value.key))] = numberOrNone(value, result);
+      if (value.given == given && writtenFor(value, result.model))
+        dict[py::str(std::string(value.key))] = numberOrNone(value, result);
     }
   }
   const bool accepted = result.verdict == DesignVerdict::Accepted;
+  dict["model"] = std::string(powerModelName(result.model));
   dict["verdict"] = std::string(verdictName(result.verdict));
   dict["stoppedAt"] = accepted ? py::none() : textOrNone(stageName(stoppingStage(result)));
   dict["reason"] = textOrNone(stopReason(result));
   dict["regime"] = textOrNone(regimeName(result));
   dict["fault"] = result.verdict == DesignVerdict::Fault ? py::object(py::int_(result.fault))
                                                          : py::object(py::none());
+  if (runsConverged(result.model)) {
+    const ConvergedResult& converged = result.converged;
+    dict["verdictc"] = textOrNone(convergedVerdictName(result));
+    dict["regimec"] = textOrNone(convergedRegimeName(result));
+    dict["faultc"] = converged.ran && converged.verdict == DesignVerdict::Fault
+                                 ? py::object(py::int_(converged.fault))
+                                 : py::object(py::none());
+  }
   const std::string_view unbuildable = unbuildableReason(result.inputs);
   dict["buildable"] = unbuildable.empty();
   dict["whyNotBuildable"] = textOrNone(unbuildable);
   return dict;
+}
+
+PowerModel modelNamed(const py::object& model) {
+  if (model.is_none()) return PowerModel::Dialogue;
+  const std::string name = py::str(model);
+  const std::optional<PowerModel> named = powerModelNamed(name);
+  if (!named)
+    throw py::value_error("model: '" + name + "' is no model: dialogue, converged or both");
+  return *named;
 }
 
 void throwIfInterrupted() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "batch/input_texts.h"
+#include "design/power_model.h"
 
 namespace hene {
 
@@ -39,9 +40,13 @@ void refuseBytes(py::handle value, const std::string& name);
 // None: not given.
 InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool sequenceAllowed);
 
-// The inputs and every computed value (None where not reached), the verdict,
-// stoppedAt, reason, regime and fault: the keys of the JSON.
+// The inputs and every computed value (None where not reached), the model, the
+// verdict, stoppedAt, reason, regime and fault, and the converged model's
+// verdict, regime and fault where it ran: the keys of the JSON.
 py::dict resultDict(const DesignResult& result);
+
+// model=: "dialogue" (also for None), "converged" or "both"; ValueError else.
+PowerModel modelNamed(const py::object& model);
 
 // Thrown from a progress callback, on the thread that released the GIL, when
 // Python has a signal to handle; catch it once the GIL is back and raise

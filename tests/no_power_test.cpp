@@ -1,7 +1,8 @@
 // A design whose power results give no power (P = 0 mW, here with parasitic
 // losses that leave the gain only just above them) does not lase: design and
-// sweep write its figures under a verdict of its own, the optimiser finds no
-// feasible design, and a tolerance study counts none of its samples as lasing.
+// sweep write its figures under a verdict of its own, the optimiser on the
+// dialogue's model finds no feasible design, and a tolerance study on it
+// counts none of its samples as lasing.
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,16 @@ TEST(NoPower, IsAVerdictOfItsOwnWithEveryFigure) {
 
 TEST(NoPower, IsNoFeasibleDesignAndNoLasingSample) {
   for (const char* box : {"17.35:17.55", "1e18:1e20"}) {
-    const auto found = runHene("optimize " + design + " --G " + box + " --max-evals 60");
+    const auto found =
+        runHene("optimize " + design + " --G " + box + " --max-evals 60 --model dialogue");
     EXPECT_EQ(found.status, 4) << box << ": " << found.err;
     EXPECT_NE(found.err.find("hene optimize: no design in the box is feasible; the nearest (no "
                              "power) was found"),
               std::string::npos)
         << found.err;
   }
-  const auto study = runHene("tolerance " + design + " --G 17.4 --tol-G 0.05 --samples 100");
+  const auto study =
+      runHene("tolerance " + design + " --G 17.4 --tol-G 0.05 --samples 100 --model dialogue");
   EXPECT_EQ(study.status, 0) << study.err;
   EXPECT_NE(study.out.find("  lasing:                0 of 100"), std::string::npos) << study.out;
 }

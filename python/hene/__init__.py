@@ -18,9 +18,18 @@ command line; bytes are no text (TypeError).
 
 Every result is a dict: the inputs and every computed value as numbers (the
 stored single-precision values, exact as Python floats; None where the
-design stopped before the value), and "verdict", "stoppedAt", "reason",
-"regime" and "fault". `units` gives the unit of each value, `keys` their
-order. Bad input raises ValueError with the command line's message.
+design stopped before the value), and "model", "verdict", "stoppedAt",
+"reason", "regime" and "fault". `units` gives the unit of each value, `keys`
+their order. Bad input raises ValueError with the command line's message.
+
+model= names the model of the output power, as --model does: "dialogue" (the
+default) the dialogue's power stage; "converged" the same physics with its
+numerics converged, in double precision, with the band the power drifts in
+as the modes move ("Pc", "T2c", "Nc", "efficiencyc", "PdriftMin",
+"PdriftMean", "PdriftMax", and "verdictc", "regimec",
+"faultc"), in place of the power stage; "both" both. The converged
+figures are doubles; their keys are `converged_keys` (in `units` too), in a
+result only where its model computes them.
 """
 
 from . import _core
@@ -29,18 +38,20 @@ __version__ = _core.__version__
 schema_version = _core.schema_version
 units = dict(_core.units)
 keys = _core.keys
+converged_keys = _core.converged_keys
 
 # The texts of a result besides its numbers.
 _TEXT_KEYS = ("verdict", "stoppedAt", "reason", "regime")
 
 
-def design(D=None, R1=None, R2=None, L=None, Lr=None, G=None):
+def design(D=None, R1=None, R2=None, L=None, Lr=None, G=None, model=None):
     """One design: a dict of every value, the verdict and the fault.
 
-    Like `hene design --D ... --G ...`: each input is one number (or its text).
-    The computation runs without the GIL.
+    Like `hene design --D ... --G ... --model ...`: each input is one number
+    (or its text); model "dialogue" (default), "converged" or "both". The
+    computation runs without the GIL.
     """
-    return _core.design(D, R1, R2, L, Lr, G)
+    return _core.design(D, R1, R2, L, Lr, G, model)
 
 
 def design_sheet(D=None, R1=None, R2=None, L=None, Lr=None, G=None, path=None):
@@ -55,7 +66,7 @@ def design_sheet(D=None, R1=None, R2=None, L=None, Lr=None, G=None, path=None):
 
 
 def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
-          jobs=None, force=False, columns=False):
+          jobs=None, force=False, columns=False, model=None):
     """Many designs, like `hene sweep`: a list of dicts in the sweep's order.
 
     Either give every input D ... G, each a number, a text in the sweep's
@@ -64,19 +75,21 @@ def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
     `designs`, a list of dicts with the keys D ... G, one design each.
 
     jobs: threads (default one per core); the results are the same whatever
-    the number. force=True allows more than 10,000,000 designs. The designs
-    run without the GIL; Ctrl-C stops a sweep with KeyboardInterrupt.
+    the number. force=True allows more than 10,000,000 designs. model: as
+    for design(). The designs run without the GIL; Ctrl-C stops a sweep with
+    KeyboardInterrupt.
 
     columns=True returns a dict of columns instead: with NumPy, float32 arrays
     of the single-precision values (NaN where a design stopped before them),
-    float64 for Fk, an int32 array of faults (0 for none) and string arrays
-    for the texts ("" for none); without NumPy, lists.
+    float64 for Fk and the converged figures, an int32 array of faults (0
+    for none) and string arrays for the texts ("" for none); without NumPy,
+    lists.
     """
     records = _core.sweep(designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, jobs=jobs,
-                          force=force)
+                          force=force, model=model)
     if not columns:
         return records
-    return _columns(records)
+    return _columns(records, model)
 
 
 def optimize(**options):
@@ -88,9 +101,10 @@ def optimize(**options):
     "efficiency", "Pmin", "P05", "yield") or minimize ("L", "Lr", "Pn",
     "Utr"); regime; max_modes, max_voltage (V), max_pump (W), min_power (mW),
     min_clearance (cm), min_margin, min_yield; tol_D ... tol_G, samples,
-    normal=True; max_evals (default 2000), seed (default 1), jobs. Their
-    numbers are the command line's, bit for bit, for the same seed whatever
-    the jobs.
+    normal=True; max_evals (default 2000), seed (default 1), jobs; model
+    ("converged", the default, or "dialogue": the model the search ranks by;
+    every design computes both). Their numbers are the command line's, bit
+    for bit, for the same seed whatever the jobs.
 
     Returns a dict: "found" (a design is feasible), "evaluations", "best" (the
     design's dict with "evaluation", "feasible", "score" (the goal's value),
@@ -121,8 +135,8 @@ def tolerance(**options):
 
     D ... G: the design, one value each. tol_D ... tol_G: an amount in the
     input's unit (0.5) or a share of it ("3%"). samples (default 1000), seed
-    (default 1), jobs, min_clearance (cm); normal=True draws normally with
-    the tolerance as 3 sigma.
+    (default 1), jobs, min_clearance (cm), model (as for optimize());
+    normal=True draws normally with the tolerance as 3 sigma.
 
     Returns a dict: "model", "nominal" (the design's dict), "nominalLases",
     "samples", "built", "lasing", "inNominalRegime", "lasingShare" and
@@ -138,17 +152,25 @@ def tolerance(**options):
     return _core.tolerance(**options)
 
 
-def _columns(records):
-    table = {key: [r[key] for r in records] for key in keys + _TEXT_KEYS + ("fault",)}
+# The converged model's texts, where it runs.
+_CONVERGED_TEXT_KEYS = ("verdictc", "regimec")
+
+
+def _columns(records, model):
+    converged = model in ("converged", "both")
+    numbers = list(keys) + (list(converged_keys) if converged else [])
+    texts = _TEXT_KEYS + (_CONVERGED_TEXT_KEYS if converged else ())
+    table = {key: [r[key] for r in records] for key in numbers + list(texts) + ["fault"]}
     try:
         import numpy
     except ImportError:
         return table
     nan = float("nan")
-    for key in keys:
-        kind = numpy.float64 if key == "Fk" else numpy.float32
+    for key in numbers:
+        double = key == "Fk" or key in converged_keys
+        kind = numpy.float64 if double else numpy.float32
         table[key] = numpy.array([nan if v is None else v for v in table[key]], dtype=kind)
-    for key in _TEXT_KEYS:
+    for key in texts:
         table[key] = numpy.array(["" if v is None else v for v in table[key]], dtype=str)
     table["fault"] = numpy.array([0 if v is None else v for v in table["fault"]],
                                  dtype=numpy.int32)

@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/design_command.h"
 #include "cli/input_cli.h"
+#include "cli/model_option.h"
 
 namespace hene {
 
@@ -80,6 +81,7 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
   addTextOption(*design, "--plot", "FILE", "the design sheet drawn by gnuplot, .svg or .png",
                 options->plotFile);
   addHeaderOption(*design, options->unitsHeader);
+  addModelOption(*design, options->model);
   design->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
       return runDesignCommand(*options, streams);

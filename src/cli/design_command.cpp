@@ -16,7 +16,8 @@ namespace hene {
 
 std::string designSynopsis() {
   return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n"
-         "                   [--digits N | --exact] [--header names|units] [--plot FILE]\n";
+         "                   [--digits N | --exact] [--header names|units] [--plot FILE]\n"
+         "                   [--model dialogue|converged|both]\n";
 }
 
 int runDesignCommand(const DesignOptions& options, const CommandStreams& streams) {
@@ -40,7 +41,7 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
     return batch_status::badInput;
   }
   DesignTrace trace;
-  const DesignResult result = runDesign(inputs, plotFile ? &trace : nullptr);
+  const DesignResult result = runDesign(inputs, plotFile ? &trace : nullptr, options.model);
 
   std::string text;
   switch (options.format) {
@@ -48,8 +49,9 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
       text = designReport(result, {options.digits.value_or(5), options.exact});
       break;
     case DesignFormat::Csv:
-      text = options.unitsHeader ? withUnits(buildableCsvHeader()) : buildableCsvHeader();
-      appendBuildableCsvRow(text, result);
+      text = designCsvHeader(options.model);
+      if (options.unitsHeader) text = withUnits(text);
+      appendDesignCsvRow(text, result);
       break;
     case DesignFormat::Json:
       text = designJsonText(result, true) + '\n';

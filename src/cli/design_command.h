@@ -6,6 +6,7 @@
 
 #include "batch/input_texts.h"
 #include "cli/command.h"
+#include "design/power_model.h"
 
 namespace hene {
 
@@ -18,6 +19,7 @@ struct DesignOptions {
   std::optional<int> digits;            // --digits N of the text
   bool exact = false;                   // --exact: the stored shortest digits
   bool unitsHeader = false;             // --header units: P[mW]
+  PowerModel model = PowerModel::Dialogue;
 };
 
 // Runs the design and writes it to streams.out; a mistake in the inputs or a

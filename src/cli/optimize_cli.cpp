@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cli/input_cli.h"
+#include "cli/model_option.h"
 #include "cli/optimize_command.h"
 
 namespace hene {
@@ -59,6 +60,7 @@ void addOptimizeCommand(CLI::App& program, CommandRun& chosen) {
                 options->front);
   addTextOption(*command, "--front-points", "N", "points of the front (default 12)",
                 options->frontPoints);
+  addStudyModelOption(*command, options->model);
   addTextOption(*command, "--max-evals", "N", "designs evaluated (default 2000)",
                 options->maxEvals);
   addTextOption(*command, "--seed", "N",

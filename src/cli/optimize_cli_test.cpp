@@ -102,16 +102,20 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
   std::getline(table, header);
   std::getline(table, row);
   EXPECT_FALSE(std::getline(table, extra));
-  // Today's columns keep their place; the search's own come after them.
+  // Today's columns keep their place; the search's own come after them, then
+  // the converged model's (the model the search ranks by).
+  const std::string converged =
+      ",verdictc,regimec,Pc,T2c,Nc,PdriftMin,PdriftMean,PdriftMax,efficiencyc";
   EXPECT_TRUE(header.ends_with(
-      ",fault,evaluations,seed,feasible,failing,clearance,margin,P05,yield,agreement"));
+      ",fault,evaluations,seed,feasible,failing,clearance,margin,P05,yield,agreement" + converged));
   EXPECT_NE(row.find(",300,4,true,,"), std::string::npos) << row;
   EXPECT_NE(row.find(",accepted,"), std::string::npos);
   // The trace: a header and one numbered row per evaluation, the best among them.
   std::istringstream traceLines(trace);
   std::string line;
   std::getline(traceLines, line);
-  EXPECT_TRUE(line.ends_with(",fault,evaluation,seed,feasible,failing,clearance,margin,P05,yield"));
+  EXPECT_TRUE(line.ends_with(",fault,evaluation,seed,feasible,failing,clearance,margin,P05,yield" +
+                             converged));
   int rows = 0;
   bool bestSeen = false;
   const std::string bestCells = row.substr(0, row.rfind(",300,4,"));

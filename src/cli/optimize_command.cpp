@@ -24,15 +24,15 @@ struct FrontTable {
 FrontTable frontTable(const OptimizePlan& plan, const std::vector<FrontPoint>& points) {
   const TradeOff& front = *plan.front;
   FrontTable out;
-  out.table =
-      csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader() + ",point,bound");
+  out.table = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader() +
+                            ",point,bound" + studyConvergedHeader(plan.problem.model));
   for (std::size_t k = 0; k < points.size(); ++k) {
     const OptimizeResult& result = points[k].result;
     appendCsvRowWith(out.table, result.best.result,
                      "," + std::to_string(result.evaluations) + "," +
                          std::to_string(plan.problem.seed) + judgedCells(result.best) +
                          agreementCell(result) + "," + std::to_string(k + 1) + "," +
-                         shortest(points[k].bound));
+                         shortest(points[k].bound) + convergedCells(result.best.result));
     if (result.found) {
       out.plotData += shortest(tradeOffValue(front.axis, result.best)) + ' ' +
                       shortest(result.best.power.P) + '\n';
@@ -151,16 +151,17 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     found = !plotData.empty();
   } else {
     output.startProgress(problem.maxEvaluations);
-    trace.text = csvHeaderWith(",evaluation,seed" + judgedHeader());
+    trace.text =
+        csvHeaderWith(",evaluation,seed" + judgedHeader() + studyConvergedHeader(problem.model));
     if (options.unitsHeader) trace.text = withUnits(trace.text);
     bool anyFeasible = false;
     double best = 0;
     OptimizeCallbacks callbacks;
     callbacks.evaluated = [&](const Evaluation& evaluation) {
       if (traceFile) {
-        appendCsvRowWith(
-            trace.text, evaluation.result,
-            "," + std::to_string(evaluation.number) + seedCell + judgedCells(evaluation));
+        appendCsvRowWith(trace.text, evaluation.result,
+                         "," + std::to_string(evaluation.number) + seedCell +
+                             judgedCells(evaluation) + convergedCells(evaluation.result));
         trace.flushIfFull();
       }
       const DesignScore& score = evaluation.score;
@@ -176,11 +177,13 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
     const OptimizeResult result = optimizeDesign(problem, callbacks);
     output.finishProgress(result.evaluations);
-    table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader());
+    table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader() +
+                               studyConvergedHeader(problem.model));
     if (options.unitsHeader) table.text = withUnits(table.text);
     appendCsvRowWith(table.text, result.best.result,
                      "," + std::to_string(result.evaluations) + seedCell +
-                         judgedCells(result.best) + agreementCell(result));
+                         judgedCells(result.best) + agreementCell(result) +
+                         convergedCells(result.best.result));
     summary = optimizeSummary(problem, result);
     found = result.found;
   }

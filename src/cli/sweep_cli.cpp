@@ -10,6 +10,7 @@
 #include "batch/shards.h"
 #include "cli/command_line.h"
 #include "cli/input_cli.h"
+#include "cli/model_option.h"
 #include "cli/sweep_command.h"
 #include "design/design_verdict.h"
 #include "sweep/sweep_options.h"
@@ -109,6 +110,7 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
                 "against it, for two a map of the power over both",
                 options->plotFile);
   addHeaderOption(*sweep, options->unitsHeader);
+  addModelOption(*sweep, options->model);
   addTextOption(*sweep, "--format", "csv|jsonl",
                 "csv (default) or jsonl: one JSON object a line, each value with\n"
                 "its unit (doc/json.md)",

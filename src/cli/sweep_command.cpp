@@ -137,8 +137,10 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   output.startProgress(plan.designs->size(), !tableFile);
 
   RowOutput table(tableFile, streams.out);
-  if (!options.jsonLines)
-    table.text = options.unitsHeader ? withUnits(buildableCsvHeader()) : buildableCsvHeader();
+  if (!options.jsonLines) {
+    table.text = designCsvHeader(options.model);
+    if (options.unitsHeader) table.text = withUnits(table.text);
+  }
   bool writeFailed = false;
   std::uint64_t designsDone = 0;
   SweepCallbacks callbacks;
@@ -149,7 +151,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
       out += '\n';
     };
   } else {
-    callbacks.format = appendBuildableCsvRow;
+    callbacks.format = appendDesignCsvRow;
   }
   callbacks.formatted = [&](std::string_view rows) { table.text.append(rows); };
   if (plot) callbacks.result = [&](const DesignResult& result) { plot->add(result); };
@@ -162,7 +164,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
     output.progress(done);
   };
   try {
-    runSweep(*plan.designs, plan.jobs, callbacks);
+    runSweep(*plan.designs, plan.jobs, callbacks, options.model);
     writeFailed = !table.finish();
   } catch (const std::runtime_error&) {
     if (!writeFailed) throw;

@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cli/input_cli.h"
+#include "cli/model_option.h"
 #include "cli/tolerance_command.h"
 
 namespace hene {
@@ -28,6 +29,7 @@ void addToleranceCommand(CLI::App& program, CommandRun& chosen) {
   addTextOption(*command, "--min-clearance", "CM",
                 "a sample with Lr - L below CM centimetres is not built (default 0)",
                 options->minClearance);
+  addStudyModelOption(*command, options->model);
   addTextOption(*command, "--seed", "N", "seed of the draws (default 1)", options->seed);
   addTextOption(*command, "--jobs", "N",
                 "threads (default: one per core); the output is the same whatever N",

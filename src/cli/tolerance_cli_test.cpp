@@ -75,7 +75,9 @@ TEST_F(ToleranceCommandTest, ReportsTheStudyAndWritesEverySampleTheSameWhateverT
   EXPECT_EQ(readFile(path("samples4.csv")), samples);
   EXPECT_EQ(std::count(samples.begin(), samples.end(), '\n'), 201);
   EXPECT_TRUE(samples.starts_with("D,R1,R2,L,Lr,G,"));
-  EXPECT_NE(samples.find(",fault,sample,seed,clearance,margin\n"), std::string::npos);
+  EXPECT_NE(samples.find(",fault,sample,seed,clearance,margin,verdictc,regimec,Pc,T2c,Nc,"
+                         "PdriftMin,PdriftMean,PdriftMax,efficiencyc\n"),
+            std::string::npos);
   EXPECT_NE(samples.find(",200,1,", samples.rfind('\n', samples.size() - 2)), std::string::npos);
   for (const char* expected :
        {"Nominal design: D 0.15 cm, R1 2 m, R2 1000 m, L 30 cm, Lr 39.9 cm, G 1 %\n", "  TEM00, P ",

@@ -56,7 +56,7 @@ std::pair<std::string, double> histogram(const ToleranceSummary& summary) {
       hi > lo ? std::clamp<std::size_t>(std::size_t(std::ceil(std::sqrt(double(n)))), 1, 40) : 1;
   const double width = hi > lo ? (hi - lo) / double(bins) : std::max(1e-3 * std::fabs(lo), 1e-6);
   std::vector<std::uint64_t> counts(bins, 0);
-  for (const float P : summary.lasingPowers) {
+  for (const double P : summary.lasingPowers) {
     const std::size_t bin = hi > lo ? std::min(bins - 1, std::size_t((double(P) - lo) / width)) : 0;
     ++counts[bin];
   }
@@ -80,16 +80,20 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   const DesignResult& nominal = summary.nominal;
   const DesignState& s = nominal.state;
   const double nominalP = powerFigures(nominal, problem.model).P;
+  const PowerFigures nominalPower = powerFigures(nominal, problem.model);
   if (summary.nominalLases) {
-    text += "  " + std::string(isSingleMode(nominal) ? "TEM00" : "multimode") + ", P " +
-            shortest(s.P) + " mW, T2 " + shortest(s.T2) + ", N " + shortest(s.N);
+    text += "  " + std::string(nominalPower.single ? "TEM00" : "multimode") + ", " +
+            modelFiguresText(nominal, problem.model);
     if (nominal.reach.electrics) {
-      text += ", Utr " + shortest(s.Utr) + " V, Pn " + shortest(s.Pn) + " W, efficiency " +
-              shortest(s.efficiency);
+      text += ", Utr " + shortest(s.Utr) + " V, Pn " + shortest(s.Pn) + " W";
     }
     text += "\n";
   } else {
-    text += "  does not lase: " + std::string(verdictName(nominal.verdict)) + "\n";
+    text += "  does not lase: " + modelFiguresText(nominal, problem.model) + "\n";
+  }
+  if (const std::optional<PowerModel> other = otherStudyModel(problem.model)) {
+    text += "  " + std::string(powerModelName(*other)) +
+            " model: " + modelFiguresText(nominal, *other) + "\n";
   }
 
   text += "Tolerances (" + std::string(problem.normal ? "normal, 3 sigma" : "uniform") + ", seed " +
@@ -112,7 +116,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   text += "  in the nominal regime: ";
   if (summary.nominalLases) {
     text += share(summary.inNominalRegime, summary.samples) + ", " +
-            (isSingleMode(nominal) ? "TEM00" : "multimode") + "\n";
+            (nominalPower.single ? "TEM00" : "multimode") + "\n";
   } else {
     text += "none (the nominal design does not lase)\n";
   }
@@ -209,7 +213,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
 
   const std::string seedCell = "," + std::to_string(problem.seed);
   RowOutput rows(samplesFile, streams.out);
-  rows.text = csvHeaderWith(",sample,seed,clearance,margin");
+  rows.text = csvHeaderWith(",sample,seed,clearance,margin" + studyConvergedHeader(problem.model));
   if (options.unitsHeader) rows.text = withUnits(rows.text);
   ToleranceCallbacks callbacks;
   if (samplesFile) {
@@ -218,7 +222,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
       appendShortest(cells, clearance(result.inputs));
       cells += ",";
       if (const auto margin = stabilityMargin(result)) appendShortest(cells, *margin);
-      appendCsvRowWith(rows.text, result, cells);
+      appendCsvRowWith(rows.text, result, cells + convergedCells(result));
       rows.flushIfFull();
     };
   }

@@ -55,9 +55,9 @@ Json designJson(const DesignResult& result) {
   object["fault"] = result.verdict == DesignVerdict::Fault ? Json(result.fault) : Json();
   if (runsConverged(result.model)) {
     const ConvergedResult& converged = result.converged;
-    object["convergedVerdict"] = textOrNull(convergedVerdictName(result));
-    object["convergedRegime"] = textOrNull(convergedRegimeName(result));
-    object["convergedFault"] =
+    object["verdictc"] = textOrNull(convergedVerdictName(result));
+    object["regimec"] = textOrNull(convergedRegimeName(result));
+    object["faultc"] =
         converged.ran && converged.verdict == DesignVerdict::Fault ? Json(converged.fault) : Json();
   }
   const std::string_view unbuildable = unbuildableReason(result.inputs);

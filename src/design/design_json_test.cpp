@@ -26,40 +26,50 @@ std::vector<std::string> split(std::string line, char separator) {
   }
 }
 
+// With the dialogue's power alone and with both models: every value the run
+// writes is there, null where not reached, and each converged figure too.
 TEST(DesignJson, EveryValueReadsBackBitForBitWithTheCsvDigitsAndItsUnit) {
-  const std::vector<std::string> columns = split(csvHeader(), ',');
-  for (const auto& [inputs, verdict] : design_test::stopCases()) {
-    const DesignResult result = design_test::run(inputs);
-    ASSERT_EQ(result.verdict, verdict);
-    const std::string compact = designJsonText(result, false);
-    ASSERT_EQ(compact.find('\n'), std::string::npos);
-    const Json object = Json::parse(compact);
-    EXPECT_EQ(Json::parse(designJsonText(result, true)), object);
+  for (const PowerModel model : {PowerModel::Dialogue, PowerModel::Both}) {
+    const std::vector<std::string> columns = split(designCsvHeader(model), ',');
+    for (const auto& [inputs, verdict] : design_test::stopCases()) {
+      const DesignResult result = runDesign(inputs, nullptr, model);
+      ASSERT_EQ(result.verdict, verdict);
+      const std::string compact = designJsonText(result, false);
+      ASSERT_EQ(compact.find('\n'), std::string::npos);
+      const Json object = Json::parse(compact);
+      EXPECT_EQ(Json::parse(designJsonText(result, true)), object);
 
-    std::string row;
-    appendCsvRow(row, result);
-    const std::vector<std::string> cells = split(row, ',');
-    for (const DesignValue& value : designValues()) {
-      const Json& member = object[value.given ? "inputs" : "values"].at(std::string(value.key));
-      const std::string where = compact + "\n" + std::string(value.key);
-      ASSERT_EQ(member.is_null(), !value.reached(result)) << where;
-      const auto column = std::find(columns.begin(), columns.end(), value.key);
-      const std::string cell = column == columns.end() ? "" : cells[column - columns.begin()];
-      if (member.is_null()) {
-        EXPECT_EQ(cell, "") << where;
-        continue;
-      }
-      ASSERT_EQ(member.size(), 2u) << where;
-      EXPECT_EQ(member.at("unit"), value.unit) << where;
-      const double number = member.at("value").get<double>();
-      if (value.singlePrecision) {
-        const float stored = float(value.read(result)), back = float(number);
-        EXPECT_EQ(std::memcmp(&stored, &back, sizeof stored), 0) << where;
-      } else {
-        EXPECT_EQ(number, value.read(result)) << where;
-      }
-      if (column != columns.end()) {
-        EXPECT_EQ(number, std::stod(cell)) << where;
+      std::string row;
+      appendDesignCsvRow(row, result);
+      const std::vector<std::string> cells = split(row, ',');
+      ASSERT_EQ(cells.size(), columns.size());
+      for (const DesignValue& value : designValues()) {
+        const Json& group = object[value.given ? "inputs" : "values"];
+        const std::string where = compact + "\n" + std::string(value.key);
+        if (!writtenFor(value, model)) {
+          EXPECT_FALSE(group.contains(std::string(value.key))) << where;
+          continue;
+        }
+        const Json& member = group.at(std::string(value.key));
+        ASSERT_EQ(member.is_null(), !value.reached(result)) << where;
+        const auto column = std::find(columns.begin(), columns.end(), value.key);
+        const std::string cell = column == columns.end() ? "" : cells[column - columns.begin()];
+        if (member.is_null()) {
+          EXPECT_EQ(cell, "") << where;
+          continue;
+        }
+        ASSERT_EQ(member.size(), 2u) << where;
+        EXPECT_EQ(member.at("unit"), value.unit) << where;
+        const double number = member.at("value").get<double>();
+        if (value.singlePrecision) {
+          const float stored = float(value.read(result)), back = float(number);
+          EXPECT_EQ(std::memcmp(&stored, &back, sizeof stored), 0) << where;
+        } else {
+          EXPECT_EQ(number, value.read(result)) << where;
+        }
+        if (column != columns.end()) {
+          EXPECT_EQ(number, std::stod(cell)) << where;
+        }
       }
     }
   }
@@ -69,12 +79,14 @@ TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
   const Json accepted = designJson(design_test::run({0.2f, 2, 5, 40, 50, 1}));
   std::vector<std::string> members;
   for (const auto& item : accepted.items()) members.push_back(item.key());
-  EXPECT_EQ(members, (std::vector<std::string>{"program", "version", "schemaVersion", "inputs",
-                                               "verdict", "stoppedAt", "reason", "regime", "fault",
-                                               "buildable", "whyNotBuildable", "values"}));
+  EXPECT_EQ(members, (std::vector<std::string>{"program", "version", "schemaVersion", "model",
+                                               "inputs", "verdict", "stoppedAt", "reason",
+                                               "regime", "fault", "buildable", "whyNotBuildable",
+                                               "values"}));
   EXPECT_EQ(accepted["program"], "hene");
   EXPECT_EQ(accepted["version"], HENE_VERSION);
-  EXPECT_EQ(accepted["schemaVersion"], 2);
+  EXPECT_EQ(accepted["schemaVersion"], 3);
+  EXPECT_EQ(accepted["model"], "dialogue");
   EXPECT_EQ(accepted["buildable"], true);
   EXPECT_TRUE(accepted["whyNotBuildable"].is_null());
   EXPECT_EQ(accepted["verdict"], "accepted");
@@ -92,6 +104,25 @@ TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
             "G = -200 % makes the cavity loss negative: the resonator would amplify without any "
             "output coupling");
   EXPECT_TRUE(negative["fault"].is_null());
+  // The converged model's verdict, regime and fault after the dialogue's.
+  const Json both = designJson(runDesign({0.2f, 2, 5, 40, 50, 1}, nullptr, PowerModel::Both));
+  members.clear();
+  for (const auto& item : both.items()) members.push_back(item.key());
+  EXPECT_EQ(members, (std::vector<std::string>{"program", "version", "schemaVersion", "model",
+                                               "inputs", "verdict", "stoppedAt", "reason",
+                                               "regime", "fault", "verdictc", "regimec",
+                                               "faultc", "buildable", "whyNotBuildable",
+                                               "values"}));
+  EXPECT_EQ(both["model"], "both");
+  EXPECT_EQ(both["verdictc"], "accepted");
+  EXPECT_TRUE(both["faultc"].is_null());
+  const Json convergedNegative =
+      designJson(runDesign({0.2f, 2, 5, 40, 50, -200}, nullptr, PowerModel::Converged));
+  EXPECT_EQ(convergedNegative["verdict"], "negative cavity loss");
+  EXPECT_EQ(convergedNegative["verdictc"], "negative cavity loss");
+  EXPECT_TRUE(convergedNegative["regimec"].is_null());
+  EXPECT_TRUE(convergedNegative["values"]["Pc"].is_null());
+  EXPECT_TRUE(convergedNegative["values"]["P"].is_null());
   const Json outside = designJson(design_test::run({0.2f, 2, 5, 60, 50, 1}));
   EXPECT_EQ(outside["buildable"], false);
   EXPECT_EQ(outside["whyNotBuildable"], "the tube is longer than the resonator");

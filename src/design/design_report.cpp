@@ -161,11 +161,9 @@ std::string convergedLines(const DesignResult& result, const NumberStyle& style)
     return style.exact ? shortest(value) : readableNumber(value, style.digits);
   };
   const ConvergedPower& power = converged.power;
-  return wrapped("  drift     ", "P from " + number(power.driftMin) + " to " +
-                                     number(power.driftMax) + " mW (mean " +
-                                     number(power.driftMean) +
-                                     " mW) as the cavity length drifts by fractions of a "
-                                     "wavelength and the modes move under the line.");
+  return wrapped("  drift     ", number(power.driftMin) + " to " + number(power.driftMax) +
+                                     " mW as the modes drift (mean " + number(power.driftMean) +
+                                     " mW)");
 }
 
 }  // namespace

@@ -19,10 +19,9 @@ struct PowerModelRow {
 };
 
 inline constexpr auto kPowerModels = std::to_array<PowerModelRow>({
-    {PowerModel::Dialogue, "dialogue", true, false,
-     "the dialogue's power stage, to its own coarse numerics"},
+    {PowerModel::Dialogue, "dialogue", true, false, "the dialogue's power stage, coarse numerics"},
     {PowerModel::Converged, "converged", false, true,
-     "the same physics with converged numerics and the drift band"},
+     "its physics with converged numerics, and the drift band"},
     {PowerModel::Both, "both", true, true, "both, the converged figures after the dialogue's"},
 });
 
@@ -34,8 +33,5 @@ constexpr bool runsDialogue(PowerModel model) { return powerModelRow(model).dial
 constexpr bool runsConverged(PowerModel model) { return powerModelRow(model).converged; }
 
 std::optional<PowerModel> powerModelNamed(std::string_view name);
-
-// "dialogue|converged|both", the choices an option lists.
-std::string_view powerModelChoices();
 
 }  // namespace hene

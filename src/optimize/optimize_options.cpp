@@ -6,6 +6,7 @@
 #include "base/input_error.h"
 #include "batch/available_cores.h"
 #include "batch/sweep_values.h"
+#include "optimize/power_figures.h"
 
 namespace hene {
 
@@ -145,6 +146,7 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
                                ? countOption(*options.maxEvals, "--max-evals", 1, kMostEvaluations)
                                : kDefaultEvaluations;
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
+  problem.model = studyModelFrom(options.model);
   problem.draws.seed = problem.seed;
   problem.jobs =
       options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();

@@ -29,13 +29,17 @@ std::string quantityText(Quantity quantity, double value) {
          (info.unit == "1" ? "" : " " + std::string(info.unit));
 }
 
+// The figures of the model the search ranks by, then those of the other model
+// the designs ran with.
 std::string figuresLine(const OptimizeProblem& problem, const Evaluation& best) {
-  const PowerFigures& power = best.power;
   const DesignState& s = best.result.state;
-  std::string line = "  " + std::string(powerModelName(problem.model)) + " model: ";
-  line += "P " + figure(power.P) + " mW, T2 " + figure(power.T2) + ", N " + figure(power.N) +
-          ", efficiency " + figure(power.efficiency) + "; Utr " + figure(double(s.Utr)) +
-          " V, Pn " + figure(double(s.Pn)) + " W\n";
+  std::string line = "  " + std::string(powerModelName(problem.model)) +
+                     " model: " + modelFiguresText(best.result, problem.model) + "; Utr " +
+                     figure(double(s.Utr)) + " V, Pn " + figure(double(s.Pn)) + " W\n";
+  if (const std::optional<PowerModel> other = otherStudyModel(problem.model)) {
+    line += "  " + std::string(powerModelName(*other)) +
+            " model: " + modelFiguresText(best.result, *other) + "\n";
+  }
   return line;
 }
 

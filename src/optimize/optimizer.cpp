@@ -286,7 +286,7 @@ Evaluation judgeDesign(const OptimizeProblem& problem, const DesignInputs& input
   evaluation.power = powerFigures(evaluation.result, problem.model);
   SampleFigures& figures = evaluation.samples;
   if (problem.needsSamples() && evaluation.power.lases) {
-    std::vector<float> powers;
+    std::vector<double> powers;
     powers.reserve(problem.samples);
     for (std::uint64_t k = 0; k < problem.samples; ++k) {
       const DesignResult sample =
@@ -296,7 +296,7 @@ Evaluation judgeDesign(const OptimizeProblem& problem, const DesignInputs& input
       ++figures.samples;
       figures.working += verdict.works;
       figures.yielding += verdict.yields;
-      powers.push_back(float(verdict.P));
+      powers.push_back(verdict.P);
     }
     std::sort(powers.begin(), powers.end());
     figures.P05 = quantile(powers, 0.05);

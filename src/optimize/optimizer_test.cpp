@@ -24,20 +24,20 @@ InputBox box(const std::array<const char*, kInputCount>& texts) {
 InputBox boreAndLength() { return box({"0.1:0.5", "2", "1000", "30", "35:100", "1"}); }
 
 DesignScore scoreOf(const DesignResult& result, Quantity quantity,
-                    const DesignConstraints& constraints) {
-  return scoreDesign(result, powerFigures(result, kStudyModel), {}, Goal{quantity}, constraints);
+                    const DesignConstraints& constraints, PowerModel model = PowerModel::Dialogue) {
+  return scoreDesign(result, powerFigures(result, model), {}, Goal{quantity}, constraints);
 }
 
-// The best feasible score over a grid of the same box.
-double bestOfSweep(const DesignGrid& grid, Quantity objective,
-                   const DesignConstraints& constraints) {
+// The best feasible score over a grid of the same box, by `model`'s power.
+double bestOfSweep(const DesignGrid& grid, Quantity objective, const DesignConstraints& constraints,
+                   PowerModel model = PowerModel::Dialogue) {
   double best = -1;
   SweepCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
-    const DesignScore score = scoreOf(result, objective, constraints);
+    const DesignScore score = scoreOf(result, objective, constraints, model);
     if (score.feasible) best = std::max(best, score.value);
   };
-  runSweep(grid, 4, callbacks);
+  runSweep(grid, 4, callbacks, model);
   return best;
 }
 
@@ -56,10 +56,12 @@ OptimizeProblem problemOver(InputBox inputs, std::uint64_t evaluations) {
 }
 
 TEST(OptimizerTest, FindsAtLeastTheBestOfADenseSweepInAFractionOfItsDesigns) {
-  // 5346 designs in the grid, 300 evaluations for the search.
+  // 5346 designs in the grid, 300 evaluations for the search, on the
+  // dialogue's model (the grid is fine enough to hold its best).
   for (const RegimeWanted regime : {RegimeWanted::Any, RegimeWanted::Single}) {
     SCOPED_TRACE(std::string(regimeWantedName(regime)));
     OptimizeProblem problem = problemOver(boreAndLength(), 300);
+    problem.model = PowerModel::Dialogue;
     problem.constraints.regime = regime;
     const double swept = bestOfSweep(boreAndLengthGrid(), Quantity::P, problem.constraints);
     ASSERT_GT(swept, 0);
@@ -71,6 +73,23 @@ TEST(OptimizerTest, FindsAtLeastTheBestOfADenseSweepInAFractionOfItsDesigns) {
       EXPECT_TRUE(isSingleMode(found.best.result));
     }
   }
+}
+
+// The converged model, the default, smooth in the resonator where the
+// dialogue's power jumps: the search ends at least as high as a sweep of the
+// converged power over the same box. (Along D the discharge stage's own search
+// makes the pressure and current, and so either power, step.)
+TEST(OptimizerTest, FindsAtLeastTheBestOfASweepOfTheConvergedPower) {
+  const DesignGrid grid({SweepValues::parse("0.2", "--D"), SweepValues::parse("1:10:0.25", "--R1"),
+                         SweepValues::parse("1000", "--R2"), SweepValues::parse("30", "--L"),
+                         SweepValues::parse("35:100:1", "--Lr"), SweepValues::parse("1", "--G")});
+  const double swept = bestOfSweep(grid, Quantity::P, {}, PowerModel::Converged);
+  ASSERT_GT(swept, 0);
+  const OptimizeResult found =
+      optimizeDesign(problemOver(box({"0.2", "1:10", "1000", "30", "35:100", "1"}), 300));
+  ASSERT_TRUE(found.found);
+  EXPECT_GE(found.best.score.value, swept);
+  EXPECT_EQ(found.best.score.value, found.best.result.converged.power.P);
 }
 
 TEST(OptimizerTest, EveryEvaluationIsATypedDesignInTheBoxAndTheBestRunsAgainTheSame) {
@@ -171,10 +190,11 @@ TEST(OptimizerTest, EveryConstraintHolds) {
 TEST(OptimizerTest, MaximisesEfficiencyWhenAsked) {
   OptimizeProblem problem = problemOver(boreAndLength(), 300);
   problem.goal.quantity = Quantity::Efficiency;
+  problem.model = PowerModel::Dialogue;
   const double swept = bestOfSweep(boreAndLengthGrid(), Quantity::Efficiency, {});
   const OptimizeResult found = optimizeDesign(problem);
   ASSERT_TRUE(found.found);
-  EXPECT_EQ(found.best.score.value, found.best.result.state.efficiency);
+  EXPECT_EQ(found.best.score.value, powerFigures(found.best.result, problem.model).efficiency);
   EXPECT_GE(found.best.score.value, 0.995 * swept);
 }
 

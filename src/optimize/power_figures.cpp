@@ -1,11 +1,27 @@
 #include "optimize/power_figures.h"
 
+#include "base/input_error.h"
+#include "base/number_format.h"
 #include "design/design_run.h"
+#include "design/result_csv.h"
 
 namespace hene {
 
+PowerModel studyModelFrom(const std::optional<std::string>& text) {
+  if (!text) return kStudyModel;
+  const std::optional<PowerModel> model = powerModelNamed(*text);
+  if (!model || *model == PowerModel::Both) {
+    throw InputError("--model '" + *text + "': dialogue or converged (a study ranks by one model)");
+  }
+  return *model;
+}
+
+std::string studyConvergedHeader(PowerModel model) {
+  return convergedCsvHeader(studyRunModel(model));
+}
+
 DesignResult runDesignWith(const DesignInputs& inputs, PowerModel model) {
-  return runDesign(inputs, nullptr, model);
+  return runDesign(inputs, nullptr, studyRunModel(model));
 }
 
 PowerFigures powerFigures(const DesignResult& result, PowerModel model) {
@@ -32,6 +48,41 @@ PowerFigures powerFigures(const DesignResult& result, PowerModel model) {
   figures.efficiency = s.efficiency;
   figures.lases = result.reach.electrics && s.P > 0;
   return figures;
+}
+
+}  // namespace hene
+
+namespace hene {
+
+namespace {
+
+// The fewest digits that read back the same: those of the float for a value
+// stored in single precision (the dialogue's), else those of the double.
+std::string figure(double value) {
+  return double(float(value)) == value ? shortest(float(value)) : shortest(value);
+}
+
+}  // namespace
+
+std::string modelFiguresText(const DesignResult& result, PowerModel model) {
+  const PowerFigures power = powerFigures(result, model);
+  if (!power.lases) {
+    const DesignVerdict verdict =
+        runsConverged(model) && result.converged.ran ? result.converged.verdict : result.verdict;
+    return std::string(verdictName(verdict));
+  }
+  std::string text = "P " + figure(power.P) + " mW";
+  if (runsConverged(model)) {
+    text += " (" + figure(result.converged.power.driftMin) + " to " +
+            figure(result.converged.power.driftMax) + " mW as the modes drift)";
+  }
+  return text + ", T2 " + figure(power.T2) + ", N " + figure(power.N) + ", efficiency " +
+         figure(power.efficiency);
+}
+
+std::optional<PowerModel> otherStudyModel(PowerModel model) {
+  if (studyRunModel(model) != PowerModel::Both) return std::nullopt;
+  return model == PowerModel::Converged ? PowerModel::Dialogue : PowerModel::Converged;
 }
 
 }  // namespace hene

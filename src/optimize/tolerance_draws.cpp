@@ -94,13 +94,4 @@ DesignInputs drawnInputs(const DesignInputs& nominal, const ToleranceDraws& draw
   return inputs;
 }
 
-double quantile(const std::vector<float>& sorted, double q) {
-  if (sorted.empty()) return 0;
-  const double position = q * double(sorted.size() - 1);
-  const std::size_t low = std::size_t(std::floor(position));
-  const std::size_t high = std::min(low + 1, sorted.size() - 1);
-  const double fraction = position - double(low);
-  return double(sorted[low]) + fraction * (double(sorted[high]) - double(sorted[low]));
-}
-
 }  // namespace hene

@@ -5,7 +5,9 @@
 // tolerances is a deterministic function of the design and two designs can
 // be compared by it (common random numbers).
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -38,7 +40,16 @@ struct ToleranceDraws {
 DesignInputs drawnInputs(const DesignInputs& nominal, const ToleranceDraws& draws,
                          std::uint64_t index);
 
-// The q-quantile (0..1) of sorted values, interpolated between neighbours.
-double quantile(const std::vector<float>& sorted, double q);
+// The q-quantile (0..1) of sorted values, interpolated between neighbours (in
+// double: the converged model's powers are doubles, the dialogue's floats).
+template <class Number>
+double quantile(const std::vector<Number>& sorted, double q) {
+  if (sorted.empty()) return 0;
+  const double position = q * double(sorted.size() - 1);
+  const std::size_t low = std::size_t(std::floor(position));
+  const std::size_t high = std::min(low + 1, sorted.size() - 1);
+  const double fraction = position - double(low);
+  return double(sorted[low]) + fraction * (double(sorted[high]) - double(sorted[low]));
+}
 
 }  // namespace hene

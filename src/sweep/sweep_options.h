@@ -7,6 +7,7 @@
 
 #include "batch/design_list.h"
 #include "batch/shards.h"
+#include "design/power_model.h"
 
 namespace hene {
 
@@ -20,6 +21,7 @@ struct SweepOptions {
   bool force = false;
   bool unitsHeader = false;    // --header units: P[mW]
   std::optional<Shard> shard;  // --shard K/N: only that share of the designs
+  PowerModel model = PowerModel::Dialogue;
 };
 
 // The usage lines of the sweep, at the top of its help and under a mistake.

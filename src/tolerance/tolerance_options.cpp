@@ -10,6 +10,7 @@
 #include "batch/plot_format.h"
 #include "batch/sweep_values.h"
 #include "optimize/optimize_options.h"
+#include "optimize/power_figures.h"
 
 namespace hene {
 
@@ -54,6 +55,7 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
     problem.minClearance = nonNegativeOption(*options.minClearance, "--min-clearance");
   }
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
+  problem.model = studyModelFrom(options.model);
   problem.jobs =
       options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();
   if (options.plotFile && !plotFormatOf(*options.plotFile)) {

@@ -13,6 +13,7 @@ struct ToleranceOptions {
   std::array<std::optional<std::string>, kInputCount> inputs;      // --D ... --G
   std::array<std::optional<std::string>, kInputCount> tolerances;  // --tol-D ... --tol-G
   std::optional<std::string> samples, seed, jobs, minClearance;
+  std::optional<std::string> model;  // --model dialogue|converged
   bool normal = false;
   std::optional<std::string> outFile, plotFile;
   bool unitsHeader = false;  // --header units: P[mW]

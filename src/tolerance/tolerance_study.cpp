@@ -90,9 +90,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
   std::vector<DesignResult> aroundResults;
   SweepCallbacks collect;
   collect.result = [&](const DesignResult& result) { aroundResults.push_back(result); };
-  // The row for the dialogue's jumps needs the dialogue's power, whatever the model.
-  const PowerModel aroundModel = runsDialogue(problem.model) ? problem.model : PowerModel::Both;
-  runSweep(DesignTable(around), problem.jobs, collect, aroundModel);
+  runSweep(DesignTable(around), problem.jobs, collect, studyRunModel(problem.model));
   summary.nominal = aroundResults[0];
   const PowerFigures nominalPower = powerFigures(summary.nominal, problem.model);
   summary.nominalLases = nominalPower.lases;
@@ -145,7 +143,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
       ++summary.built;
       if (power.lases) {
         ++summary.lasing;
-        summary.lasingPowers.push_back(float(power.P));
+        summary.lasingPowers.push_back(power.P);
         sum += power.P;
         if (inNominalRegime(result, power)) ++summary.inNominalRegime;
       }
@@ -154,12 +152,12 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
     ++index;
   };
   sampled.progress = callbacks.progress;
-  runSweep(Samples(problem), problem.jobs, sampled, problem.model);
+  runSweep(Samples(problem), problem.jobs, sampled, studyRunModel(problem.model));
   summary.lasingShare = wilsonInterval(summary.lasing, summary.samples);
   summary.regimeShare = wilsonInterval(summary.inNominalRegime, summary.samples);
 
   if (summary.lasing > 0) {
-    std::vector<float> sorted = summary.lasingPowers;
+    std::vector<double> sorted = summary.lasingPowers;
     std::sort(sorted.begin(), sorted.end());
     summary.meanP = sum / double(summary.lasing);
     summary.minP = sorted.front();

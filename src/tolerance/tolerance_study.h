@@ -69,7 +69,7 @@ struct ToleranceSummary {
   // Of the lasing samples (meaningful when lasing > 0), mW.
   double meanP = 0, minP = 0, maxP = 0, p5 = 0, p50 = 0, p95 = 0;
   std::array<InputSensitivity, kInputCount> sensitivity{};
-  std::vector<float> lasingPowers;  // in sample order, for a histogram
+  std::vector<double> lasingPowers;  // in sample order, for a histogram
   // Of every sample, in order: Lr − L (cm) and the stability margin (none
   // before the g-parameters).
   std::vector<double> clearances;

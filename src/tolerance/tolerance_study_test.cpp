@@ -5,6 +5,7 @@
 #include "base/input_error.h"
 #include "design/result_csv.h"
 #include "optimize/input_box.h"
+#include "optimize/power_figures.h"
 
 namespace hene {
 namespace {
@@ -47,11 +48,12 @@ TEST(ToleranceStudyTest, ZeroTolerancesGiveTheNominalDesignExactly) {
     ASSERT_TRUE(summary.nominalLases);
     EXPECT_EQ(summary.lasing, 20u);
     EXPECT_EQ(summary.inNominalRegime, 20u);
-    const double P = summary.nominal.state.P;
+    const double P = powerFigures(summary.nominal, problem.model).P;
     for (const double statistic :
-         {summary.meanP, summary.minP, summary.maxP, summary.p5, summary.p50, summary.p95}) {
+         {summary.minP, summary.maxP, summary.p5, summary.p50, summary.p95}) {
       EXPECT_EQ(statistic, P);
     }
+    EXPECT_DOUBLE_EQ(summary.meanP, P);  // twenty times P over twenty, rounded
   }
 }
 
@@ -106,7 +108,7 @@ TEST(ToleranceStudyTest, SensitivityIsTheCentralDifferenceAtTheNominalDesign) {
   EXPECT_LT(G.dPdx, -1);
   DesignInputs above = problem.nominal;
   above.G = 1.001f;
-  EXPECT_EQ(G.Pabove, runDesign(above).state.P);
+  EXPECT_EQ(G.Pabove, powerFigures(runDesignWith(above, problem.model), problem.model).P);
   EXPECT_DOUBLE_EQ(G.dPdx, (double(G.Pabove) - G.Pbelow) / (double(G.above) - G.below));
 }
 
@@ -172,7 +174,7 @@ TEST(ToleranceStudyTest, QuantilesInterpolateBetweenNeighbours) {
   EXPECT_EQ(quantile(sorted, 0.5), 3);
   EXPECT_EQ(quantile(sorted, 1), 5);
   EXPECT_DOUBLE_EQ(quantile(sorted, 0.05), 1.2);
-  EXPECT_EQ(quantile({7}, 0.95), 7);
+  EXPECT_EQ(quantile(std::vector<float>{7}, 0.95), 7);
 }
 
 }  // namespace
