@@ -99,6 +99,7 @@ void readPiece(Piece& piece, const std::string& file, const std::vector<int>& co
       }
       DesignInputs design;
       for (std::size_t column = 0; column < cells.size(); ++column) {
+        if (columnInput[column] < 0) continue;
         const std::string what =
             where + ", column " + std::string(kInputNames[std::size_t(columnInput[column])]);
         design[columnInput[column]] = typedValue(cells[column], what);
@@ -162,17 +163,21 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     return true;
   };
 
-  std::vector<int> columnInput;  // for each column, the input it holds
+  std::vector<int> columnInput;  // for each column, the input it holds; -1: read past
   while (nextLine()) {
     if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (isBlank(line)) continue;
     std::array<bool, kInputCount> seen{};
+    std::string_view unknown;
     for (std::string_view name : splitCells(line)) {
       int input = 0;
       while (input < kInputCount && kInputNames[std::size_t(input)] != name) ++input;
+      // Read past, so that a table the program wrote reads back as its
+      // designs; named should an input be missing (a misspelt one, likely).
       if (input == kInputCount) {
-        throw InputError(where() + ": unknown column " + quotedInput(name) +
-                         " (the columns are D, R1, R2, L, Lr, G)");
+        if (unknown.empty()) unknown = name;
+        columnInput.push_back(-1);
+        continue;
       }
       if (seen[std::size_t(input)]) {
         throw InputError(where() + ": column " + std::string(name) + " given twice");
@@ -181,6 +186,10 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
       columnInput.push_back(input);
     }
     for (int input = 0; input < kInputCount; ++input) {
+      if (!seen[std::size_t(input)] && !unknown.empty()) {
+        throw InputError(where() + ": unknown column " + quotedInput(unknown) +
+                         " (the columns are D, R1, R2, L, Lr, G)");
+      }
       if (!seen[std::size_t(input)]) {
         throw InputError(where() + ": no column " + std::string(kInputNames[std::size_t(input)]));
       }

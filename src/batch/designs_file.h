@@ -1,6 +1,8 @@
 #pragma once
 // A designs file: CSV with a header naming the columns D, R1, R2, L, Lr and G
-// (each once, in any order), then one design per line. Blank lines are
+// (each once, in any order), then one design per line. Other columns are
+// read past, so that every table the program writes reads back as its
+// designs. Blank lines are
 // skipped; a cell may be blank-padded or quoted; a UTF-8 byte-order mark
 // (as spreadsheets save) may open the file. The file is untrusted: a line is
 // at most kMaxDesignsLine bytes and the file at most kMaxDesignsInFile

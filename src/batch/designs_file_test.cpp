@@ -37,6 +37,15 @@ TEST(DesignsFile, ColumnsInAnyOrderQuotedPaddedAndBlankLines) {
   EXPECT_EQ(table.sweptInputs(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+TEST(DesignsFile, OtherColumnsAreReadPast) {
+  const DesignTable table = read(
+      "D,R1,R2,L,Lr,G,p,verdict,regime,P,fault,buildable,evaluation,evaluations,sample,seed\n"
+      "0.2,5,5,150,160,1,2.1,no power,single-mode,0,,false (a reason),7,9,3,1\n");
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table.at(0).Lr, 160.0f);
+  EXPECT_EQ(table.at(0).G, 1.0f);
+}
+
 TEST(DesignsFile, MistakesNameTheLineAndTheColumn) {
   struct Case {
     const char* text;
@@ -44,7 +53,7 @@ TEST(DesignsFile, MistakesNameTheLineAndTheColumn) {
   };
   const Case cases[] = {
       {"", "no header"},
-      {"D,R1,R2,L,Lr,G,P\n", "unknown column 'P'"},
+      {"D,R1,R2,L,LR,G,P\n", "designs.csv:1: unknown column 'LR'"},
       {"D,R1,R2,L,Lr\n", "no column G"},
       {"D,R1,R2,L,Lr,G,D\n", "column D given twice"},
       {"D,R1,R2,L,Lr,G\n0.2,1,2,50,60\n", "designs.csv:2: 5 cells"},

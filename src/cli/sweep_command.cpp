@@ -36,7 +36,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
 
   std::optional<SweepPlot> plot;
   if (plan.plotFormat) plot.emplace(plan.swept);
-  output.startProgress(plan.designs->size());
+  output.startProgress(plan.designs->size(), !tableFile);
 
   RowOutput table(tableFile, streams.out);
   if (!options.jsonLines)
