@@ -5,7 +5,12 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstring>
+#include <optional>
+
 #include "base/input_error.h"
+#include "batch/design_list.h"
+#include "batch/sweep_runner.h"
 #include "design/design_run.h"
 #include "optimize/optimize_options.h"
 #include "optimize/optimizer.h"
@@ -109,9 +114,10 @@ py::dict optimize(const std::array<py::object, kInputCount>& inputs, py::object 
   return out;
 }
 
-py::dict tolerance(const std::array<py::object, kInputCount>& inputs,
-                   const std::array<py::object, kInputCount>& tolerances, py::object samples,
-                   py::object seed, py::object jobs, bool normal, bool keepSamples) {
+ToleranceProblem toleranceProblem(const std::array<py::object, kInputCount>& inputs,
+                                  const std::array<py::object, kInputCount>& tolerances,
+                                  py::object samples, py::object seed, py::object jobs,
+                                  bool normal) {
   ToleranceOptions options;
   for (int input = 0; input < kInputCount; ++input) {
     const py::object& value = inputs[std::size_t(input)];
@@ -124,21 +130,31 @@ py::dict tolerance(const std::array<py::object, kInputCount>& inputs,
   options.seed = optionText(seed, "seed");
   options.jobs = optionText(jobs, "jobs");
   options.normal = normal;
-  ToleranceProblem problem;
   try {
-    problem = makeToleranceProblem(options);
+    return makeToleranceProblem(options);
   } catch (const InputError& error) {
     throw py::value_error(error.what());
   }
-  std::vector<DesignResult> drawn;
-  ToleranceCallbacks callbacks;
-  if (keepSamples) {
-    callbacks.sample = [&](std::uint64_t, const DesignResult& r) { drawn.push_back(r); };
-  }
-  callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  const ToleranceSummary summary =
-      withoutGil([&] { return runToleranceStudy(problem, lossTables(), callbacks); });
+}
 
+// The problem from the keywords of hene.tolerance, as the cluster's chunks
+// pass them on.
+ToleranceProblem toleranceProblem(const py::dict& args) {
+  auto get = [&](const std::string& name) {
+    return args.contains(name) ? py::object(args[py::str(name)]) : py::object(py::none());
+  };
+  std::array<py::object, kInputCount> inputs, tolerances;
+  for (int input = 0; input < kInputCount; ++input) {
+    const std::string name(kInputNames[std::size_t(input)]);
+    inputs[std::size_t(input)] = get(name);
+    tolerances[std::size_t(input)] = get("tol_" + name);
+  }
+  const py::object normal = get("normal");
+  return toleranceProblem(inputs, tolerances, get("samples"), get("seed"), get("jobs"),
+                          !normal.is_none() && normal.cast<bool>());
+}
+
+py::dict summaryDict(const ToleranceSummary& summary) {
   py::dict out;
   out["nominal"] = resultDict(summary.nominal);
   out["nominalLases"] = summary.nominalLases;
@@ -170,17 +186,102 @@ py::dict tolerance(const std::array<py::object, kInputCount>& inputs,
   py::list powers;
   for (const float power : summary.lasingPowers) powers.append(double(power));
   out["lasingPowers"] = powers;
-  if (keepSamples) {
-    py::list list;
-    for (const DesignResult& result : drawn) list.append(resultDict(result));
-    out["sampleResults"] = list;
-  }
   return out;
 }
+
+py::list resultList(const std::vector<DesignResult>& results) {
+  py::list list;
+  for (const DesignResult& result : results) list.append(resultDict(result));
+  return list;
+}
+
+py::dict tolerance(const std::array<py::object, kInputCount>& inputs,
+                   const std::array<py::object, kInputCount>& tolerances, py::object samples,
+                   py::object seed, py::object jobs, bool normal, bool keepSamples) {
+  const ToleranceProblem problem =
+      toleranceProblem(inputs, tolerances, samples, seed, jobs, normal);
+  std::vector<DesignResult> drawn;
+  ToleranceCallbacks callbacks;
+  if (keepSamples) {
+    callbacks.sample = [&](std::uint64_t, const DesignResult& r) { drawn.push_back(r); };
+  }
+  callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
+  const ToleranceSummary summary =
+      withoutGil([&] { return runToleranceStudy(problem, lossTables(), callbacks); });
+  py::dict out = summaryDict(summary);
+  if (keepSamples) out["sampleResults"] = resultList(drawn);
+  return out;
+}
+
+// A sample's outcome travels in five bytes: its flags, then its power.
+constexpr std::size_t kOutcomeBytes = 1 + sizeof(float);
+
+// Samples begin ... end-1 of the study, run on `jobs` threads (a chunk on a
+// worker): their outcomes packed, and with keep their dicts.
+py::tuple toleranceSamples(const py::dict& args, std::uint64_t begin, std::uint64_t end,
+                           bool keep) {
+  const ToleranceProblem problem = toleranceProblem(args);
+  const ToleranceSamples all(problem);
+  const DesignSlice part = DesignSlice::range(all, begin, end);
+  std::string packed;
+  std::vector<DesignResult> kept;
+  SweepCallbacks callbacks;
+  callbacks.result = [&](const DesignResult& result) {
+    const SampleOutcome outcome = sampleOutcome(result);
+    packed += char((outcome.lases ? 1 : 0) | (outcome.singleMode ? 2 : 0));
+    packed.append(reinterpret_cast<const char*>(&outcome.P), sizeof outcome.P);
+    if (keep) kept.push_back(result);
+  };
+  callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
+  withoutGil([&] {
+    runSweep(part, lossTables(), problem.jobs, callbacks);
+    return true;
+  });
+  return py::make_tuple(py::bytes(packed), keep ? py::object(resultList(kept)) : py::none());
+}
+
+// The study with its samples run elsewhere: the nominal design and its
+// neighbours here, the samples' outcomes added in order as they come.
+class ToleranceStudy {
+ public:
+  explicit ToleranceStudy(const py::dict& args) : problem_(toleranceProblem(args)) {}
+  std::uint64_t samples() const { return problem_.samples; }
+  void runAround() {
+    summary_ = withoutGil([&] { return toleranceAround(problem_, lossTables()); });
+    tally_.emplace(summary_);
+  }
+  void add(const py::bytes& packed) {
+    const std::string_view bytes = packed;
+    for (std::size_t at = 0; at + kOutcomeBytes <= bytes.size(); at += kOutcomeBytes) {
+      SampleOutcome outcome;
+      outcome.lases = (bytes[at] & 1) != 0;
+      outcome.singleMode = (bytes[at] & 2) != 0;
+      std::memcpy(&outcome.P, bytes.data() + at + 1, sizeof outcome.P);
+      tally_->add(outcome);
+    }
+  }
+  py::dict result() {
+    tally_->finish();
+    return summaryDict(summary_);
+  }
+
+ private:
+  ToleranceProblem problem_;
+  ToleranceSummary summary_;
+  std::optional<SampleTally> tally_;
+};
 
 }  // namespace
 
 void addStudies(py::module_& module) {
+  module.def("tolerance_samples", &toleranceSamples, py::arg("args"), py::arg("begin"),
+             py::arg("end"), py::arg("keep"));
+  py::class_<ToleranceStudy>(module, "ToleranceStudy")
+      .def(py::init<const py::dict&>())
+      .def_property_readonly("samples", &ToleranceStudy::samples)
+      .def("run_around", &ToleranceStudy::runAround)
+      .def("add", &ToleranceStudy::add)
+      .def("result", &ToleranceStudy::result);
   module.def(
       "optimize",
       [](py::object D, py::object R1, py::object R2, py::object L, py::object Lr, py::object G,

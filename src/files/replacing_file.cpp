@@ -26,6 +26,7 @@ std::mutex slotsMutex;
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction previousActions[std::size(kCleanupSignals)];
 bool handlersInstalled = false;
+std::atomic<bool> hostHandlesSignals = false;
 
 void removeTemporaries(int signal) {
   for (int slot = 0; slot < kSlots; ++slot) {
@@ -41,7 +42,7 @@ void removeTemporaries(int signal) {
 int claimSlot(const std::string& name) {
   if (name.size() >= kNameLength) return -1;
   const std::lock_guard lock(slotsMutex);
-  if (!handlersInstalled) {
+  if (!handlersInstalled && !hostHandlesSignals) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = removeTemporaries;
@@ -129,6 +130,8 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
   }
   ::fchmod(fd_, mode);
 }
+
+void ReplacingFile::leaveSignalsToHost() { hostHandlesSignals = true; }
 
 ReplacingFile::~ReplacingFile() {
   if (!done_) discard();

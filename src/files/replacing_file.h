@@ -35,6 +35,11 @@ class ReplacingFile {
   // Removes the temporary file; the target is untouched.
   void discard();
 
+  // In a host that handles those signals itself and unwinds (Python raises
+  // KeyboardInterrupt, and the destructor removes the file), called once at
+  // the start: no handler of ours is installed.
+  static void leaveSignalsToHost();
+
   // For a writer of its own (a printer port): the descriptor being written.
   int descriptor() const { return fd_; }
   // Instead of commit(), for a name that must not exist yet: claims `name`

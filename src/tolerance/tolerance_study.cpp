@@ -102,8 +102,11 @@ double quantile(const std::vector<float>& sorted, double q) {
 
 double sensitivityStep(float value) { return value == 0 ? 1e-3 : 1e-3 * std::fabs(double(value)); }
 
-ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTables& tables,
-                                   const ToleranceCallbacks& callbacks) {
+SampleOutcome sampleOutcome(const DesignResult& result) {
+  return {lases(result), isSingleMode(result), result.state.P};
+}
+
+ToleranceSummary toleranceAround(const ToleranceProblem& problem, const LossTables& tables) {
   ToleranceSummary summary;
   // The nominal design, then both neighbours of each input.
   std::vector<DesignInputs> around{problem.nominal};
@@ -121,61 +124,66 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTa
   runSweep(DesignTable(around), tables, problem.jobs, collect);
   summary.nominal = aroundResults[0];
   summary.nominalLases = lases(summary.nominal);
-  const bool nominalSingle = isSingleMode(summary.nominal);
-  auto inNominalRegime = [&](const DesignResult& result) {
-    return summary.nominalLases && lases(result) && isSingleMode(result) == nominalSingle;
-  };
+  const SampleTally regime(summary);
   for (int input = 0; input < kInputCount; ++input) {
     const DesignResult& below = aroundResults[std::size_t(1 + 2 * input)];
     const DesignResult& above = aroundResults[std::size_t(2 + 2 * input)];
     InputSensitivity& s = summary.sensitivity[std::size_t(input)];
     s.below = below.inputs[input];
     s.above = above.inputs[input];
-    s.known = inNominalRegime(below) && inNominalRegime(above) && s.above > s.below;
+    s.known = regime.inNominalRegime(sampleOutcome(below)) &&
+              regime.inNominalRegime(sampleOutcome(above)) && s.above > s.below;
     if (!s.known) continue;
     s.Pbelow = below.state.P;
     s.Pabove = above.state.P;
     s.dPdx = (double(s.Pabove) - s.Pbelow) / (double(s.above) - s.below);
   }
+  return summary;
+}
 
-  // The samples, as a table the sweep runs in order.
-  class Samples final : public DesignList {
-   public:
-    explicit Samples(const ToleranceProblem& problem) : problem_(problem) {}
-    std::uint64_t size() const override { return problem_.samples; }
-    DesignInputs at(std::uint64_t index) const override { return toleranceSample(problem_, index); }
-    std::vector<int> sweptInputs() const override { return {}; }
+SampleTally::SampleTally(ToleranceSummary& summary)
+    : summary_(summary), nominalSingle_(isSingleMode(summary.nominal)) {}
 
-   private:
-    const ToleranceProblem& problem_;
-  };
-  double sum = 0;
+bool SampleTally::inNominalRegime(const SampleOutcome& sample) const {
+  return summary_.nominalLases && sample.lases && sample.singleMode == nominalSingle_;
+}
+
+void SampleTally::add(const SampleOutcome& sample) {
+  ++summary_.samples;
+  if (sample.lases) {
+    ++summary_.lasing;
+    summary_.lasingPowers.push_back(sample.P);
+    sum_ += sample.P;
+  }
+  if (inNominalRegime(sample)) ++summary_.inNominalRegime;
+}
+
+void SampleTally::finish() {
+  if (summary_.lasing == 0) return;
+  std::vector<float> sorted = summary_.lasingPowers;
+  std::sort(sorted.begin(), sorted.end());
+  summary_.meanP = sum_ / double(summary_.lasing);
+  summary_.minP = sorted.front();
+  summary_.maxP = sorted.back();
+  summary_.p5 = quantile(sorted, 0.05);
+  summary_.p50 = quantile(sorted, 0.50);
+  summary_.p95 = quantile(sorted, 0.95);
+}
+
+ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTables& tables,
+                                   const ToleranceCallbacks& callbacks) {
+  ToleranceSummary summary = toleranceAround(problem, tables);
+  SampleTally tally(summary);
   std::uint64_t index = 0;
   SweepCallbacks sampled;
   sampled.result = [&](const DesignResult& result) {
-    ++summary.samples;
-    if (lases(result)) {
-      ++summary.lasing;
-      summary.lasingPowers.push_back(result.state.P);
-      sum += result.state.P;
-    }
-    if (inNominalRegime(result)) ++summary.inNominalRegime;
+    tally.add(sampleOutcome(result));
     if (callbacks.sample) callbacks.sample(index, result);
     ++index;
   };
   sampled.progress = callbacks.progress;
-  runSweep(Samples(problem), tables, problem.jobs, sampled);
-
-  if (summary.lasing > 0) {
-    std::vector<float> sorted = summary.lasingPowers;
-    std::sort(sorted.begin(), sorted.end());
-    summary.meanP = sum / double(summary.lasing);
-    summary.minP = sorted.front();
-    summary.maxP = sorted.back();
-    summary.p5 = quantile(sorted, 0.05);
-    summary.p50 = quantile(sorted, 0.50);
-    summary.p95 = quantile(sorted, 0.95);
-  }
+  runSweep(ToleranceSamples(problem), tables, problem.jobs, sampled);
+  tally.finish();
   return summary;
 }
 

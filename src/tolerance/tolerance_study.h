@@ -69,6 +69,45 @@ struct ToleranceCallbacks {
   std::function<void(std::uint64_t done)> progress;
 };
 
+// The samples as designs, in order: sample i is toleranceSample(problem, i).
+class ToleranceSamples final : public DesignList {
+ public:
+  explicit ToleranceSamples(const ToleranceProblem& problem) : problem_(problem) {}
+  std::uint64_t size() const override { return problem_.samples; }
+  DesignInputs at(std::uint64_t index) const override { return toleranceSample(problem_, index); }
+  std::vector<int> sweptInputs() const override { return {}; }
+
+ private:
+  const ToleranceProblem& problem_;
+};
+
+// What a sample's design adds to the study: all of it that the summary reads.
+struct SampleOutcome {
+  bool lases = false;
+  bool singleMode = false;
+  float P = 0;
+};
+SampleOutcome sampleOutcome(const DesignResult& result);
+
+// The study in parts, for samples run elsewhere: toleranceAround runs the
+// nominal design and its neighbours (the sensitivities); a SampleTally on
+// that summary then takes every sample's outcome in sample order, and
+// finish() works out the statistics of the power. runToleranceStudy is these.
+ToleranceSummary toleranceAround(const ToleranceProblem& problem, const LossTables& tables);
+
+class SampleTally {
+ public:
+  explicit SampleTally(ToleranceSummary& summary);
+  bool inNominalRegime(const SampleOutcome& sample) const;
+  void add(const SampleOutcome& sample);
+  void finish();
+
+ private:
+  ToleranceSummary& summary_;
+  bool nominalSingle_;
+  double sum_ = 0;
+};
+
 ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTables& tables,
                                    const ToleranceCallbacks& callbacks = {});
 
