@@ -23,6 +23,7 @@
 #include "design/design_values.h"
 #include "design/result_csv.h"
 #include "files/replacing_file.h"
+#include "files/signal_cleanup.h"
 #include "hene_studies.h"
 #include "python_support.h"
 
@@ -32,7 +33,6 @@ namespace hene {
 namespace {
 
 using python::inputTexts;
-using python::lossTables;
 using python::optionName;
 using python::resultDict;
 
@@ -49,7 +49,7 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   DesignResult result;
   {
     py::gil_scoped_release released;
-    result = runDesign(inputs, lossTables());
+    result = runDesign(inputs);
   }
   return resultDict(result);
 }
@@ -74,7 +74,7 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
   {
     py::gil_scoped_release released;
     DesignTrace trace;
-    result = runDesign(inputs, lossTables(), &trace);
+    result = runDesign(inputs, &trace);
     const DesignSheet sheet(result, trace);
     outcome = runGnuplot(
         [&](const std::string& dataName, const std::string& pictureName) {
@@ -92,8 +92,11 @@ std::unique_ptr<DesignList> designsFromDicts(const py::iterable& rows) {
   for (const py::handle row : rows) {
     ++number;
     const std::string which = "design " + std::to_string(number);
-    if (!py::isinstance<py::dict>(row)) throw py::type_error(which + ": a dict of D ... G");
+    if (!py::isinstance<py::dict>(row)) {
+      throw py::type_error(which + ": a dict of D ... G, not " + python::typeName(row));
+    }
     std::array<py::object, kInputCount> values;
+    values.fill(py::none());  // a key left out is an input not given
     for (const auto& [key, value] : row.cast<py::dict>()) {
       const std::string name = py::str(key);
       int input = 0;
@@ -105,9 +108,27 @@ std::unique_ptr<DesignList> designsFromDicts(const py::iterable& rows) {
       designs.push_back(singleDesignInputs(inputTexts(values, false)));
     } catch (const InputError& error) {
       throw py::value_error(which + ": " + error.what());
+    } catch (const py::type_error& error) {
+      throw py::type_error(which + ": " + error.what());
     }
   }
   return std::make_unique<DesignTable>(std::move(designs));
+}
+
+// jobs=: a number of threads, 1 to 4096; any other int (2**63, say) is told
+// as such, not lost in a conversion.
+unsigned threadCount(const py::object& jobs) {
+  long long wanted = 0;
+  if (py::isinstance<py::int_>(jobs) && !py::isinstance<py::bool_>(jobs)) {
+    int overflow = 0;
+    wanted = PyLong_AsLongLongAndOverflow(jobs.ptr(), &overflow);
+    if (overflow != 0) wanted = 0;
+  }
+  if (wanted < 1 || wanted > 4096) {
+    throw InputError("jobs: '" + std::string(py::str(jobs)) +
+                     "' is no number of threads (1 to 4096)");
+  }
+  return unsigned(wanted);
 }
 
 std::unique_ptr<DesignList> designGrid(const InputTexts& texts) {
@@ -150,16 +171,7 @@ SweepPlan planSweep(py::object designs, const std::array<py::object, kInputCount
       throw InputError(std::to_string(count) +
                        " designs: more than 10000000 run only with force=True");
     }
-    if (!jobs.is_none()) {
-      const long long wanted = py::isinstance<py::int_>(jobs) && !py::isinstance<py::bool_>(jobs)
-                                   ? jobs.cast<long long>()
-                                   : 0;
-      if (wanted < 1 || wanted > 4096) {
-        throw InputError("jobs: '" + std::string(py::str(jobs)) +
-                         "' is no number of threads (1 to 4096)");
-      }
-      plan.threads = unsigned(wanted);
-    }
+    if (!jobs.is_none()) plan.threads = threadCount(jobs);
   } catch (const InputError& error) {
     throw py::value_error(error.what());
   }
@@ -173,7 +185,7 @@ void runReleased(const DesignList& designs, unsigned threads, SweepCallbacks& ca
   {
     py::gil_scoped_release released;
     try {
-      runSweep(designs, lossTables(), threads, callbacks);
+      runSweep(designs, threads, callbacks);
     } catch (const python::Interrupted&) {
       interrupted = true;
     }
@@ -285,7 +297,7 @@ PYBIND11_MODULE(_core, module) {
              py::arg("force") = false);
   module.def("csv_header", [] { return py::bytes(buildableCsvHeader()); });
   // Python's own Ctrl-C unwinds to the destructors, which remove the files.
-  ReplacingFile::leaveSignalsToHost();
+  leaveSignalsToHost();
   py::class_<OutputFile>(module, "OutputFile")
       .def(py::init<const std::string&>())
       .def("write", &OutputFile::write)

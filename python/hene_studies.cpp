@@ -25,6 +25,7 @@ namespace {
 // A value for an option given as a number or a text; None: not given.
 std::optional<std::string> optionText(const py::object& value, const char* name) {
   if (value.is_none()) return std::nullopt;
+  refuseBytes(value, name);
   if (py::isinstance<py::bool_>(value)) {
     throw py::type_error(std::string(name) + ": a number or a text, not " +
                          std::string(py::str(value)));
@@ -35,6 +36,7 @@ std::optional<std::string> optionText(const py::object& value, const char* name)
 // An input of the optimisation: a value (held), a text "LO:HI" or a pair (lo, hi).
 std::optional<std::string> boxText(const py::object& value, int input) {
   if (value.is_none()) return std::nullopt;
+  refuseBytes(value, std::string(kInputNames[std::size_t(input)]));
   if (!py::isinstance<py::str>(value) && py::isinstance<py::sequence>(value)) {
     const py::sequence pair = value.cast<py::sequence>();
     if (pair.size() != 2) {
@@ -100,8 +102,7 @@ py::dict optimize(const std::array<py::object, kInputCount>& inputs, py::object 
   OptimizeCallbacks callbacks;
   if (trace) callbacks.evaluated = [&](const Evaluation& e) { evaluations.push_back(e); };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  const OptimizeResult result =
-      withoutGil([&] { return optimizeDesign(plan.problem, lossTables(), callbacks); });
+  const OptimizeResult result = withoutGil([&] { return optimizeDesign(plan.problem, callbacks); });
   py::dict out;
   out["found"] = result.found;
   out["best"] = evaluationDict(result.best);
@@ -207,7 +208,7 @@ py::dict tolerance(const std::array<py::object, kInputCount>& inputs,
   }
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
   const ToleranceSummary summary =
-      withoutGil([&] { return runToleranceStudy(problem, lossTables(), callbacks); });
+      withoutGil([&] { return runToleranceStudy(problem, callbacks); });
   py::dict out = summaryDict(summary);
   if (keepSamples) out["sampleResults"] = resultList(drawn);
   return out;
@@ -234,7 +235,7 @@ py::tuple toleranceSamples(const py::dict& args, std::uint64_t begin, std::uint6
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
   withoutGil([&] {
-    runSweep(part, lossTables(), problem.jobs, callbacks);
+    runSweep(part, problem.jobs, callbacks);
     return true;
   });
   return py::make_tuple(py::bytes(packed), keep ? py::object(resultList(kept)) : py::none());
@@ -247,7 +248,7 @@ class ToleranceStudy {
   explicit ToleranceStudy(const py::dict& args) : problem_(toleranceProblem(args)) {}
   std::uint64_t samples() const { return problem_.samples; }
   void runAround() {
-    summary_ = withoutGil([&] { return toleranceAround(problem_, lossTables()); });
+    summary_ = withoutGil([&] { return toleranceAround(problem_); });
     tally_.emplace(summary_);
   }
   void add(const py::bytes& packed) {

@@ -1,10 +1,10 @@
 #include "python_support.h"
 
+#include "batch/sweep_values.h"
 #include "design/design_fit.h"
 #include "design/design_report.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
-#include "resonator/loss_tables.h"
 
 namespace hene::python {
 
@@ -22,16 +22,26 @@ py::object textOrNone(std::string_view text) {
 
 }  // namespace
 
-const LossTables& lossTables() { return referenceLossTables(); }
-
 std::string optionName(int input) { return "--" + std::string(kInputNames[std::size_t(input)]); }
 
-// The text a number or a text gives for an input: a Python number is taken
-// as the text str() writes for it, which reads back as the same number, and
-// is then read as the command line reads it. In a sweep a sequence is a list.
+std::string typeName(py::handle value) { return py::str(value.get_type().attr("__name__")); }
+
+// Bytes are no text here: iterated, they would be numbers (b"0.2" as 48, 46, 50).
+void refuseBytes(py::handle value, const std::string& name) {
+  if (PyBytes_Check(value.ptr()) || PyByteArray_Check(value.ptr()) ||
+      PyMemoryView_Check(value.ptr())) {
+    throw py::type_error(name + ": a number or a text, not " + typeName(value));
+  }
+}
+
+// The text a number or a text gives for an input: a Python float is taken as
+// its repr, which reads back as the same number, and is then read as the
+// command line reads it; an int or another number as str() writes it. In a
+// sweep a sequence is a list.
 std::string inputText(py::handle value, int input, bool sequenceAllowed) {
   const std::string name = std::string(kInputNames[std::size_t(input)]);
   if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  refuseBytes(value, name);
   if (py::isinstance<py::bool_>(value)) {
     throw py::type_error(name + ": a number or a text, not " + std::string(py::str(value)));
   }
@@ -43,12 +53,14 @@ std::string inputText(py::handle value, int input, bool sequenceAllowed) {
     }
     return list;
   }
-  if (py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) ||
-      py::hasattr(value, "__float__")) {
+  if (py::isinstance<py::float_>(value)) {
+    const double number = PyFloat_AsDouble(value.ptr());
+    return answerText(std::string(py::repr(py::float_(number))));
+  }
+  if (py::isinstance<py::int_>(value) || py::hasattr(value, "__float__")) {
     return py::str(value);
   }
-  throw py::type_error(name + ": a number or a text, not " +
-                       std::string(py::str(value.get_type().attr("__name__"))));
+  throw py::type_error(name + ": a number or a text, not " + typeName(value));
 }
 
 InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool sequenceAllowed) {

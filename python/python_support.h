@@ -1,5 +1,5 @@
 #pragma once
-// What the functions of hene._core share: the loss tables, the texts that
+// What the functions of hene._core share: the texts that
 // Python values give for the inputs, a design as a dict, and Ctrl-C while the
 // designs run without the GIL.
 
@@ -13,23 +13,25 @@
 namespace hene {
 
 struct DesignResult;
-struct LossTables;
 
 namespace python {
 
 namespace py = pybind11;
 
-// Loaded once; every thread only reads them.
-const LossTables& lossTables();
-
 // "--D" ... "--G".
 std::string optionName(int input);
 
 // The text a Python value gives for an input (named in a TypeError): a text
-// as it is, a number as str() writes it, which reads back as the same number
-// and is then read as the command line reads it. With sequenceAllowed a
-// sequence of those is a list ("0.5,1,2").
+// as it is, a float as its repr (written so that an answer reads it:
+// batch/answer_text.h), which the command line then reads as a typed answer,
+// rounding it to single precision; an int as str() writes it. With
+// sequenceAllowed a sequence of those is a list ("0.5,1,2"); bytes are none.
 std::string inputText(py::handle value, int input, bool sequenceAllowed);
+// The type's name, for a TypeError.
+std::string typeName(py::handle value);
+// Throws TypeError, naming `name`, for bytes, a bytearray or a memoryview.
+void refuseBytes(py::handle value, const std::string& name);
+
 // None: not given.
 InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool sequenceAllowed);
 

@@ -143,9 +143,11 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A reader that goes away (a printer FIFO, a pipe on standard output) is a
-  // failed write, reported like any other, never a silent death.
+  // A reader that goes away (a printer FIFO, a pipe on standard output) or a
+  // file size limit is a failed write, reported like any other, never a
+  // silent death.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   hene::occupyClosedStandardDescriptors();
   std::ios::sync_with_stdio(false);
   // Never destroyed: std::cout is flushed at exit, after every static.

@@ -9,16 +9,15 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -146,6 +145,19 @@ inline std::string readFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The names in a folder besides errors.txt (where shell lines keep their
+// standard error), one a line, in order.
+inline std::string listing(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "errors.txt") names.insert(name);
+  }
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  return text;
+}
+
 // A fresh directory named for what it serves, removed with everything in it
 // when it goes out of scope.
 class ScratchDirectory {
@@ -187,9 +199,7 @@ struct Outcome {
 // `hene ARGUMENTS` (shell words), for 120 s at most; standard output goes to
 // `output` where one is named (then `out` is empty).
 inline Outcome runHene(const std::string& arguments, const std::string& output = {}) {
-  static std::atomic<int> runs = 0;
-  const ScratchDirectory streams("program-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(++runs));
+  const ScratchDirectory streams("program");
   const std::string out = (streams / "out").string(), err = (streams / "err").string();
   const int status = shellStatus("timeout 120 '" + std::string(HENE_BINARY) + "' " + arguments +
                                  " > '" + (output.empty() ? out : output) + "' 2> '" + err + "'");

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/number_format.h"
 #include "design/result_csv.h"
 #include "dialogue/program.h"
-#include "resonator/loss_tables.h"
 #include "test_support.h"
 
 namespace hene {
@@ -25,11 +24,6 @@ std::vector<std::string> cells(const std::string& row) {
     }
   }
   return out;
-}
-
-std::string shortest(float value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 // A design that faults part-way through the resonator stage keeps in its row
@@ -56,15 +50,13 @@ TEST(DesignRun, AFaultPartWayKeepsWhatTheDialogueHadStored) {
        "\n0.3\n\n10\n10\n500\n600\n",
        {true, true, true, true, true, true, false}},
   };
-  LossTables tables;
-  loadLossTables(tables);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::ConsoleRig rig(c.keys);
     DesignState dialogue;
     ASSERT_EQ(int(runProgram(rig.terminal, rig.printer, dialogue)), int(RunOutcome::Fault));
 
-    const DesignResult sweep = runDesign(c.inputs, tables);
+    const DesignResult sweep = runDesign(c.inputs);
     ASSERT_EQ(sweep.verdict, DesignVerdict::Fault);
     std::string row;
     appendCsvRow(row, sweep);

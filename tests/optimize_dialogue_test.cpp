@@ -16,7 +16,6 @@
 #include "design/result_csv.h"
 #include "dialogue/program.h"
 #include "electrics/electrical_parameters.h"
-#include "resonator/loss_tables.h"
 #include "stage/design_state.h"
 #include "test_support.h"
 
@@ -42,8 +41,6 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
       {{"0.1:0.5", "0.5:10", "0.5:1000", "30", "35:100", "1"}, "single"},
       {{"0.1:0.4", "1:5", "1:20", "100", "105:150", "0.5"}, "any"},
   };
-  LossTables tables;
-  loadLossTables(tables);
   for (const Case& c : cases) {
     OptimizeOptions options;
     for (int input = 0; input < kInputCount; ++input) {
@@ -76,7 +73,7 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
     for (int input = 0; input < kInputCount; ++input) {
       typed[input] = std::stof(printed[std::size_t(input)]);
     }
-    DesignResult fromDialogue = runDesign(typed, tables);
+    DesignResult fromDialogue = runDesign(typed);
     ASSERT_EQ(fromDialogue.verdict, DesignVerdict::Accepted);
     fromDialogue.state = dialogue;
     fromDialogue.Fk = cathodeArea(dialogue.Ir);

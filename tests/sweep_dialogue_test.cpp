@@ -27,7 +27,6 @@
 #include "design/result_csv.h"
 #include "dialogue/program.h"
 #include "electrics/electrical_parameters.h"
-#include "resonator/loss_tables.h"
 #include "stage/design_state.h"
 #include "test_support.h"
 
@@ -217,12 +216,10 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   ASSERT_EQ(rows.size(), kDesigns.size() + 1);
   EXPECT_EQ(rows[0], buildableCsvHeader());
 
-  LossTables tables;
-  loadLossTables(tables);
   std::vector<bool> seen(kVerdicts.size());
   for (std::size_t i = 0; i < kDesigns.size(); ++i) {
     const Design& design = kDesigns[i];
-    const DesignResult sweep = runDesign(inputsOf(design), tables);
+    const DesignResult sweep = runDesign(inputsOf(design));
     seen[int(sweep.verdict)] = true;
     SCOPED_TRACE(std::string("design ") + design.D + "," + design.R1 + "," + design.R2 + "," +
                  design.L + "," + design.Lr + "," + design.G + ": " +
@@ -250,8 +247,6 @@ TEST(SweepAgainstDialogue, AGridOfThousandsOfDesignsDesignByDesign) {
   std::vector<SweepValues> axes;
   for (int input = 0; input < kInputCount; ++input)
     axes.push_back(SweepValues::parse(texts[input], "test"));
-  LossTables tables;
-  loadLossTables(tables);
   std::vector<int> verdicts(kVerdicts.size());
   std::uint64_t index[kInputCount] = {};
   for (;;) {
@@ -263,7 +258,7 @@ TEST(SweepAgainstDialogue, AGridOfThousandsOfDesignsDesignByDesign) {
     }
     const Design design{typed[0].c_str(), typed[1].c_str(), typed[2].c_str(),
                         typed[3].c_str(), typed[4].c_str(), typed[5].c_str()};
-    const DesignResult sweep = runDesign(inputs, tables);
+    const DesignResult sweep = runDesign(inputs);
     ++verdicts[int(sweep.verdict)];
     SCOPED_TRACE(typed[0] + "," + typed[1] + "," + typed[2] + "," + typed[3] + "," + typed[4] +
                  "," + typed[5] + ": " + std::string(verdictName(sweep.verdict)));

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -32,16 +31,7 @@ using hene::testing::readFile;
 class SweepEdges : public hene::testing::ScratchDirectoryTest {
  protected:
   // What the directory holds besides errors.txt, in order.
-  std::string listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      const std::string name = entry.path().filename().string();
-      if (name != "errors.txt") names.insert(name);
-    }
-    std::string text;
-    for (const std::string& name : names) text += name + "\n";
-    return text;
-  }
+  std::string listing() const { return hene::testing::listing(dir_); }
 };
 
 TEST_F(SweepEdges, APlotNameCannotAddCommandsToThePlottingScript) {

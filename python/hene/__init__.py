@@ -6,9 +6,15 @@
     ('accepted', 'multimode', 19.896913528442383)
 
 Inputs are in the units of the dialogue's prompts: D, L and Lr in cm, R1 and
-R2 in m, G in %. A number is taken as the text str() gives it, read as the
-program reads a typed answer, so hene.design(D=0.2, ...) is
-`hene design --D 0.2 ...`, bit for bit. A text is taken as on the command line.
+R2 in m, G in %. A float is taken as its repr, the shortest decimal that reads
+back as that float, and read as the program reads a typed answer: that decimal
+rounded once to single precision. So hene.design(D=0.2, ...) is
+`hene design --D 0.2 ...`, bit for bit, and any finite float is accepted:
+0.01/3 is read as its repr 0.0033333333333333335 rounds, though the command
+line wants such a number in fewer digits (3.3333333333333335e-3). A value
+below 1e-288 is read as 0; one beyond single precision (3.4e38) is refused as
+on the command line. An int is taken as str() writes it, a text as on the
+command line; bytes are no text (TypeError).
 
 Every result is a dict: the inputs and every computed value as numbers (the
 stored single-precision values, exact as Python floats; None where the

@@ -6,6 +6,7 @@ import csv
 import io
 import json
 import os
+import signal
 import struct
 import subprocess
 import sys
@@ -338,6 +339,91 @@ class BadInput(unittest.TestCase):
             hene.sweep([{"d": 1}])
         with self.assertRaisesRegex(ValueError, "^designs takes every input"):
             hene.sweep([good], D=0.2)
+
+
+class PythonValues(unittest.TestCase):
+    """Values only Python can give: dicts that lack an input, bytes, ints
+    beyond any machine, floats of more digits than an answer is typed with."""
+
+    GOOD = dict(D=0.2, R1=2, R2=5, L=30, Lr=35, G=1)
+
+    def test_a_design_dict_without_an_input_or_of_a_wrong_type_is_named(self):
+        without_g = {k: v for k, v in self.GOOD.items() if k != "G"}
+        for designs, error, text in [
+            ([without_g], ValueError, "design 1: no --G: a design needs every input"),
+            ([self.GOOD, {}], ValueError, "design 2: no --D: a design needs every input"),
+            ([self.GOOD, {**self.GOOD, "G": [1]}], TypeError,
+             "design 2: G: a number or a text, not list"),
+            ([self.GOOD, {**self.GOOD, "Lr": None, "x": 1}], ValueError,
+             "design 2: unknown input 'x'"),
+            ([self.GOOD, 5], TypeError, "design 2: a dict of D ... G, not int"),
+        ]:
+            with self.subTest(designs=designs):
+                with self.assertRaises(error) as raised:
+                    hene.sweep(designs)
+                self.assertEqual(str(raised.exception), text)
+
+    def test_bytes_are_no_text_anywhere(self):
+        box = {**self.GOOD, "R1": (0.5, 5)}
+        for function, inputs in [(hene.design, self.GOOD), (hene.sweep, self.GOOD),
+                                 (hene.optimize, box), (hene.tolerance, self.GOOD)]:
+            for raw in (b"0.2", bytearray(b"0.2"), memoryview(b"0.2")):
+                with self.subTest(function=function.__name__, raw=raw):
+                    with self.assertRaisesRegex(TypeError, "^D: a number or a text, not "):
+                        function(**{**inputs, "D": raw})
+        with self.assertRaisesRegex(TypeError, "^R1: a number or a text, not bytes$"):
+            hene.optimize(**{**box, "R1": b"12"})  # a sequence of two, yet no box
+        with self.assertRaisesRegex(TypeError, "^max_evals: a number or a text, not bytes$"):
+            hene.optimize(**box, max_evals=b"10")
+        with self.assertRaisesRegex(TypeError, "^tol_D: a number or a text, not bytearray$"):
+            hene.tolerance(**self.GOOD, tol_D=bytearray(b"1"))
+
+    def test_jobs_beyond_any_machine_are_no_number_of_threads(self):
+        for jobs in (2**63, 10**30, -2**70):
+            with self.subTest(jobs=jobs):
+                with self.assertRaises(ValueError) as raised:
+                    hene.sweep(**self.GOOD, jobs=jobs)
+                self.assertEqual(str(raised.exception),
+                                 f"jobs: '{jobs}' is no number of threads (1 to 4096)")
+                for function, inputs in [(hene.optimize, {**self.GOOD, "R1": (0.5, 5)}),
+                                         (hene.tolerance, self.GOOD)]:
+                    with self.assertRaisesRegex(ValueError, "--jobs"):
+                        function(**inputs, jobs=jobs)
+
+    def test_any_finite_float_is_its_repr_typed_in_full(self):
+        # The repr rounded to single precision: for these, as the double itself rounds.
+        for G in (0.01 / 3, 2e-5 / 3, 1e-7 / 3, 123456789.12345678, 5e-324, -1e-300, 1e-46):
+            with self.subTest(G=G, repr=repr(G)):
+                self.assertEqual(hene.design(**{**self.GOOD, "G": G})["G"],
+                                 struct.unpack("<f", single(G))[0])
+        gains = [i * 0.05 / 6 for i in range(10)]
+        self.assertEqual(hene.sweep(**{**self.GOOD, "G": gains}),
+                         [hene.design(**{**self.GOOD, "G": g}) for g in gains])
+        # Beyond single precision, as on the command line.
+        for G in (1e308, -3.5e38):
+            with self.assertRaisesRegex(ValueError, "^option --G: .* is beyond single precision$"):
+                hene.design(**{**self.GOOD, "G": G})
+        self.assertIn("repr", hene.__doc__)
+
+
+class Interrupt(unittest.TestCase):
+    def test_ctrl_c_is_seen_within_about_a_second(self):
+        box = dict(D="0.1:0.5", R1="0.5:10", R2="0.5:1000", L=30, Lr="35:100", G=1)
+        for name, call in [
+            ("optimize", lambda: hene.optimize(**box, max_evals=1000000, jobs=1)),
+            ("sweep", lambda: hene.sweep(D=0.2, R1=2, R2=5, L=40, Lr="20:300:0.0001", G=1,
+                                         jobs=1)),
+            ("tolerance", lambda: hene.tolerance(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1,
+                                                 tol_Lr=1, samples=10000000, jobs=1)),
+        ]:
+            with self.subTest(name):
+                timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
+                timer.start()
+                started = time.perf_counter()
+                with self.assertRaises(KeyboardInterrupt):
+                    call()
+                timer.join()
+                self.assertLess(time.perf_counter() - started, 2.0)
 
 
 class WithoutTheGil(unittest.TestCase):

@@ -185,4 +185,29 @@ std::string formatUsing(std::string_view mask, double value) {
   return field;
 }
 
+namespace {
+
+template <typename Number>
+void appendShortestOf(std::string& out, Number value) {
+  char text[64];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+}  // namespace
+
+void appendShortest(std::string& out, float value) { appendShortestOf(out, value); }
+void appendShortest(std::string& out, double value) { appendShortestOf(out, value); }
+
+std::string shortest(float value) {
+  std::string text;
+  appendShortest(text, value);
+  return text;
+}
+
+std::string shortest(double value) {
+  std::string text;
+  appendShortest(text, value);
+  return text;
+}
+
 }  // namespace hene

@@ -124,5 +124,17 @@ TEST(FormatUsing, RoundingCarriesSignsAndTinyValues) {
   }
 }
 
+// A float is written in its own shortest digits, not those of the double it widens to.
+TEST(Shortest, AFloatAndADoubleEachInTheirOwnFewestDigits) {
+  EXPECT_EQ(shortest(0.1f), "0.1");
+  EXPECT_EQ(shortest(double(0.1f)), "0.10000000149011612");
+  EXPECT_EQ(shortest(1e-7f), "1e-07");
+  EXPECT_EQ(shortest(-0.0), "-0");
+  std::string row = "x";
+  appendShortest(row, 2.5f);
+  appendShortest(row, 1e16);
+  EXPECT_EQ(row, "x2.51e+16");
+}
+
 }  // namespace
 }  // namespace hene

@@ -1,9 +1,9 @@
 #include "batch/design_sheet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "base/number_format.h"
 #include "batch/plot_script.h"
 #include "design/beam_profile.h"
 #include "design/design_report.h"
@@ -19,24 +19,15 @@ constexpr int kLineSteps = 240;
 constexpr double kLineHalfWidth = 2.5;  // normalised offsets: the integration reaches 2
 constexpr double kFlatRadius = 500;     // m: the dialogue takes a larger radius as flat
 
-template <typename Number>
-void appendNumber(std::string& out, Number value) {
-  char text[64];
-  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-std::string number(double value) {
-  std::string text;
-  appendNumber(text, value);
-  return text;
-}
+// In the digits of a double, whatever is given: a float reads as its double.
+std::string number(double value) { return shortest(value); }
 
 void appendRow(std::string& out, std::initializer_list<double> values) {
   bool first = true;
   for (const double value : values) {
     if (!first) out.push_back(' ');
     first = false;
-    appendNumber(out, value);
+    appendShortest(out, value);
   }
   out.push_back('\n');
 }
@@ -212,8 +203,8 @@ std::string DesignSheet::caption() const {
     return text;
   }
   text += quote("P", s.P, "mW") + " at " + quote("T2", 100 * double(s.T2), "%") + ", " +
-          (s.modeFactor == 1.5f ? "multimode (TEM00 + TEM01)" : "TEM00") + ", " +
-          quote("N", s.N, "") + " longitudinal modes; " + quote("Kmax", s.Kmax, "1/cm") + ", " +
+          (isMultimode(s) ? "multimode (TEM00 + TEM01)" : "TEM00") + ", " + quote("N", s.N, "") +
+          " longitudinal modes; " + quote("Kmax", s.Kmax, "1/cm") + ", " +
           quote("w0", 1e4 * std::sqrt(double(s.w0sq)), "µm") + ", " + quote("θ", s.theta, "mrad") +
           ", " + quote("Utr", s.Utr, "V") + ", " +
           quote("efficiency", 100 * double(s.efficiency), "%");

@@ -43,7 +43,7 @@ struct Sheet {
 
 Sheet sheetOf(DesignInputs inputs) {
   Sheet sheet;
-  sheet.result = runDesign(inputs, design_test::lossTables(), &sheet.trace);
+  sheet.result = runDesign(inputs, &sheet.trace);
   sheet.blocks = blocksOf(DesignSheet(sheet.result, sheet.trace).dataText());
   return sheet;
 }
@@ -124,7 +124,7 @@ TEST(DesignSheet, TheModesSitAtThresholdOnTheHoleBurntLine) {
 TEST(DesignSheet, AStoppedDesignDrawsWhatItHasWithItsReason) {
   for (const auto& stop : design_test::stopCases()) {
     DesignTrace trace;
-    const DesignResult result = runDesign(stop.inputs, design_test::lossTables(), &trace);
+    const DesignResult result = runDesign(stop.inputs, &trace);
     const DesignSheet sheet(result, trace);
     EXPECT_EQ(sheet.has(DesignSheet::Stability), result.reach.gParameters);
     EXPECT_EQ(sheet.has(DesignSheet::GainLine), result.reach.power);

@@ -11,9 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <vector>
 
 #include "files/replacing_file.h"
+#include "files/signal_cleanup.h"
 
 extern char** environ;
 
@@ -23,24 +25,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder and the files gnuplot gets, removed afterwards, and by a signal
+// that ends the program while they exist.
 class TemporaryDirectory {
  public:
-  TemporaryDirectory() {
+  explicit TemporaryDirectory(std::initializer_list<const char*> names) {
     const char* base = std::getenv("TMPDIR");
     std::string pattern =
         (base && *base ? std::string(base) : std::string("/tmp")) + "/hene-plot-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data())) path_ = name.data();
+    const CleanupSignalsHeld held;
+    if (!::mkdtemp(pattern.data())) return;
+    path_ = pattern;
+    places_.push_back(removeOnSignal(path_, LeftBehind::Folder));
+    for (const char* name : names) places_.push_back(removeOnSignal(file(name), LeftBehind::File));
   }
   ~TemporaryDirectory() {
     std::error_code ignored;
     if (!path_.empty()) fs::remove_all(path_, ignored);
+    for (const int place : places_) forgetOnSignal(place);
   }
   const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;
+  std::vector<int> places_;
 };
 
 bool writeFile(const std::string& path, const std::string& text) {
@@ -57,14 +66,14 @@ GnuplotOutcome runGnuplot(const std::function<std::string(const std::string& dat
                           const std::string& data, ReplacingFile& picture,
                           const std::string& program) {
   GnuplotOutcome outcome;
-  TemporaryDirectory directory;
+  const std::string dataName = "sweep.dat", scriptName = "sweep.gp", pictureName = "picture";
+  const TemporaryDirectory directory{dataName.c_str(), scriptName.c_str(), pictureName.c_str()};
   if (directory.path().empty()) {
     outcome.message = std::string("cannot make a temporary directory: ") + std::strerror(errno);
     return outcome;
   }
-  const std::string dataName = "sweep.dat", scriptName = "sweep.gp", pictureName = "picture";
-  if (!writeFile(directory.path() + "/" + dataName, data) ||
-      !writeFile(directory.path() + "/" + scriptName, script(dataName, pictureName))) {
+  if (!writeFile(directory.file(dataName), data) ||
+      !writeFile(directory.file(scriptName), script(dataName, pictureName))) {
     outcome.message = "cannot write the plot data in " + directory.path();
     return outcome;
   }
@@ -76,14 +85,18 @@ GnuplotOutcome runGnuplot(const std::function<std::string(const std::string& dat
   // gnuplot has nothing to read from us; it must not wait on a terminal.
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, directory.path().c_str());
-  // It gets the ordinary signal behaviour, whatever we ignore (SIGPIPE).
+  // It gets the ordinary signal behaviour, whatever we ignore (SIGPIPE,
+  // SIGXFSZ) or hold while it starts.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&defaults, signal);
+  sigset_t defaults, none;
+  sigfillset(&defaults);
+  sigdelset(&defaults, SIGKILL);
+  sigdelset(&defaults, SIGSTOP);
+  sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
   // Looked up on PATH as the caller has it: the program name has no slash
   // or is used as given, before the change of directory.
@@ -92,8 +105,13 @@ GnuplotOutcome runGnuplot(const std::function<std::string(const std::string& dat
     std::error_code ignored;
     command = fs::absolute(program, ignored).string();
   }
-  const int spawned =
-      ::posix_spawnp(&child, command.c_str(), &actions, &attributes, argv.data(), environ);
+  int spawned = 0;
+  {
+    // A signal that ends us from here on ends gnuplot too.
+    const CleanupSignalsHeld held;
+    spawned = ::posix_spawnp(&child, command.c_str(), &actions, &attributes, argv.data(), environ);
+    if (spawned == 0) endChildOnSignal(child);
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
@@ -102,12 +120,21 @@ GnuplotOutcome runGnuplot(const std::function<std::string(const std::string& dat
                                         : "cannot start " + program + ": " + std::strerror(spawned);
     return outcome;
   }
+  // Waited for without reaping it, so that a signal meanwhile can still end
+  // it by its number, and forgotten before it is reaped and the number free.
+  siginfo_t ended{};
+  int waited = 0;
+  while ((waited = ::waitid(P_PID, id_t(child), &ended, WEXITED | WNOWAIT)) < 0 && errno == EINTR) {
+  }
+  forgetChildOnSignal();
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
-      outcome.message = std::string("lost the gnuplot process: ") + std::strerror(errno);
-      return outcome;
+  if (waited == 0) {
+    while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
     }
+  }
+  if (waited < 0) {
+    outcome.message = std::string("lost the gnuplot process: ") + std::strerror(errno);
+    return outcome;
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     outcome.message =
@@ -116,7 +143,7 @@ GnuplotOutcome runGnuplot(const std::function<std::string(const std::string& dat
                        : " was ended by signal " + std::to_string(WTERMSIG(status)));
     return outcome;
   }
-  std::ifstream drawn(directory.path() + "/" + pictureName, std::ios::binary);
+  std::ifstream drawn(directory.file(pictureName), std::ios::binary);
   if (!drawn) {
     outcome.message = program + " drew no picture";
     return outcome;

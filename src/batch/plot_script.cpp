@@ -1,7 +1,8 @@
 #include "batch/plot_script.h"
 
-#include <charconv>
 #include <stdexcept>
+
+#include "base/number_format.h"
 
 namespace hene {
 
@@ -47,8 +48,7 @@ std::string searchPlotScript(const std::string& dataPath, const std::string& out
 std::string histogramPlotScript(const std::string& dataPath, const std::string& outputPath,
                                 PlotFormat format, const std::string& title,
                                 const std::string& valueLabel, double width) {
-  char text[64];
-  const std::string widthText(text, std::to_chars(text, text + sizeof text, width).ptr);
+  const std::string widthText = shortest(width);
   std::string s = plotHeader(outputPath, format);
   s += "set title " + plotQuoted(title) + "\n";
   s += "set xlabel " + plotQuoted(valueLabel) + "\n";

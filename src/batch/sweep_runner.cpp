@@ -20,8 +20,7 @@ struct Batch {
 
 }  // namespace
 
-void runSweep(const DesignList& designs, const LossTables& tables, unsigned jobs,
-              const SweepCallbacks& callbacks) {
+void runSweep(const DesignList& designs, unsigned jobs, const SweepCallbacks& callbacks) {
   // More threads than cores only take turns on them.
   jobs = std::clamp(jobs, 1u, availableCores());
   const std::uint64_t total = designs.size();
@@ -46,7 +45,7 @@ void runSweep(const DesignList& designs, const LossTables& tables, unsigned jobs
     done.text.clear();
     done.results.reserve(std::size_t(last - first));
     for (std::uint64_t index = first; index < last; ++index) {
-      done.results.push_back(runDesign(designs.at(index), tables));
+      done.results.push_back(runDesign(designs.at(index)));
       if (callbacks.format) callbacks.format(done.text, done.results.back());
     }
   };

@@ -12,7 +12,6 @@ namespace hene {
 
 class DesignList;
 struct DesignResult;
-struct LossTables;
 
 struct SweepCallbacks {
   // Every result, in design order, always on the calling thread.
@@ -31,7 +30,6 @@ struct SweepCallbacks {
 // in small batches, so heavy ones do not queue behind each other; only a few
 // batches per thread wait for their turn at any time, so a sweep of millions
 // of designs runs in little memory.
-void runSweep(const DesignList& designs, const LossTables& tables, unsigned jobs,
-              const SweepCallbacks& callbacks);
+void runSweep(const DesignList& designs, unsigned jobs, const SweepCallbacks& callbacks);
 
 }  // namespace hene

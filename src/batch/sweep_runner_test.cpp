@@ -5,7 +5,6 @@
 #include "batch/design_list.h"
 #include "design/design_run.h"
 #include "design/result_csv.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 namespace {
@@ -20,8 +19,6 @@ DesignGrid mixedDesigns() {
 
 std::string table(const DesignList& designs, unsigned jobs,
                   std::vector<std::uint64_t>* progress = nullptr) {
-  LossTables tables;
-  loadLossTables(tables);
   std::string text;
   std::uint64_t index = 0;
   SweepCallbacks callbacks;
@@ -37,7 +34,7 @@ std::string table(const DesignList& designs, unsigned jobs,
   callbacks.format = appendCsvRow;
   callbacks.formatted = [&](std::string_view rows) { joined.append(rows); };
   if (progress) callbacks.progress = [&](std::uint64_t done) { progress->push_back(done); };
-  runSweep(designs, tables, jobs, callbacks);
+  runSweep(designs, jobs, callbacks);
   EXPECT_EQ(index, designs.size());
   EXPECT_EQ(joined, text) << jobs << " jobs";
   return text;
@@ -62,14 +59,12 @@ TEST(SweepRunner, ProgressRisesToTheTotal) {
 
 TEST(SweepRunner, AFailureOfTheConsumerStopsTheWorkers) {
   const DesignGrid designs = mixedDesigns();
-  LossTables tables;
-  loadLossTables(tables);
   SweepCallbacks callbacks;
   int seen = 0;
   callbacks.result = [&](const DesignResult&) {
     if (++seen == 5) throw std::runtime_error("disk full");
   };
-  EXPECT_THROW(runSweep(designs, tables, 4, callbacks), std::runtime_error);
+  EXPECT_THROW(runSweep(designs, 4, callbacks), std::runtime_error);
   EXPECT_EQ(seen, 5);
 }
 

@@ -1,6 +1,7 @@
 #include "batch/sweep_values.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "base/fault.h"
@@ -97,6 +98,35 @@ float typedValue(std::string_view text, std::string_view what) {
     throw InputError(std::string(what) + ": " + quoted(text) + " is beyond single precision");
   }
   return value;
+}
+
+std::string answerText(std::string_view text) {
+  const DecimalParts parts = splitDecimal(text);
+  if (parts.digits.empty()) return std::string(text);
+  const long scale = parts.exponent - parts.fractionDigits;
+  if (int(parts.digits.size()) <= kMaxAnswerDigits &&
+      std::labs(parts.exponent) <= kMaxExponentValue && std::labs(scale) <= kMaxScale) {
+    return std::string(text);
+  }
+  const std::size_t first = parts.digits.find_first_not_of('0');
+  const std::string sign = parts.negative ? "-" : "";
+  if (first == std::string::npos) return sign + "0";
+  std::string digits = parts.digits.substr(first);
+  long lastScale = scale;  // of the last digit
+  while (digits.size() > 1 && digits.back() == '0') {
+    digits.pop_back();
+    ++lastScale;
+  }
+  if (int(digits.size()) > kMaxAnswerDigits) return std::string(text);
+  const long exponent = lastScale + long(digits.size()) - 1;  // of the first digit
+  if (lastScale < -kMaxScale) return sign + "0";              // below 1e-288: 0 as a float
+  // Zeros after the point bring the scale within what an answer takes.
+  const std::size_t fraction =
+      std::size_t(std::max(long(digits.size()) - 1, exponent - long(kMaxScale)));
+  std::string out = sign + digits.substr(0, 1);
+  if (fraction > 0)
+    out += "." + digits.substr(1) + std::string(fraction - (digits.size() - 1), '0');
+  return out + "e" + std::to_string(exponent);
 }
 
 // The shortest plain text of mantissa * 10^exponent that an answer line reads.

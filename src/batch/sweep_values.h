@@ -53,4 +53,15 @@ bool isDecimalNumber(std::string_view text);
 // precision, or has more digits than an answer line is read with.
 float typedValue(std::string_view text, std::string_view what);
 
+// The same number written so that an answer reads it, for a text a program
+// made (Python's repr of 0.01 / 3, "0.0033333333333333335", has 19 digits
+// with its leading zeros): a text an answer reads is returned as it is;
+// another plain decimal number of at most 18 significant digits is written
+// again in scientific form with the same value, so that it rounds to single
+// precision as the text itself would; beyond the exponents an answer takes,
+// it is 0 (a value too small for a float) or keeps enough zeros to be told
+// beyond single precision. Any other text is returned as it is, for
+// typedValue's message.
+std::string answerText(std::string_view text);
+
 }  // namespace hene

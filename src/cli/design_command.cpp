@@ -11,7 +11,6 @@
 #include "design/design_trace.h"
 #include "design/result_csv.h"
 #include "files/fd_stream.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 
@@ -38,10 +37,8 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
       })) {
     return batch_status::badInput;
   }
-  LossTables tables;
-  loadLossTables(tables);
   DesignTrace trace;
-  const DesignResult result = runDesign(inputs, tables, plotFile ? &trace : nullptr);
+  const DesignResult result = runDesign(inputs, plotFile ? &trace : nullptr);
 
   std::string text;
   switch (options.format) {

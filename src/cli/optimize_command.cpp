@@ -1,32 +1,26 @@
 #include "cli/optimize_command.h"
 
-#include <charconv>
 #include <optional>
 
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
 #include "design/result_csv.h"
 #include "files/replacing_file.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 
 namespace {
-
-std::string number(double value) {
-  char text[64];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // The inputs as options a user can type again (to hene sweep, say).
 std::string inputOptions(const DesignInputs& inputs) {
   std::string text;
   for (int input = 0; input < kInputCount; ++input) {
     if (input) text += ' ';
-    text += "--" + std::string(kInputNames[std::size_t(input)]) + ' ' + shortestText(inputs[input]);
+    text += "--" + std::string(kInputNames[std::size_t(input)]) + ' ' + shortest(inputs[input]);
   }
   return text;
 }
@@ -41,10 +35,10 @@ std::string summaryLine(const OptimizeProblem& problem, const OptimizeResult& re
   }
   const DesignState& s = best.state;
   std::string line = "hene optimize: best ";
-  line += problem.objective == Objective::Power ? "P " + shortestText(s.P) + " mW"
-                                                : "efficiency " + shortestText(s.efficiency);
+  line += problem.objective == Objective::Power ? "P " + shortest(s.P) + " mW"
+                                                : "efficiency " + shortest(s.efficiency);
   line += std::string(" (") + (isSingleMode(best) ? "single-mode" : "multimode") + ", N " +
-          shortestText(s.N) + ")" + of + "\n";
+          shortest(s.N) + ")" + of + "\n";
   return line;
 }
 
@@ -108,8 +102,6 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
   const OptimizeProblem& problem = plan.problem;
   const std::string seedCell = "," + std::to_string(problem.seed);
 
-  LossTables tables;
-  loadLossTables(tables);
   output.startProgress(problem.maxEvaluations);
 
   RowOutput trace(traceFile, streams.out);
@@ -129,11 +121,11 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
       best = evaluation.score.value;
     }
     if (anyFeasible && plotFile) {
-      plotData += std::to_string(evaluation.number) + ' ' + number(best) + '\n';
+      plotData += std::to_string(evaluation.number) + ' ' + shortest(best) + '\n';
     }
   };
   callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
-  const OptimizeResult result = optimizeDesign(problem, tables, callbacks);
+  const OptimizeResult result = optimizeDesign(problem, callbacks);
   output.finishProgress();
 
   RowOutput table(outFile, streams.out);

@@ -23,7 +23,6 @@
 #include "files/fd_stream.h"
 #include "files/input_file.h"
 #include "files/replacing_file.h"
-#include "resonator/loss_tables.h"
 #include "sweep/sweep_options.h"
 #include "sweep/sweep_plot.h"
 
@@ -132,8 +131,6 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
     return batch_status::badInput;
   }
 
-  LossTables tables;
-  loadLossTables(tables);  // once; every thread only reads them
   std::optional<SweepPlot> plot;
   if (plan.plotFormat) plot.emplace(plan.swept);
   output.startProgress(plan.designs->size());
@@ -163,7 +160,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
     output.progress(done);
   };
   try {
-    runSweep(*plan.designs, tables, plan.jobs, callbacks);
+    runSweep(*plan.designs, plan.jobs, callbacks);
     writeFailed = !table.finish();
   } catch (const std::runtime_error&) {
     if (!writeFailed) throw;

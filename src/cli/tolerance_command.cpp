@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
 #include "batch/output_paths.h"
@@ -14,7 +15,6 @@
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
 #include "optimize/optimize_options.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 
@@ -61,17 +61,17 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   std::string text = "Nominal design:";
   for (int input = 0; input < kInputCount; ++input) {
     text += " " + std::string(kInputNames[std::size_t(input)]) + " " +
-            shortestText(problem.nominal[input]) + " " + unitOf(input) +
+            shortest(problem.nominal[input]) + " " + unitOf(input) +
             (input + 1 < kInputCount ? "," : "\n");
   }
   const DesignResult& nominal = summary.nominal;
   const DesignState& s = nominal.state;
   if (summary.nominalLases) {
     text += "  " + std::string(isSingleMode(nominal) ? "single-mode" : "multimode") + ", P " +
-            shortestText(s.P) + " mW, T2 " + shortestText(s.T2) + ", N " + shortestText(s.N);
+            shortest(s.P) + " mW, T2 " + shortest(s.T2) + ", N " + shortest(s.N);
     if (nominal.reach.electrics) {
-      text += ", Utr " + shortestText(s.Utr) + " V, Pn " + shortestText(s.Pn) + " W, efficiency " +
-              shortestText(s.efficiency);
+      text += ", Utr " + shortest(s.Utr) + " V, Pn " + shortest(s.Pn) + " W, efficiency " +
+              shortest(s.efficiency);
     }
     text += "\n";
   } else {
@@ -108,7 +108,7 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   }
 
   text += "Sensitivity at the nominal design (central differences over +-0.1 %";
-  if (summary.nominalLases) text += "; P there " + shortestText(s.P) + " mW";
+  if (summary.nominalLases) text += "; P there " + shortest(s.P) + " mW";
   text += "):\n";
   for (int input = 0; input < kInputCount; ++input) {
     const InputSensitivity& sensitivity = summary.sensitivity[std::size_t(input)];
@@ -116,11 +116,11 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
     std::string line = "  dP/d" + name + std::string(3 - name.size(), ' ') + "  ";
     if (sensitivity.known) {
       line += general(sensitivity.dPdx) + " mW/" + unitOf(input) + "   (" + name + " " +
-              shortestText(sensitivity.below) + ": P " + shortestText(sensitivity.Pbelow) + ", " +
-              shortestText(sensitivity.above) + ": P " + shortestText(sensitivity.Pabove) + ")";
+              shortest(sensitivity.below) + ": P " + shortest(sensitivity.Pbelow) + ", " +
+              shortest(sensitivity.above) + ": P " + shortest(sensitivity.Pabove) + ")";
     } else {
-      line += "none: at " + shortestText(sensitivity.below) + " or " +
-              shortestText(sensitivity.above) + " the design does not lase in the nominal regime";
+      line += "none: at " + shortest(sensitivity.below) + " or " + shortest(sensitivity.above) +
+              " the design does not lase in the nominal regime";
     }
     text += line + "\n";
   }
@@ -168,8 +168,6 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
       })) {
     return batch_status::badInput;
   }
-  LossTables tables;
-  loadLossTables(tables);
   output.startProgress(problem.samples);
 
   const std::string seedCell = "," + std::to_string(problem.seed);
@@ -183,7 +181,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
     };
   }
   callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
-  const ToleranceSummary summary = runToleranceStudy(problem, tables, callbacks);
+  const ToleranceSummary summary = runToleranceStudy(problem, callbacks);
   output.finishProgress();
 
   if (samplesFile && !rows.finish()) output.cannotWrite(*options.outFile, rows.reason());

@@ -6,7 +6,6 @@
 #include "design/design_report.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
-#include "design/result_csv.h"
 
 namespace hene {
 
@@ -17,14 +16,7 @@ using Json = nlohmann::ordered_json;
 // The double whose shortest form has the digits the CSV table writes for the
 // value: the library then writes those digits again.
 double asWritten(const DesignValue& value, const DesignResult& result) {
-  const double number = value.read(result);
-  std::string text;
-  if (value.singlePrecision) {
-    appendShortest(text, float(number));
-  } else {
-    appendShortest(text, number);
-  }
-  return std::strtod(text.c_str(), nullptr);
+  return std::strtod(valueText(value, result).c_str(), nullptr);
 }
 
 Json measured(const DesignValue& value, const DesignResult& result) {

@@ -3,37 +3,14 @@
 #include <string_view>
 
 #include "base/fault.h"
+#include "base/number_format.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
-#include "design/result_csv.h"
 
 namespace hene {
 
 namespace {
-
-std::string shortest(float value) {
-  std::string text;
-  appendShortest(text, value);
-  return text;
-}
-
-std::string shortest(double value) {
-  std::string text;
-  appendShortest(text, value);
-  return text;
-}
-
-std::string shortest(const DesignValue& value, const DesignResult& result) {
-  std::string text;
-  const double number = value.read(result);
-  if (value.singlePrecision) {
-    appendShortest(text, float(number));
-  } else {
-    appendShortest(text, number);
-  }
-  return text;
-}
 
 // "D = 0.2 cm": a value with its unit, as a sentence quotes it.
 std::string quote(std::string_view key, float value, std::string_view unit = "1") {
@@ -96,7 +73,7 @@ void appendValueLines(std::string& out, const DesignResult& result, DesignStage 
     first = false;
     line += value.key;
     line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
-    line += shortest(value, result);
+    line += valueText(value, result);
     line.resize(std::max<std::size_t>(line.size() + 1, 40), ' ');
     if (value.unit != "1") line += value.unit;
     line.resize(std::max<std::size_t>(line.size() + 1, 47), ' ');

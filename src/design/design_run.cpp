@@ -64,7 +64,7 @@ std::optional<GainLine> gainLineAt(const PowerWork& work, const DesignState& sta
 }
 
 // The stages' own flows, answered headless.
-DesignVerdict runStages(DesignResult& result, const LossTables& tables, DesignTrace* trace) {
+DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
   const DesignInputs& in = result.inputs;
   DesignState& state = result.state;
 
@@ -75,7 +75,7 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables, DesignTr
   result.reach.discharge = true;
 
   HeadlessResonatorDialogue resonatorDialogue(in);
-  const ResonatorEnd resonator = runResonatorFlow(resonatorDialogue, state, tables);
+  const ResonatorEnd resonator = runResonatorFlow(resonatorDialogue, state);
   if (resonator.stop == ResonatorStop::Rejected) return verdictOf(resonator.verdict);
   if (resonator.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
 
@@ -95,13 +95,12 @@ DesignVerdict runStages(DesignResult& result, const LossTables& tables, DesignTr
 
 }  // namespace
 
-DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables, DesignTrace* trace) {
+DesignResult runDesign(const DesignInputs& inputs, DesignTrace* trace) {
   DesignResult result;
   result.inputs = inputs;
   markResonatorUnstored(result.state);
   // A fault is this design's verdict; the other designs go on.
-  const std::optional<Fault> fault =
-      catchFault([&] { result.verdict = runStages(result, tables, trace); });
+  const std::optional<Fault> fault = catchFault([&] { result.verdict = runStages(result, trace); });
   if (fault) {
     result.verdict = DesignVerdict::Fault;
     result.fault = fault->number;

@@ -12,7 +12,6 @@
 
 namespace hene {
 
-struct LossTables;
 struct DesignTrace;
 
 // The stages a design's run got through; the values of a stage not reached
@@ -43,7 +42,6 @@ struct DesignResult {
 
 // With `trace`, what the run shows along the way is kept there too (at some
 // cost: not for sweeps).
-DesignResult runDesign(const DesignInputs& inputs, const LossTables& tables,
-                       DesignTrace* trace = nullptr);
+DesignResult runDesign(const DesignInputs& inputs, DesignTrace* trace = nullptr);
 
 }  // namespace hene

@@ -4,20 +4,10 @@
 #include <vector>
 
 #include "design/design_run.h"
-#include "resonator/loss_tables.h"
 
 namespace hene::design_test {
 
-inline const LossTables& lossTables() {
-  static const LossTables tables = [] {
-    LossTables loaded;
-    loadLossTables(loaded);
-    return loaded;
-  }();
-  return tables;
-}
-
-inline DesignResult run(DesignInputs inputs) { return runDesign(inputs, lossTables()); }
+inline DesignResult run(DesignInputs inputs) { return runDesign(inputs); }
 
 struct StopCase {
   DesignInputs inputs;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/number_format.h"
 #include "design/design_run.h"
 
 namespace hene {
@@ -98,6 +99,11 @@ const std::array<DesignValue, 32> kValues = {{
 }  // namespace
 
 std::span<const DesignValue> designValues() { return kValues; }
+
+std::string valueText(const DesignValue& value, const DesignResult& result) {
+  const double number = value.read(result);
+  return value.singlePrecision ? shortest(float(number)) : shortest(number);
+}
 
 std::string_view regimeName(const DesignResult& result) {
   if (!result.reach.power) return {};

@@ -4,6 +4,7 @@
 // design are written from.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "design/design_verdict.h"
@@ -24,6 +25,10 @@ struct DesignValue {
 };
 
 std::span<const DesignValue> designValues();
+
+// The value in the fewest digits that read back as it was stored: as a float
+// for a single-precision value, the digits of the CSV table.
+std::string valueText(const DesignValue& value, const DesignResult& result);
 
 // "single-mode" or "multimode" once the power stage has its results, else empty.
 std::string_view regimeName(const DesignResult& result);

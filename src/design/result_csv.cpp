@@ -1,7 +1,6 @@
 #include "design/result_csv.h"
 
-#include <charconv>
-
+#include "base/number_format.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
 
@@ -9,23 +8,12 @@ namespace hene {
 
 namespace {
 
-template <typename Number>
-void appendNumber(std::string& out, Number value) {
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  out.append(text, end);
-}
-
 void cell(std::string& out, float value, bool reached) {
   out.push_back(',');
-  if (reached) appendNumber(out, value);
+  if (reached) appendShortest(out, value);
 }
 
 }  // namespace
-
-void appendShortest(std::string& out, float value) { appendNumber(out, value); }
-void appendShortest(std::string& out, double value) { appendNumber(out, value); }
-void appendShortest(std::string& out, int value) { appendNumber(out, value); }
 
 std::string csvHeader() {
   return "D,R1,R2,L,Lr,G,p,delta,Ir,Kmax,verdict,g1,g2,fresnelNumber,Dp,theta,loss00,loss01,"
@@ -36,7 +24,7 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   const DesignState& s = result.state;
   const DesignReach& reach = result.reach;
   const DesignInputs& in = result.inputs;
-  appendNumber(out, in.D);
+  appendShortest(out, in.D);
   for (const float input : {in.R1, in.R2, in.L, in.Lr, in.G}) cell(out, input, true);
   for (const float value : {s.p, s.delta, s.Ir, s.Kmax}) cell(out, value, reach.discharge);
   out.push_back(',');
@@ -53,9 +41,9 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   for (const float value : {s.P, s.T2, s.N}) cell(out, value, reach.power);
   for (const float value : {s.Utr, s.Pn, s.efficiency}) cell(out, value, reach.electrics);
   out.push_back(',');
-  if (reach.electrics) appendNumber(out, result.Fk);
+  if (reach.electrics) appendShortest(out, result.Fk);
   out.push_back(',');
-  if (result.verdict == DesignVerdict::Fault) appendNumber(out, result.fault);
+  if (result.verdict == DesignVerdict::Fault) out += std::to_string(result.fault);
   out.push_back('\n');
 }
 

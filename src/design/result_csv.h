@@ -9,12 +9,6 @@ namespace hene {
 
 struct DesignResult;
 
-// Appends the value in the fewest digits that read back as the same number
-// (std::to_chars' shortest form); the JSON and text outputs write theirs so too.
-void appendShortest(std::string& out, float value);
-void appendShortest(std::string& out, double value);
-void appendShortest(std::string& out, int value);
-
 // The header line, with its newline.
 std::string csvHeader();
 

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "design/design_run.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 namespace {
@@ -22,9 +21,7 @@ std::vector<std::string> cells(const std::string& line) {
 }
 
 DesignResult run(float D, float R1, float R2, float L, float Lr, float G) {
-  LossTables tables;
-  loadLossTables(tables);
-  return runDesign({D, R1, R2, L, Lr, G}, tables);
+  return runDesign({D, R1, R2, L, Lr, G});
 }
 
 TEST(ResultCsv, EveryStoredValueReadsBackAsTheSameFloat) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "resonator/loss_tables.h"
 #include "resonator/resonator_screens.h"
 #include "stage/design_state.h"
 #include "test_support.h"
@@ -38,14 +37,12 @@ TEST(ChangeInputsMenu, OffersDOrTheResonatorFromTheCursor) {
 // The stage writes the failure below the inputs and returns; the navigation
 // loop then runs the change-inputs menu from the cursor.
 TEST(ChangeInputsMenu, FollowsAFailedGenerationConditionBelowTheInputs) {
-  LossTables tables_;
-  loadLossTables(tables_);
   DesignState state_;
   state_.D = 0.15f;
   state_.Kmax = 0;
   state_.theta = 99;
   testing::ConsoleRig rig_("1\n1000\n30\n35\n");
-  EXPECT_EQ(runResonatorStage(rig_.console, state_, tables_), NavigationState::ChangeInputs);
+  EXPECT_EQ(runResonatorStage(rig_.console, state_), NavigationState::ChangeInputs);
   EXPECT_EQ(state_.theta, 99.0f);  // no divergence without generation
   EXPECT_NEAR(state_.loss00, 5.95e-4, 3e-6);
 

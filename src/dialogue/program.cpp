@@ -11,7 +11,6 @@
 #include "electrics/report.h"
 #include "power/power_screens.h"
 #include "power/power_work.h"
-#include "resonator/loss_tables.h"
 #include "resonator/resonator_screens.h"
 #include "stage/design_state.h"
 #include "stage/navigation_state.h"
@@ -23,14 +22,14 @@ constexpr FaultPlaces place{13};  // this file's number in the fault report (REA
 namespace {
 
 NavigationState runStage(NavigationState stage, Console& console, DesignState& state,
-                         const LossTables& tables, PowerWork& work) {
+                         PowerWork& work) {
   switch (stage) {
     case NavigationState::Title:
       return showTitle(console);
     case NavigationState::Discharge:
       return runDischargeStage(console, state);
     case NavigationState::ResonatorInput:
-      return runResonatorStage(console, state, tables);
+      return runResonatorStage(console, state);
     case NavigationState::ChangeInputs:
       return changeInputsMenu(console);
     case NavigationState::Power:
@@ -56,12 +55,10 @@ RunOutcome runProgram(Terminal& terminal, PrinterPort& printer) {
 
 RunOutcome runProgram(Terminal& terminal, PrinterPort& printer, DesignState& state) {
   Console console(terminal, printer);
-  LossTables tables;
   PowerWork work;  // lives for the whole run: its progress counter carries over
   const std::optional<Fault> fault = catchFault([&] {
-    loadLossTables(tables);
     NavigationState next = NavigationState::Title;
-    while (next != NavigationState::Finish) next = runStage(next, console, state, tables, work);
+    while (next != NavigationState::Finish) next = runStage(next, console, state, work);
   });
   if (fault) {
     console.reportFault(fault->number, fault->place);

@@ -4,71 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
+#include <climits>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
+
+#include "files/own_descriptor.h"
+#include "files/signal_cleanup.h"
 
 namespace hene {
 
 namespace {
-
-// The temporary files a signal must not leave behind. The handler only reads
-// the names and calls unlink, which is safe there.
-constexpr int kSlots = 8;
-constexpr std::size_t kNameLength = 4096;
-char slotNames[kSlots][kNameLength];
-std::atomic<bool> slotUsed[kSlots];
-std::mutex slotsMutex;
-
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previousActions[std::size(kCleanupSignals)];
-bool handlersInstalled = false;
-std::atomic<bool> hostHandlesSignals = false;
-
-void removeTemporaries(int signal) {
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (slotUsed[slot].load()) ::unlink(slotNames[slot]);
-  }
-  // Then end as the signal would have ended us (or as the handler before ours).
-  for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
-    if (kCleanupSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
-  }
-  std::raise(signal);
-}
-
-int claimSlot(const std::string& name) {
-  if (name.size() >= kNameLength) return -1;
-  const std::lock_guard lock(slotsMutex);
-  if (!handlersInstalled && !hostHandlesSignals) {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = removeTemporaries;
-    action.sa_flags = SA_RESETHAND;
-    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
-      sigaction(kCleanupSignals[i], nullptr, &previousActions[i]);
-      // A signal that was ignored when we started stays ignored.
-      if (previousActions[i].sa_handler == SIG_IGN) continue;
-      sigaction(kCleanupSignals[i], &action, nullptr);
-    }
-    handlersInstalled = true;
-  }
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (slotUsed[slot].load()) continue;
-    std::memcpy(slotNames[slot], name.c_str(), name.size() + 1);
-    slotUsed[slot].store(true);
-    return slot;
-  }
-  return -1;
-}
-
-void releaseSlot(int slot) {
-  if (slot < 0) return;
-  const std::lock_guard lock(slotsMutex);
-  slotUsed[slot].store(false);
-}
 
 std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -82,9 +28,31 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// ".NAME.XXXXXX" beside the target; a name too long to take the 8 more bytes
+// is cut short, so that every name the folder takes can be written.
+std::string temporaryPattern(const std::string& target) {
+  const std::string folder = directoryOf(target);
+  std::string base = baseOf(target);
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::size_t room = std::size_t(longest > 8 ? longest : NAME_MAX) - 8;
+  if (base.size() > room) base.resize(room);
+  return folder + "/." + base + ".XXXXXX";
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
+  // A standard stream (or another descriptor of ours) is written through.
+  if (const int own = ownDescriptorNamed(target_); own >= 0) {
+    fd_ = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
+    const int flags = ::fcntl(own, F_GETFL);
+    if (fd_ < 0) {
+      error_ = errno;
+    } else if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY) {
+      error_ = EBADF;  // as every write to it would fail
+    }
+    return;
+  }
   struct stat info {};
   const bool exists = ::stat(target_.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
@@ -105,21 +73,18 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     if (!failed) replaced = resolved;
   }
   replaced_ = replaced;
-  std::string name = directoryOf(replaced) + "/." + baseOf(replaced) + ".XXXXXX";
-  // Claimed before the file exists, so that no signal can come between.
-  slot_ = claimSlot(name);
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    error_ = errno;
-    releaseSlot(slot_);
-    slot_ = -1;
-    return;
+  std::string name = temporaryPattern(replaced);
+  {
+    // Entered before any signal can find the file made and not yet listed.
+    const CleanupSignalsHeld held;
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    slot_ = removeOnSignal(name, LeftBehind::File);
   }
   temporary_ = name;
-  if (slot_ >= 0) {
-    const std::lock_guard lock(slotsMutex);
-    std::memcpy(slotNames[slot_], name.c_str(), name.size() + 1);
-  }
   // mkostemp makes the file private; the replacement keeps the rights of the
   // file it replaces, and a new file gets the usual ones.
   mode_t mode = info.st_mode & 07777;
@@ -130,8 +95,6 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
   }
   ::fchmod(fd_, mode);
 }
-
-void ReplacingFile::leaveSignalsToHost() { hostHandlesSignals = true; }
 
 ReplacingFile::~ReplacingFile() {
   if (!done_) discard();
@@ -146,6 +109,8 @@ bool ReplacingFile::write(const char* data, std::size_t length) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       error_ = written < 0 ? errno : EIO;
+      // At once: the space it holds may be what another output needs.
+      discard();
       return false;
     }
     data += written;
@@ -171,15 +136,15 @@ bool ReplacingFile::commit() {
     discard();
     return false;
   }
-  releaseSlot(slot_);
+  forgetOnSignal(slot_);
   slot_ = -1;
   done_ = true;
   return true;
 }
 
 int ReplacingFile::commitAsNew(const std::string& name) {
-  if (done_ || temporary_.empty()) return EINVAL;
   if (error_ != 0) return error_;
+  if (done_ || temporary_.empty()) return EINVAL;
   if (fd_ >= 0) {
     if (::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
     if (::close(fd_) != 0 && error_ == 0 && errno != EINTR) error_ = errno;
@@ -196,7 +161,7 @@ int ReplacingFile::commitAsNew(const std::string& name) {
   }
   target_ = name;
   temporary_.clear();
-  releaseSlot(slot_);
+  forgetOnSignal(slot_);
   slot_ = -1;
   done_ = true;
   return 0;
@@ -206,7 +171,7 @@ void ReplacingFile::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  releaseSlot(slot_);
+  forgetOnSignal(slot_);
   slot_ = -1;
   done_ = true;
 }

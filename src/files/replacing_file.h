@@ -1,12 +1,17 @@
 #pragma once
 // An output file written whole or not at all. The bytes go to a temporary
 // file beside the target, which is renamed over it only when everything was
-// written; on a failure, on destruction without commit(), and on SIGINT,
-// SIGTERM, SIGHUP or SIGQUIT the temporary file is removed, so that an earlier
-// file of that name is left as it was and no half-written one appears.
+// written; at the first failed write (so that the space it held is free for
+// other outputs), on destruction without commit(), and on a signal that ends
+// the program (files/signal_cleanup.h) the temporary file is removed, so that
+// an earlier file of that name is left as it was and no half-written one
+// appears. A name too long to take the temporary file's 8 more bytes gets a
+// temporary file of a shortened name.
 //
-// A target that exists and is no regular file (a device such as /dev/full or
-// /dev/stdout, a FIFO) is written directly: it cannot be replaced.
+// A target that exists and is no regular file (a device such as /dev/full, a
+// FIFO) is written directly: it cannot be replaced. So is one of the
+// program's own descriptors (/dev/stdout, /proc/self/fd/N, the file behind a
+// standard stream: files/own_descriptor.h), through that descriptor.
 
 #include <cstddef>
 #include <string>
@@ -35,11 +40,6 @@ class ReplacingFile {
   // Removes the temporary file; the target is untouched.
   void discard();
 
-  // In a host that handles those signals itself and unwinds (Python raises
-  // KeyboardInterrupt, and the destructor removes the file), called once at
-  // the start: no handler of ours is installed.
-  static void leaveSignalsToHost();
-
   // For a writer of its own (a printer port): the descriptor being written.
   int descriptor() const { return fd_; }
   // Instead of commit(), for a name that must not exist yet: claims `name`
@@ -53,7 +53,7 @@ class ReplacingFile {
   std::string temporary_;  // empty when writing directly
   int fd_ = -1;
   int error_ = 0;
-  int slot_ = -1;  // in the list the signal handler removes
+  int slot_ = -1;  // in the list a signal removes (files/signal_cleanup.h)
   bool done_ = false;
 };
 

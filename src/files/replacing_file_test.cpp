@@ -1,11 +1,13 @@
 #include "files/replacing_file.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +73,27 @@ TEST_F(ReplacingFileTest, WhatCannotBeReplacedIsToldOrWrittenDirectly) {
   EXPECT_FALSE(full.write("x"));
   EXPECT_EQ(full.reason(), "No space left on device");
   EXPECT_FALSE(full.commit());
+}
+
+TEST_F(ReplacingFileTest, AFailedWriteRemovesTheTemporaryFileAtOnce) {
+  // A file size limit stands in for a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  ReplacingFile file((dir_ / "t.csv").string());
+  ASSERT_TRUE(file.ok());
+  struct rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = file.write(std::string(4096, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(file.reason(), "File too large");
+  EXPECT_EQ(entries(), 0u);  // while the file is still open in the program
+  EXPECT_FALSE(file.write("more"));
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(file.reason(), "File too large");
+  EXPECT_FALSE(fs::exists(dir_ / "t.csv"));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "optimize/input_box.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "batch/sweep_values.h"
 
 namespace hene {
@@ -67,16 +67,11 @@ InputRange parseInputRange(std::string_view text, std::string_view option) {
   return range;
 }
 
-std::string shortestText(float value) {
-  char text[64];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
 float typedFloat(double value) {
   const float rounded = float(value);
   if (!std::isfinite(rounded)) return rounded;
   // The shortest text of a finite float is always a number an answer reads.
-  return typedValue(shortestText(rounded), "a typed value");
+  return typedValue(shortest(rounded), "a typed value");
 }
 
 }  // namespace hene

@@ -50,7 +50,4 @@ InputRange parseInputRange(std::string_view text, std::string_view option);
 // answer is.
 float typedFloat(double value);
 
-// The fewest digits that read back as exactly this float.
-std::string shortestText(float value);
-
 }  // namespace hene

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -48,9 +49,9 @@ double minimised(const DesignScore& score) {
 
 class Run {
  public:
-  Run(const OptimizeProblem& problem, const LossTables& tables, std::atomic<std::uint64_t>& done,
-      RunLog& log)
-      : problem_(problem), tables_(tables), done_(done), log_(log) {}
+  Run(const OptimizeProblem& problem, std::atomic<std::uint64_t>& done,
+      const std::atomic<bool>& stopped, RunLog& log)
+      : problem_(problem), done_(done), stopped_(stopped), log_(log) {}
 
   void optimize(nlopt::algorithm algorithm, std::vector<double> start, std::uint64_t budget,
                 std::uint32_t seed, double step, unsigned population = 0) {
@@ -83,7 +84,7 @@ class Run {
  private:
   static double objective(unsigned, const double* x, double*, void* data) {
     Run& run = *static_cast<Run*>(data);
-    if (run.used_ >= run.budget_) {
+    if (run.used_ >= run.budget_ || run.stopped_.load(std::memory_order_relaxed)) {
       run.opt_->force_stop();
       return HUGE_VAL;
     }
@@ -94,7 +95,7 @@ class Run {
 
   const DesignScore& evaluate(const std::vector<double>& unit) {
     Evaluation evaluation;
-    evaluation.result = runDesign(problem_.box.at(unit), tables_);
+    evaluation.result = runDesign(problem_.box.at(unit));
     evaluation.score = scoreDesign(evaluation.result, problem_.objective, problem_.constraints);
     log_.evaluations.push_back(std::move(evaluation));
     const std::size_t index = log_.evaluations.size() - 1;
@@ -107,8 +108,8 @@ class Run {
   }
 
   const OptimizeProblem& problem_;
-  const LossTables& tables_;
   std::atomic<std::uint64_t>& done_;
+  const std::atomic<bool>& stopped_;  // the caller gave up: stop at the next evaluation
   RunLog& log_;
   nlopt::opt* opt_ = nullptr;
   std::uint64_t budget_ = 0, used_ = 0;
@@ -141,22 +142,36 @@ void mergeStage(std::vector<RunLog>& logs, OptimizeResult& result,
 
 }  // namespace
 
-OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& tables,
-                              const OptimizeCallbacks& callbacks) {
+OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCallbacks& callbacks) {
   if (problem.maxEvaluations == 0) throw std::invalid_argument("no evaluations allowed");
   const OptimizeMethod& method = problem.method;
   const int runs = std::max(1, method.runs);
   const std::size_t n = problem.box.freeInputs().size();
   OptimizeResult result;
   std::atomic<std::uint64_t> done{0};
+  // A progress callback that throws (Ctrl-C seen by Python) stops every run
+  // at its next evaluation, rather than when the search is through; the
+  // exception is rethrown once the threads have stopped.
+  std::atomic<bool> stopped{false};
+  std::exception_ptr stopping;
   auto tick = [&] {
-    if (callbacks.progress) callbacks.progress(done.load(std::memory_order_relaxed));
+    if (!callbacks.progress || stopping) return;
+    try {
+      callbacks.progress(done.load(std::memory_order_relaxed));
+    } catch (...) {
+      stopping = std::current_exception();
+      stopped.store(true);
+    }
+  };
+  auto rethrowIfStopped = [&] {
+    if (stopping) std::rethrow_exception(stopping);
   };
 
   if (n == 0) {
     std::vector<RunLog> logs(1);
-    Run(problem, tables, done, logs[0]).optimize(nlopt::LN_SBPLX, {}, 1, 0, 0);
+    Run(problem, done, stopped, logs[0]).optimize(nlopt::LN_SBPLX, {}, 1, 0, 0);
     tick();
+    rethrowIfStopped();
     mergeStage(logs, result, callbacks);
     result.found = result.best.score.feasible;
     return result;
@@ -171,12 +186,13 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   runRuns(
       global.size(), problem.jobs,
       [&](std::uint64_t run) {
-        Run(problem, tables, done, global[run])
+        Run(problem, done, stopped, global[run])
             .optimize(nlopt::GN_CRS2_LM, std::vector<double>(n, 0.5),
                       shareOf(globalBudget, globalRuns, int(run)),
                       runSeed(problem.seed, 0, int(run)), 0, method.population);
       },
       tick);
+  rethrowIfStopped();
   std::uint64_t used = 0;
   for (const RunLog& log : global) used += log.evaluations.size();
 
@@ -195,11 +211,12 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& 
   runRuns(
       local.size(), problem.jobs,
       [&](std::uint64_t run) {
-        Run(problem, tables, done, local[run])
+        Run(problem, done, stopped, local[run])
             .optimize(nlopt::LN_SBPLX, starts[run], shareOf(localBudget, localRuns, int(run)),
                       runSeed(problem.seed, 1, int(run)), method.localStep);
       },
       tick);
+  rethrowIfStopped();
 
   mergeStage(global, result, callbacks);
   mergeStage(local, result, callbacks);

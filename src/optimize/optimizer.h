@@ -28,8 +28,6 @@
 
 namespace hene {
 
-struct LossTables;
-
 struct OptimizeMethod {
   int runs = 4;              // independent runs in each stage
   double globalShare = 0.6;  // of the evaluations, for the global stage
@@ -57,6 +55,8 @@ struct OptimizeCallbacks {
   // Every evaluation in order, on the calling thread, after the search.
   std::function<void(const Evaluation&)> evaluated;
   // While the search runs, on the calling thread: evaluations done so far.
+  // What it throws stops every run at its next evaluation and is rethrown
+  // from optimizeDesign once they have stopped.
   std::function<void(std::uint64_t done)> progress;
 };
 
@@ -68,7 +68,7 @@ struct OptimizeResult {
 
 // Throws std::invalid_argument for a problem without evaluations. With no
 // free input the one design is evaluated once.
-OptimizeResult optimizeDesign(const OptimizeProblem& problem, const LossTables& tables,
+OptimizeResult optimizeDesign(const OptimizeProblem& problem,
                               const OptimizeCallbacks& callbacks = {});
 
 }  // namespace hene

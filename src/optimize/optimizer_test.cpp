@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "batch/sweep_runner.h"
 #include "design/result_csv.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 namespace {
-
-const LossTables& tables() { return referenceLossTables(); }
 
 InputBox box(const std::array<const char*, kInputCount>& texts) {
   std::array<InputRange, kInputCount> ranges;
@@ -31,7 +29,7 @@ double bestOfSweep(const DesignGrid& grid, Objective objective,
     const DesignScore score = scoreDesign(result, objective, constraints);
     if (score.feasible) best = std::max(best, score.value);
   };
-  runSweep(grid, tables(), 4, callbacks);
+  runSweep(grid, 4, callbacks);
   return best;
 }
 
@@ -57,7 +55,7 @@ TEST(OptimizerTest, FindsAtLeastTheBestOfADenseSweepInAFractionOfItsDesigns) {
     problem.constraints.regime = regime;
     const double swept = bestOfSweep(boreAndLengthGrid(), Objective::Power, problem.constraints);
     ASSERT_GT(swept, 0);
-    const OptimizeResult found = optimizeDesign(problem, tables());
+    const OptimizeResult found = optimizeDesign(problem);
     ASSERT_TRUE(found.found);
     EXPECT_GE(found.best.score.value, 0.995 * swept);
     EXPECT_LE(found.evaluations, 300u);
@@ -81,12 +79,12 @@ TEST(OptimizerTest, EveryEvaluationIsATypedDesignInTheBoxAndTheBestRunsAgainTheS
       EXPECT_LE(value, inputs.range(input).hi);
     }
   };
-  const OptimizeResult found = optimizeDesign(problem, tables(), callbacks);
+  const OptimizeResult found = optimizeDesign(problem, callbacks);
   EXPECT_EQ(count, found.evaluations);
   ASSERT_TRUE(found.found);
   std::string reported, again;
   appendCsvRow(reported, found.best.result);
-  appendCsvRow(again, runDesign(found.best.result.inputs, tables()));
+  appendCsvRow(again, runDesign(found.best.result.inputs));
   EXPECT_EQ(reported, again);
 }
 
@@ -96,7 +94,7 @@ std::string traceOf(const OptimizeProblem& problem) {
   callbacks.evaluated = [&](const Evaluation& evaluation) {
     appendCsvRow(trace, evaluation.result);
   };
-  const OptimizeResult found = optimizeDesign(problem, tables(), callbacks);
+  const OptimizeResult found = optimizeDesign(problem, callbacks);
   trace += std::to_string(found.best.number) + "\n";
   return trace;
 }
@@ -118,7 +116,7 @@ TEST(OptimizerTest, EveryConstraintHolds) {
   // Unconstrained, the best of this box is multimode with 5 modes; every
   // constraint below but multi excludes it.
   const InputBox inputs = boreAndLength();
-  const OptimizeResult free = optimizeDesign(problemOver(inputs, 300), tables());
+  const OptimizeResult free = optimizeDesign(problemOver(inputs, 300));
   ASSERT_TRUE(free.found);
   const DesignState& unconstrained = free.best.result.state;
   struct Case {
@@ -137,7 +135,7 @@ TEST(OptimizerTest, EveryConstraintHolds) {
     SCOPED_TRACE(c.name);
     OptimizeProblem problem = problemOver(inputs, 300);
     problem.constraints = c.constraints;
-    const OptimizeResult found = optimizeDesign(problem, tables());
+    const OptimizeResult found = optimizeDesign(problem);
     ASSERT_TRUE(found.found);
     const DesignResult& best = found.best.result;
     EXPECT_TRUE(scoreDesign(best, Objective::Power, c.constraints).feasible);
@@ -164,7 +162,7 @@ TEST(OptimizerTest, MaximisesEfficiencyWhenAsked) {
   OptimizeProblem problem = problemOver(boreAndLength(), 300);
   problem.objective = Objective::Efficiency;
   const double swept = bestOfSweep(boreAndLengthGrid(), Objective::Efficiency, {});
-  const OptimizeResult found = optimizeDesign(problem, tables());
+  const OptimizeResult found = optimizeDesign(problem);
   ASSERT_TRUE(found.found);
   EXPECT_EQ(found.best.score.value, found.best.result.state.efficiency);
   EXPECT_GE(found.best.score.value, 0.995 * swept);
@@ -172,8 +170,8 @@ TEST(OptimizerTest, MaximisesEfficiencyWhenAsked) {
 
 TEST(OptimizerTest, ABoxWhereNothingLasesFindsNothingRatherThanZeroPower) {
   // Harmful losses of 40 % leave no gain to spare anywhere in this box.
-  const OptimizeResult found = optimizeDesign(
-      problemOver(box({"0.1:0.5", "2", "1000", "30", "35:100", "40"}), 200), tables());
+  const OptimizeResult found =
+      optimizeDesign(problemOver(box({"0.1:0.5", "2", "1000", "30", "35:100", "40"}), 200));
   EXPECT_FALSE(found.found);
   EXPECT_FALSE(found.best.score.feasible);
   EXPECT_FALSE(found.best.score.reason.empty());
@@ -182,7 +180,7 @@ TEST(OptimizerTest, ABoxWhereNothingLasesFindsNothingRatherThanZeroPower) {
 
 TEST(OptimizerTest, WithEveryInputHeldTheOneDesignIsEvaluatedOnce) {
   const OptimizeResult found =
-      optimizeDesign(problemOver(box({"0.15", "2", "1000", "30", "40", "1"}), 100), tables());
+      optimizeDesign(problemOver(box({"0.15", "2", "1000", "30", "40", "1"}), 100));
   EXPECT_EQ(found.evaluations, 1u);
   ASSERT_TRUE(found.found);
   EXPECT_EQ(found.best.result.inputs.Lr, 40.0f);
@@ -193,11 +191,11 @@ TEST(ScoreTest, DesignsThatDoNotWorkAreInfeasibleAndRankBelowEveryWorkingOne) {
   rejected.R1 = 0.01f;  // an unstable resonator
   DesignInputs weak{0.15f, 2, 1000, 30, 40, 1};
   weak.G = 4;
-  const DesignScore refused = scoreDesign(runDesign(rejected, tables()), Objective::Power, {});
-  const DesignScore working = scoreDesign(runDesign(weak, tables()), Objective::Power, {});
+  const DesignScore refused = scoreDesign(runDesign(rejected), Objective::Power, {});
+  const DesignScore working = scoreDesign(runDesign(weak), Objective::Power, {});
   DesignConstraints strict;
   strict.maxModes = 1;
-  const DesignScore broken = scoreDesign(runDesign(weak, tables()), Objective::Power, strict);
+  const DesignScore broken = scoreDesign(runDesign(weak), Objective::Power, strict);
   EXPECT_FALSE(refused.feasible);
   EXPECT_EQ(refused.reason, "unstable");
   ASSERT_TRUE(working.feasible);
@@ -245,9 +243,9 @@ TEST(InputBoxTest, MapsTheUnitCubeOntoTypedValuesWithWideBoxesOnALogScale) {
 TEST(InputBoxTest, ShortestTextReadsBackAsTheSameFloat) {
   for (const float value : {0.1f, 1.0f / 3, 1000.0f, 1e-7f, 12345678.0f, 0.14362901f}) {
     EXPECT_EQ(typedFloat(value), value);
-    EXPECT_EQ(std::stof(shortestText(value)), value);
+    EXPECT_EQ(std::stof(shortest(value)), value);
   }
-  EXPECT_EQ(shortestText(0.3f), "0.3");
+  EXPECT_EQ(shortest(0.3f), "0.3");
   EXPECT_EQ(typedFloat(0.30000001), 0.3f);
 }
 

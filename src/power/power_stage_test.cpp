@@ -10,7 +10,6 @@
 #include "power/power_screens.h"
 #include "power/power_test_support.h"
 #include "power/power_work.h"
-#include "resonator/loss_tables.h"
 #include "resonator/resonator_screens.h"
 #include "stage/design_state.h"
 #include "test_support.h"
@@ -169,11 +168,9 @@ TEST_F(PowerDialogueTest, MultimodeHeadingAndTheLastColumns) {
 
 // A 2.2 m resonator with 1 % harmful loss climbs through thirteen transmissions.
 TEST_F(PowerDialogueTest, LongResonatorScanRunsPastTheScreen) {
-  LossTables tables;
-  loadLossTables(tables);
   rig.type("0.191\n\n5\n5\n186.2\n222.3\n\n");
   runDischargeStage(console, state);
-  ASSERT_EQ(runResonatorStage(console, state, tables), NavigationState::Power);
+  ASSERT_EQ(runResonatorStage(console, state), NavigationState::Power);
   DesignState headlessState = state;
   PowerWork headlessWork;
   testing::ScriptedPowerDialogue headless(1, 1, 0);

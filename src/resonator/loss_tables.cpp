@@ -136,34 +136,31 @@ struct ModeCurve {
 constexpr ModeCurve kTem00Curve{0.8097f, 0.802f, -1.5f};
 constexpr ModeCurve kTem01Curve{0.8f, 0.8f, -1.0f};
 
-}  // namespace
-
-void loadLossTables(LossTables& tables) {
+constexpr LossTables loadedTables() {
+  LossTables tables;
   std::size_t next = 0;
   for (float& g : tables.gGrid) g = kReferenceList[next++];
   for (auto& mode : tables.lossThresholds)
     for (auto& branch : mode)
       for (auto& level : branch)
         for (float& value : level) value = kReferenceList[next++];
-}
-
-const LossTables& referenceLossTables() {
-  static const LossTables tables = [] {
-    LossTables loaded;
-    loadLossTables(loaded);
-    return loaded;
-  }();
   return tables;
 }
 
-float tableLoss(const LossTables& tables, int mode, int branch, float gArg, float fresnelNumber) {
+constexpr LossTables kReferenceTables = loadedTables();
+
+}  // namespace
+
+const LossTables& referenceLossTables() { return kReferenceTables; }
+
+float tableLoss(int mode, int branch, float gArg, float fresnelNumber) {
   // No caller passes anything else; guard the table indices and the grid range.
   if (mode < 0 || mode > 1 || branch < 0 || branch > 1 || !(gArg >= 0.0f && gArg <= 1.0f)) {
     raiseFault(fault::invalidOperation, place(1));
   }
   const ModeCurve curve = mode == 1 ? kTem01Curve : kTem00Curve;
-  const auto& columns = tables.lossThresholds[mode][branch];
-  const auto& grid = tables.gGrid;
+  const auto& columns = kReferenceTables.lossThresholds[mode][branch];
+  const auto& grid = kReferenceTables.gGrid;
 
   // Thresholds at gArg: a grid value is used exactly (equality is tested before
   // "greater"), otherwise interpolated from the column below.

@@ -15,14 +15,14 @@ struct LossTables {
   std::array<std::array<std::array<std::array<float, 8>, 3>, 2>, 2> lossThresholds{};
 };
 
-// Fills both tables from the reference list, in its order.
-void loadLossTables(LossTables& tables);
-// The same tables, loaded once on first use (from any thread).
+// The tables of the reference list, filled in its order: one constant of the
+// whole program, made when it is compiled, that every thread only reads.
 const LossTables& referenceLossTables();
 
-// Per-pass diffraction loss (fraction, in (0, 1]) of a mode in a table branch.
+// Per-pass diffraction loss (fraction, in (0, 1]) of a mode in a table branch
+// of the reference tables.
 // mode 1 takes the TEM01 curve, any other value the TEM00 curve; mode and branch
 // must be 0 or 1, 0 <= gArg <= 1 and fresnelNumber > 0.
-float tableLoss(const LossTables& tables, int mode, int branch, float gArg, float fresnelNumber);
+float tableLoss(int mode, int branch, float gArg, float fresnelNumber);
 
 }  // namespace hene

@@ -11,8 +11,6 @@ namespace {
 
 class LossTablesTest : public ::testing::Test {
  protected:
-  void SetUp() override { loadLossTables(tables_); }
-
   // The rounded decimal logarithm tableLoss works with.
   static float decimalLog(float fresnelNumber) {
     return static_cast<float>(std::log(double(fresnelNumber)) * 0.434294481);
@@ -27,14 +25,12 @@ class LossTablesTest : public ::testing::Test {
     EXPECT_EQ(decimalLog(f), target);
     return f;
   }
-
-  LossTables tables_;
 };
 
 TEST_F(LossTablesTest, ReferenceListFillsGridThenModeBranchLevelColumn) {
   const std::array<float, 8> grid = {0.0f, 0.5f, 0.8f, 0.9f, 0.95f, 0.98f, 0.99f, 1.0f};
-  EXPECT_EQ(tables_.gGrid, grid);
-  const auto& t = tables_.lossThresholds;
+  EXPECT_EQ(referenceLossTables().gGrid, grid);
+  const auto& t = referenceLossTables().lossThresholds;
   EXPECT_EQ(t[0][0][0][0], -0.3f);  // first threshold of the list
   EXPECT_EQ(t[0][0][2][6], 1.1f);
   EXPECT_EQ(t[0][1][0][5], 0.157f);
@@ -68,7 +64,7 @@ TEST_F(LossTablesTest, LossesOfTheWorkedExamples) {
       {"last column, X = 0 in the power law", 0, 1, 1.0f, 1.0f, 0.1811, 2e-4},
   };
   for (const LossCase& c : cases) {
-    EXPECT_NEAR(tableLoss(tables_, c.mode, c.branch, c.gArg, c.fresnelNumber), c.loss,
+    EXPECT_NEAR(tableLoss(c.mode, c.branch, c.gArg, c.fresnelNumber), c.loss,
                 c.loss * c.relativeTolerance)
         << c.what;
   }
@@ -85,7 +81,7 @@ TEST_F(LossTablesTest, CurveMeetsTheThreeLevelsAtTheThresholds) {
   for (const auto& p : points) {
     const float f = static_cast<float>(std::pow(10.0, double(p.threshold)));
     for (float near : {std::nextafter(f, 0.0f), f, std::nextafter(f, 10.0f)}) {
-      EXPECT_NEAR(tableLoss(tables_, 0, 0, p.gArg, near), p.level, p.level * 1e-5)
+      EXPECT_NEAR(tableLoss(0, 0, p.gArg, near), p.level, p.level * 1e-5)
           << p.gArg << " " << p.threshold;
     }
   }
@@ -93,31 +89,30 @@ TEST_F(LossTablesTest, CurveMeetsTheThreeLevelsAtTheThresholds) {
 
 TEST_F(LossTablesTest, AtAndBelowTheLowerLimitEverythingIsLost) {
   const float tem00Limit = fresnelWithLog(-1.5f, 0.0316f);
-  EXPECT_EQ(tableLoss(tables_, 0, 0, 0.9f, tem00Limit), 1.0f);
-  EXPECT_EQ(tableLoss(tables_, 0, 0, 0.9f, 0.02f), 1.0f);
-  EXPECT_LT(tableLoss(tables_, 0, 0, 0.9f, 0.05f), 1.0f);
-  EXPECT_GT(tableLoss(tables_, 0, 0, 0.9f, 0.05f), 0.99f);  // rises steeply to the limit
+  EXPECT_EQ(tableLoss(0, 0, 0.9f, tem00Limit), 1.0f);
+  EXPECT_EQ(tableLoss(0, 0, 0.9f, 0.02f), 1.0f);
+  EXPECT_LT(tableLoss(0, 0, 0.9f, 0.05f), 1.0f);
+  EXPECT_GT(tableLoss(0, 0, 0.9f, 0.05f), 0.99f);  // rises steeply to the limit
   const float tem01Limit = fresnelWithLog(-1.0f, 0.1f);
-  EXPECT_EQ(tableLoss(tables_, 1, 0, 0.9f, tem01Limit), 1.0f);
-  EXPECT_EQ(tableLoss(tables_, 1, 1, 0.5f, 0.05f), 1.0f);
+  EXPECT_EQ(tableLoss(1, 0, 0.9f, tem01Limit), 1.0f);
+  EXPECT_EQ(tableLoss(1, 1, 0.5f, 0.05f), 1.0f);
 }
 
 TEST_F(LossTablesTest, LossFallsTenfoldPerThresholdSpacingBeyondTheLastPoint) {
   // Spacing x3 - x2 = 0.16 for mode 0, branch 0, g = 0.9.
-  const float a = tableLoss(tables_, 0, 0, 0.9f, 10.0f);
-  const float b = tableLoss(tables_, 0, 0, 0.9f, static_cast<float>(10.0 * std::pow(10.0, 0.16)));
+  const float a = tableLoss(0, 0, 0.9f, 10.0f);
+  const float b = tableLoss(0, 0, 0.9f, static_cast<float>(10.0 * std::pow(10.0, 0.16)));
   EXPECT_NEAR(b / a, 0.1, 1e-4);
 }
 
 TEST_F(LossTablesTest, ArgumentsOutsideTheTablesAreRejected) {
-  for (const auto& call : {+[](const LossTables& t) { tableLoss(t, 0, 0, 1.0000001f, 2); },
-                           +[](const LossTables& t) { tableLoss(t, 0, 0, -1e-7f, 2); },
-                           +[](const LossTables& t) { tableLoss(t, 2, 0, 0.5f, 2); },
-                           +[](const LossTables& t) { tableLoss(t, 0, -1, 0.5f, 2); }}) {
-    EXPECT_NE(testing::faultOf([&] { call(tables_); }), 0);
+  for (const auto& call :
+       {+[] { tableLoss(0, 0, 1.0000001f, 2); }, +[] { tableLoss(0, 0, -1e-7f, 2); },
+        +[] { tableLoss(2, 0, 0.5f, 2); }, +[] { tableLoss(0, -1, 0.5f, 2); }}) {
+    EXPECT_NE(testing::faultOf(call), 0);
   }
   // A non-positive Fresnel number is a faulting logarithm.
-  EXPECT_EQ(testing::faultOf([&] { tableLoss(tables_, 0, 0, 0.5f, 0); }), 11);
+  EXPECT_EQ(testing::faultOf([&] { tableLoss(0, 0, 0.5f, 0); }), 11);
 }
 
 }  // namespace

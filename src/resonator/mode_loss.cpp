@@ -8,23 +8,23 @@ namespace hene {
 
 constexpr FaultPlaces place{32};  // this file's number in the fault report (README)
 
-float blendedDiffractionLoss(const DesignState& s, const LossTables& tables, int mode) {
+float blendedDiffractionLoss(const DesignState& s, int mode) {
   const double gg = double(s.g1) * s.g2;
   const float symmetricArg = store(squareRoot(gg, place(2)), place(1));
-  const float symmetricLoss = tableLoss(tables, mode, 0, symmetricArg, s.fresnelNumber);
+  const float symmetricLoss = tableLoss(mode, 0, symmetricArg, s.fresnelNumber);
   // The flat-mirror table covers g1 g2 in [0.5, 1]; a smaller product is folded.
   float flatArg = store(gg, place(3));
   if (0.5 > flatArg) flatArg = store(1 - double(flatArg), place(4));
-  const float flatLoss = tableLoss(tables, mode, 1, flatArg, s.fresnelNumber);
+  const float flatLoss = tableLoss(mode, 1, flatArg, s.fresnelNumber);
   // 0 for equal g-parameters, 1 with one flat mirror.
   const double unequal = divide(double(s.g1) - s.g2, 1 - double(s.g2) * s.g1, place(5));
   const double w = unequal * unequal;
   return store(flatLoss * w + symmetricLoss * (1 - w), place(6));
 }
 
-bool diffractionLossesInRange(const DesignState& state, const LossTables& tables) {
+bool diffractionLossesInRange(const DesignState& state) {
   for (int mode = 0; mode <= 1; ++mode) {
-    const float loss = blendedDiffractionLoss(state, tables, mode);
+    const float loss = blendedDiffractionLoss(state, mode);
     if (!(loss >= 0 && loss <= 1)) return false;
   }
   return true;
@@ -65,8 +65,8 @@ float misalignmentLoss(const DesignState& s) {
   return store((power(10, exponent, place(17)) - 1) * s.diffLoss, place(16));
 }
 
-float modeLoss(DesignState& s, const LossTables& tables, int mode) {
-  s.diffLoss = blendedDiffractionLoss(s, tables, mode);
+float modeLoss(DesignState& s, int mode) {
+  s.diffLoss = blendedDiffractionLoss(s, mode);
   s.misLoss = misalignmentLoss(s);
   // Two diffraction passes and one misalignment loss per round trip.
   return store(ln(divide(1, 1 - double(s.diffLoss), place(20)), place(19)) * 2 +

@@ -5,21 +5,20 @@
 namespace hene {
 
 struct DesignState;
-struct LossTables;
 
 // The table losses of the symmetric and the flat-mirror family, blended by how
 // unequal g1 and g2 are. Reads g1, g2 and fresnelNumber; writes nothing.
-float blendedDiffractionLoss(const DesignState& state, const LossTables& tables, int mode);
+float blendedDiffractionLoss(const DesignState& state, int mode);
 
 // Whether the blended loss of both modes lies in 0..1. Far beyond the tables
 // (|g| well above 1) the blend extrapolates out of that range.
-bool diffractionLossesInRange(const DesignState& state, const LossTables& tables);
+bool diffractionLossesInRange(const DesignState& state);
 
 // Misalignment loss from the current diffLoss and the beam at the far tube end.
 float misalignmentLoss(const DesignState& state);
 
 // Sets diffLoss and misLoss of the mode and returns its round-trip loss
 // (natural-log units). A misalignment loss of 1 or more is an arithmetic fault.
-float modeLoss(DesignState& state, const LossTables& tables, int mode);
+float modeLoss(DesignState& state, int mode);
 
 }  // namespace hene

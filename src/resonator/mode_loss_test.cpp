@@ -21,8 +21,6 @@ namespace {
 
 class ModeLossTest : public ::testing::Test {
  protected:
-  void SetUp() override { loadLossTables(tables_); }
-
   DesignState accepted(float D, float R1, float R2, float L, float Lr) {
     DesignState s;
     s.D = D;
@@ -33,18 +31,16 @@ class ModeLossTest : public ::testing::Test {
     EXPECT_EQ(resonatorGeometry(s), ResonatorVerdict::Accepted);
     return s;
   }
-
-  LossTables tables_;
 };
 
 TEST_F(ModeLossTest, NearlyFlatOutputMirrorLeansOnTheFlatMirrorTable) {
   DesignState s = accepted(0.15f, 1, 1000, 30, 35);
   s.Kmax = 0.001f;
-  s.loss00 = modeLoss(s, tables_, 0);
+  s.loss00 = modeLoss(s, 0);
   EXPECT_TRUE(about(s.diffLoss, 2.15e-4));
   EXPECT_TRUE(about(s.misLoss, 1.65e-4));
   EXPECT_TRUE(about(s.loss00, 5.95e-4));
-  s.loss01 = modeLoss(s, tables_, 1);
+  s.loss01 = modeLoss(s, 1);
   EXPECT_TRUE(about(s.diffLoss, 1.81e-3));
   EXPECT_TRUE(about(s.misLoss, 1.39e-3));
   EXPECT_TRUE(about(s.loss01, 5.01e-3));
@@ -52,8 +48,8 @@ TEST_F(ModeLossTest, NearlyFlatOutputMirrorLeansOnTheFlatMirrorTable) {
 
 TEST_F(ModeLossTest, EqualMirrorsUseTheSymmetricTableAlone) {
   DesignState s = accepted(0.2f, 2, 2, 40, 45);
-  const float loss00 = modeLoss(s, tables_, 0);
-  EXPECT_EQ(s.diffLoss, tableLoss(tables_, 0, 0, 0.775f, s.fresnelNumber));  // w = 0
+  const float loss00 = modeLoss(s, 0);
+  EXPECT_EQ(s.diffLoss, tableLoss(0, 0, 0.775f, s.fresnelNumber));  // w = 0
   EXPECT_TRUE(about(s.diffLoss, 1.23e-5));
   EXPECT_TRUE(about(s.misLoss, 1.74e-5));
   EXPECT_TRUE(about(loss00, 4.20e-5));
@@ -65,21 +61,20 @@ TEST_F(ModeLossTest, FlatMirrorArgumentIsFoldedIntoTheUpperHalf) {
   s.fresnelNumber = 2;
   s.g1 = 1;
   s.g2 = 0.3f;
-  EXPECT_EQ(blendedDiffractionLoss(s, tables_, 0),
-            tableLoss(tables_, 0, 1, static_cast<float>(1 - double(0.3f)), 2));
+  EXPECT_EQ(blendedDiffractionLoss(s, 0), tableLoss(0, 1, static_cast<float>(1 - double(0.3f)), 2));
   s.g2 = 0;
-  EXPECT_EQ(blendedDiffractionLoss(s, tables_, 1), tableLoss(tables_, 1, 1, 1.0f, 2));
+  EXPECT_EQ(blendedDiffractionLoss(s, 1), tableLoss(1, 1, 1.0f, 2));
   s.g2 = 0.6f;  // not folded
-  EXPECT_EQ(blendedDiffractionLoss(s, tables_, 0), tableLoss(tables_, 0, 1, 0.6f, 2));
+  EXPECT_EQ(blendedDiffractionLoss(s, 0), tableLoss(0, 1, 0.6f, 2));
 }
 
 TEST_F(ModeLossTest, BlendFarBeyondTheTablesLeavesTheRangeOfALoss) {
   const DesignState wild = accepted(0.3f, 0.5f, 1, 130, 140);  // g1 = -1.8, g2 = -0.4
-  EXPECT_LT(blendedDiffractionLoss(wild, tables_, 0), 0.0f);
-  EXPECT_LT(blendedDiffractionLoss(wild, tables_, 1), 0.0f);
-  EXPECT_FALSE(diffractionLossesInRange(wild, tables_));
-  EXPECT_TRUE(diffractionLossesInRange(accepted(0.15f, 1, 1000, 30, 35), tables_));
-  EXPECT_TRUE(diffractionLossesInRange(accepted(0.3f, 0.3f, 0.35f, 40, 50), tables_));
+  EXPECT_LT(blendedDiffractionLoss(wild, 0), 0.0f);
+  EXPECT_LT(blendedDiffractionLoss(wild, 1), 0.0f);
+  EXPECT_FALSE(diffractionLossesInRange(wild));
+  EXPECT_TRUE(diffractionLossesInRange(accepted(0.15f, 1, 1000, 30, 35)));
+  EXPECT_TRUE(diffractionLossesInRange(accepted(0.3f, 0.3f, 0.35f, 40, 50)));
 }
 
 TEST_F(ModeLossTest, WithoutAConfocalParameterTheMisalignmentLossIsTheDiffractionLoss) {
@@ -106,7 +101,7 @@ TEST_F(ModeLossTest, MisalignmentLossOfOneOrMoreIsAnArithmeticFault) {
   s.fresnelNumber = 0.35f;
   // Here misLoss is far above 1: 1 / (1 - misLoss) is negative and its
   // logarithm an invalid operation (at exactly 1 it would be the division).
-  EXPECT_EQ(testing::faultOf([&] { modeLoss(s, tables_, 0); }), 5);
+  EXPECT_EQ(testing::faultOf([&] { modeLoss(s, 0); }), 5);
   EXPECT_GT(s.misLoss, 1.5f) << s.diffLoss;
 }
 

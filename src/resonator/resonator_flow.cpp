@@ -21,12 +21,11 @@ float tem01BeamDiameter(const DesignState& state) {
 
 }  // namespace
 
-ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state,
-                              const LossTables& tables) {
+ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state) {
   for (;;) {
     dialogue.askResonator(state);
     ResonatorVerdict verdict = resonatorGeometry(state);
-    if (verdict == ResonatorVerdict::Accepted && !diffractionLossesInRange(state, tables)) {
+    if (verdict == ResonatorVerdict::Accepted && !diffractionLossesInRange(state)) {
       verdict = ResonatorVerdict::LossOutOfRange;
     }
     if (verdict == ResonatorVerdict::Accepted) break;
@@ -34,7 +33,7 @@ ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state,
       return ResonatorEnd{NavigationState::ResonatorInput, ResonatorStop::Rejected, verdict};
   }
 
-  state.loss00 = modeLoss(state, tables, 0);
+  state.loss00 = modeLoss(state, 0);
   if (!generationHolds(state)) {
     dialogue.noGeneration();
     return ResonatorEnd{NavigationState::ChangeInputs, ResonatorStop::NoGeneration,
@@ -45,7 +44,7 @@ ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state,
 
   dialogue.tem00Results(state);
   // Turns diffLoss and misLoss into the TEM01 values.
-  state.loss01 = modeLoss(state, tables, 1);
+  state.loss01 = modeLoss(state, 1);
   const float answer = dialogue.askTem01Results(state, tem01BeamDiameter(state));
   const NavigationState next =
       answer == 1.0f ? NavigationState::ResonatorInput : NavigationState::Power;

@@ -10,7 +10,6 @@
 namespace hene {
 
 struct DesignState;
-struct LossTables;
 
 class ResonatorDialogue {
  public:
@@ -43,7 +42,6 @@ struct ResonatorEnd {
   ResonatorVerdict verdict;  // the rejection, for Rejected
 };
 
-ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state,
-                              const LossTables& tables);
+ResonatorEnd runResonatorFlow(ResonatorDialogue& dialogue, DesignState& state);
 
 }  // namespace hene

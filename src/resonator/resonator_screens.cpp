@@ -95,9 +95,9 @@ float ConsoleResonatorDialogue::askTem01Results(const DesignState& state, float 
   return console_.askAt(22, 5, text::goToPower, place(36));
 }
 
-NavigationState runResonatorStage(Console& console, DesignState& state, const LossTables& tables) {
+NavigationState runResonatorStage(Console& console, DesignState& state) {
   ConsoleResonatorDialogue dialogue(console);
-  return runResonatorFlow(dialogue, state, tables).next;
+  return runResonatorFlow(dialogue, state).next;
 }
 
 }  // namespace hene

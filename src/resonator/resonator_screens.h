@@ -8,7 +8,6 @@ namespace hene {
 
 class Console;
 struct DesignState;
-struct LossTables;
 
 class ConsoleResonatorDialogue final : public ResonatorDialogue {
  public:
@@ -31,6 +30,6 @@ class ConsoleResonatorDialogue final : public ResonatorDialogue {
 // Resonator input (until accepted), losses, generation condition and result
 // screen. Returns ResonatorInput, ChangeInputs (the generation condition
 // fails: the loop runs that menu) or Power.
-NavigationState runResonatorStage(Console& console, DesignState& state, const LossTables& tables);
+NavigationState runResonatorStage(Console& console, DesignState& state);
 
 }  // namespace hene

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/cp866.h"
-#include "resonator/loss_tables.h"
 #include "resonator/resonator_texts.h"
 #include "stage/design_state.h"
 #include "test_support.h"
@@ -22,18 +21,16 @@ using testing::showsRows;
 class ResonatorStageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    loadLossTables(tables_);
     state_.D = 0.15f;
     state_.Kmax = 0.001f;
   }
 
   NavigationState run(const std::string& keys) {
     rig_.type(keys);
-    return runResonatorStage(rig_.console, state_, tables_);
+    return runResonatorStage(rig_.console, state_);
   }
   std::vector<Frame> frames() const { return rig_.frames(); }
 
-  LossTables tables_;
   DesignState state_;
   testing::ConsoleRig rig_;
 };

@@ -9,7 +9,6 @@
 #include "batch/design_list.h"
 #include "batch/sweep_runner.h"
 #include "design/design_run.h"
-#include "resonator/loss_tables.h"
 
 namespace {
 
@@ -37,15 +36,13 @@ const DesignGrid& heavyDesigns() {
 }
 
 void runDesigns(benchmark::State& state, const DesignList& designs) {
-  LossTables tables;
-  loadLossTables(tables);
   const unsigned jobs = unsigned(state.range(0));
   std::uint64_t accepted = 0;
   SweepCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
     accepted += result.verdict == DesignVerdict::Accepted;
   };
-  for (auto _ : state) runSweep(designs, tables, jobs, callbacks);
+  for (auto _ : state) runSweep(designs, jobs, callbacks);
   benchmark::DoNotOptimize(accepted);
   state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(designs.size()));
   state.counters["jobs"] = jobs;

@@ -1,10 +1,10 @@
 #include "sweep/sweep_plot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 
+#include "base/number_format.h"
 #include "batch/design_list.h"
 #include "batch/plot_script.h"
 #include "design/design_run.h"
@@ -21,12 +21,6 @@ std::string axisLabel(int input) {
 
 PlotCategory categoryOf(const DesignResult& result) {
   return result.reach.power ? PlotCategory::Lasing : verdictRow(result.verdict).category;
-}
-
-template <typename Number>
-void appendNumber(std::string& out, Number value) {
-  char text[64];
-  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 // A wide-ranging positive axis (mirror radii, typically) reads better in logs.
@@ -99,23 +93,23 @@ std::string SweepPlot::dataText() const {
   for (const Point& p : points_) {
     const auto [xLow, xHigh] = xEdges.at(p.x);
     const auto [yLow, yHigh] = yEdges.at(p.y);
-    appendNumber(text, p.x);
+    appendShortest(text, p.x);
     text.push_back(' ');
-    appendNumber(text, p.y);
+    appendShortest(text, p.y);
     text.push_back(' ');
     for (double value : {xLow, xHigh, yLow, yHigh}) {
-      appendNumber(text, value);
+      appendShortest(text, value);
       text.push_back(' ');
     }
     if (p.category == PlotCategory::Lasing) {
-      appendNumber(text, p.P);
+      appendShortest(text, p.P);
       text.push_back(' ');
-      appendNumber(text, p.N);
+      appendShortest(text, p.N);
     } else {
       text += "NaN NaN";
     }
     text += p.multimode ? " 1 " : " 0 ";
-    appendNumber(text, int(p.category));
+    text += std::to_string(int(p.category));
     text.push_back('\n');
   }
   return text;

@@ -5,16 +5,11 @@
 #include <sstream>
 
 #include "design/design_run.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 namespace {
 
-DesignResult run(float R1, float R2) {
-  LossTables tables;
-  loadLossTables(tables);
-  return runDesign({0.2f, R1, R2, 50, 60, 1}, tables);
-}
+DesignResult run(float R1, float R2) { return runDesign({0.2f, R1, R2, 50, 60, 1}); }
 
 TEST(SweepPlot, FormatFromTheExtension) {
   EXPECT_EQ(plotFormatOf("a.svg"), PlotFormat::Svg);

@@ -106,7 +106,7 @@ SampleOutcome sampleOutcome(const DesignResult& result) {
   return {lases(result), isSingleMode(result), result.state.P};
 }
 
-ToleranceSummary toleranceAround(const ToleranceProblem& problem, const LossTables& tables) {
+ToleranceSummary toleranceAround(const ToleranceProblem& problem) {
   ToleranceSummary summary;
   // The nominal design, then both neighbours of each input.
   std::vector<DesignInputs> around{problem.nominal};
@@ -121,7 +121,7 @@ ToleranceSummary toleranceAround(const ToleranceProblem& problem, const LossTabl
   std::vector<DesignResult> aroundResults;
   SweepCallbacks collect;
   collect.result = [&](const DesignResult& result) { aroundResults.push_back(result); };
-  runSweep(DesignTable(around), tables, problem.jobs, collect);
+  runSweep(DesignTable(around), problem.jobs, collect);
   summary.nominal = aroundResults[0];
   summary.nominalLases = lases(summary.nominal);
   const SampleTally regime(summary);
@@ -170,9 +170,9 @@ void SampleTally::finish() {
   summary_.p95 = quantile(sorted, 0.95);
 }
 
-ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTables& tables,
+ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
                                    const ToleranceCallbacks& callbacks) {
-  ToleranceSummary summary = toleranceAround(problem, tables);
+  ToleranceSummary summary = toleranceAround(problem);
   SampleTally tally(summary);
   std::uint64_t index = 0;
   SweepCallbacks sampled;
@@ -182,7 +182,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTa
     ++index;
   };
   sampled.progress = callbacks.progress;
-  runSweep(ToleranceSamples(problem), tables, problem.jobs, sampled);
+  runSweep(ToleranceSamples(problem), problem.jobs, sampled);
   tally.finish();
   return summary;
 }

@@ -16,8 +16,6 @@
 
 namespace hene {
 
-struct LossTables;
-
 struct InputTolerance {
   double amount = 0;      // >= 0: in the input's unit, or a fraction of it when relative
   bool relative = false;  // written with %, e.g. 3%
@@ -93,7 +91,7 @@ SampleOutcome sampleOutcome(const DesignResult& result);
 // nominal design and its neighbours (the sensitivities); a SampleTally on
 // that summary then takes every sample's outcome in sample order, and
 // finish() works out the statistics of the power. runToleranceStudy is these.
-ToleranceSummary toleranceAround(const ToleranceProblem& problem, const LossTables& tables);
+ToleranceSummary toleranceAround(const ToleranceProblem& problem);
 
 class SampleTally {
  public:
@@ -108,7 +106,7 @@ class SampleTally {
   double sum_ = 0;
 };
 
-ToleranceSummary runToleranceStudy(const ToleranceProblem& problem, const LossTables& tables,
+ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
                                    const ToleranceCallbacks& callbacks = {});
 
 // The q-quantile (0..1) of sorted values, interpolated between neighbours.

@@ -5,12 +5,9 @@
 #include "base/input_error.h"
 #include "design/result_csv.h"
 #include "optimize/input_box.h"
-#include "resonator/loss_tables.h"
 
 namespace hene {
 namespace {
-
-const LossTables& tables() { return referenceLossTables(); }
 
 // A single-mode design of some 10 mW.
 ToleranceProblem problemAround() {
@@ -29,7 +26,7 @@ std::string rowsOf(const ToleranceProblem& problem, ToleranceSummary* summary = 
     EXPECT_EQ(index, expected++);
     appendCsvRow(rows, result);
   };
-  const ToleranceSummary found = runToleranceStudy(problem, tables(), callbacks);
+  const ToleranceSummary found = runToleranceStudy(problem, callbacks);
   EXPECT_EQ(found.samples, problem.samples);
   if (summary) *summary = found;
   return rows;
@@ -43,7 +40,7 @@ TEST(ToleranceStudyTest, ZeroTolerancesGiveTheNominalDesignExactly) {
     ToleranceSummary summary;
     const std::string rows = rowsOf(problem, &summary);
     std::string nominal;
-    appendCsvRow(nominal, runDesign(problem.nominal, tables()));
+    appendCsvRow(nominal, runDesign(problem.nominal));
     std::string twenty;
     for (int i = 0; i < 20; ++i) twenty += nominal;
     EXPECT_EQ(rows, twenty);
@@ -100,7 +97,7 @@ TEST(ToleranceStudyTest, SamplesLieWithinTheTolerancesAndDependOnTheSeedOnly) {
 
 TEST(ToleranceStudyTest, SensitivityIsTheCentralDifferenceAtTheNominalDesign) {
   const ToleranceProblem problem = problemAround();
-  const ToleranceSummary summary = runToleranceStudy(problem, tables());
+  const ToleranceSummary summary = runToleranceStudy(problem);
   // More harmful loss, less power.
   const InputSensitivity& G = summary.sensitivity[5];
   ASSERT_TRUE(G.known);
@@ -109,7 +106,7 @@ TEST(ToleranceStudyTest, SensitivityIsTheCentralDifferenceAtTheNominalDesign) {
   EXPECT_LT(G.dPdx, -1);
   DesignInputs above = problem.nominal;
   above.G = 1.001f;
-  EXPECT_EQ(G.Pabove, runDesign(above, tables()).state.P);
+  EXPECT_EQ(G.Pabove, runDesign(above).state.P);
   EXPECT_DOUBLE_EQ(G.dPdx, (double(G.Pabove) - G.Pbelow) / (double(G.above) - G.below));
 }
 
