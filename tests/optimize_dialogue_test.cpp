@@ -77,9 +77,12 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
     ASSERT_EQ(fromDialogue.verdict, DesignVerdict::Accepted);
     fromDialogue.state = dialogue;
     fromDialogue.Fk = cathodeArea(dialogue.Ir);
+    // The cells after the design's own are the search's.
+    const std::size_t designCells = cells(csvHeader()).size();
+    std::string searchCells;
+    for (std::size_t k = designCells; k < printed.size(); ++k) searchCells += "," + printed[k];
     std::string expected;
-    appendCsvRowWith(expected, fromDialogue,
-                     "," + printed[printed.size() - 2] + "," + printed.back());
+    appendCsvRowWith(expected, fromDialogue, searchCells);
     EXPECT_EQ(row + "\n", expected);
   }
 }

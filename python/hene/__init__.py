@@ -123,60 +123,71 @@ def sweep_to_csv(path, designs=None, *, D=None, R1=None, R2=None, L=None, Lr=Non
     return total
 
 
-def optimize(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, maximize=None,
-             regime=None, max_modes=None, max_voltage=None, max_pump=None, max_evals=None,
-             seed=None, jobs=None, trace=False):
+def optimize(**options):
     """The best design within a box of inputs, like `hene optimize`.
 
-    Each input is a value (held) or a box: a text "LO:HI" or a pair (lo, hi).
-    maximize "P" (default) or "efficiency"; regime "single", "multi" or "any";
-    max_modes, max_voltage (V), max_pump (W): constraints; max_evals (default
-    2000), seed (default 1), jobs as on the command line, whose numbers these
-    are, bit for bit, for the same seed whatever the jobs.
+    Each input D ... G is a value (held) or a box: a text "LO:HI" or a pair
+    (lo, hi). The other options are those of the command line, by the same
+    names with "_" for "-", taking the same numbers or texts: maximize ("P",
+    "efficiency", "Pmin", "P05", "yield") or minimize ("L", "Lr", "Pn",
+    "Utr"); regime; max_modes, max_voltage (V), max_pump (W), min_power (mW),
+    min_clearance (cm), min_margin, min_yield; tol_D ... tol_G, samples,
+    normal=True; max_evals (default 2000), seed (default 1), jobs. Their
+    numbers are the command line's, bit for bit, for the same seed whatever
+    the jobs.
 
-    Returns a dict: "found" (a design met the constraints), "evaluations", and
-    "best", the design's dict with "evaluation" (its number), "feasible",
-    "score" (the objective), "infeasibility" and "why" (what kept it from
-    being feasible). With trace=True, "trace" lists every evaluation so, in
-    the order of --trace. Runs without the GIL.
+    Returns a dict: "found" (a design is feasible), "evaluations", "best" (the
+    design's dict with "evaluation", "feasible", "score" (the goal's value),
+    "violation", "failing" (the limit broken most), "why", "clearance",
+    "margin", "P05" and "yield" (None without samples)), "localSearches",
+    "agreeing" (of them, within 0.1 % of the best), "activeBounds" (dicts of
+    "input", "end" and "value") and "binding" (the limits that hold the best
+    design). With trace=True, "trace" lists every evaluation so, in the order
+    of --trace. Runs without the GIL.
     """
-    return _core.optimize(D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, maximize=maximize,
-                          regime=regime, max_modes=max_modes, max_voltage=max_voltage,
-                          max_pump=max_pump, max_evals=max_evals, seed=seed, jobs=jobs,
-                          trace=trace)
+    return _core.optimize(**options)
 
 
-def tolerance(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, tol_D=None, tol_R1=None,
-              tol_R2=None, tol_L=None, tol_Lr=None, tol_G=None, samples=None, seed=None,
-              jobs=None, normal=False, keep_samples=False, client=None, chunk=None, wait=True):
+def front(**options):
+    """The front of the most power against Pn, Utr, efficiency or yield, like
+    `hene optimize --front`: front= names the quantity, front_points= the
+    points (default 12); the other options as for optimize().
+
+    Returns the front as columns: "axis", and lists "point", "bound" (the
+    quantity's bound of each search), "found", "evaluations" and every key of
+    the points' best designs (as optimize() gives "best"). Runs without the GIL.
+    """
+    return _core.front(**options)
+
+
+def tolerance(*, client=None, chunk=None, wait=True, **options):
     """How one design fares within tolerances of its inputs, like `hene tolerance`.
 
     D ... G: the design, one value each. tol_D ... tol_G: an amount in the
     input's unit (0.5) or a share of it ("3%"). samples (default 1000), seed
-    (default 1), jobs; normal=True draws normally with the tolerance as 3 sigma.
+    (default 1), jobs, min_clearance (cm); normal=True draws normally with
+    the tolerance as 3 sigma.
 
-    Returns a dict: "nominal" (the design's dict), "nominalLases", "samples",
-    "lasing", "inNominalRegime", the power of the lasing samples in mW
-    ("meanP", "minP", "maxP", "p5", "p50", "p95"; None when none lases),
-    "sensitivity" (per input: "below", "above", "known", "dPdx" in mW per
-    unit, "Pbelow", "Pabove"), "lasingPowers" in sample order, and with
-    keep_samples=True "sampleResults", every sample's dict (the rows of --out).
-    Runs without the GIL.
+    Returns a dict: "model", "nominal" (the design's dict), "nominalLases",
+    "samples", "built", "lasing", "inNominalRegime", "lasingShare" and
+    "regimeShare" (each "share" with its 95 % Wilson interval "low" to
+    "high"), the power of the lasing samples in mW ("meanP", "minP", "maxP",
+    "p5", "p50", "p95"; None when none lases), "sensitivity" (per input:
+    "below", "above", "step", "known", "dPdx" in mW per unit, "Pbelow",
+    "Pabove", and "dialogueJump" and "dialogueJumpShare" where the dialogue's
+    model jumps within the step, else None), "lasingPowers" in sample order,
+    "clearances" and "margins" of every sample, and with keep_samples=True
+    "sampleResults", every sample's dict (the rows of --out). Runs without the GIL.
 
     client, chunk, wait: the samples on a Dask cluster, as for sweep(); the
     nominal design and its neighbours run here meanwhile. The result is the
     same, bit for bit.
     """
     if client is not None:
-        args = dict(D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, tol_D=tol_D, tol_R1=tol_R1,
-                    tol_R2=tol_R2, tol_L=tol_L, tol_Lr=tol_Lr, tol_G=tol_G, samples=samples,
-                    seed=seed, normal=normal, keep_samples=keep_samples)
-        return _cluster.tolerance(client, _cluster_args(args, jobs), chunk, wait)
+        jobs = options.pop("jobs", None)
+        return _cluster.tolerance(client, _cluster_args(options, jobs), chunk, wait)
     _no_cluster_options(chunk, wait)
-    return _core.tolerance(D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, tol_D=tol_D, tol_R1=tol_R1,
-                           tol_R2=tol_R2, tol_L=tol_L, tol_Lr=tol_Lr, tol_G=tol_G,
-                           samples=samples, seed=seed, jobs=jobs, normal=normal,
-                           keep_samples=keep_samples)
+    return _core.tolerance(**options)
 
 
 # Designs a call of the local sweep_to_csv computes before it writes them.

@@ -69,7 +69,7 @@ def _sweep_chunk(version, args, begin, end, form):
 
 def _tolerance_chunk(version, args, begin, end, keep):
     _same_version(version)
-    return _core.tolerance_samples(dict(args, jobs=1), begin, end, keep)
+    return _core.tolerance_samples(begin, end, **dict(args, jobs=1, keep_samples=keep))
 
 
 def _chunk_size(client, total, chunk):
@@ -227,7 +227,7 @@ def sweep_to_csv(client, path, args, chunk, wait):
 
 
 def tolerance(client, args, chunk, wait):
-    study = _core.ToleranceStudy(args)
+    study = _core.ToleranceStudy(**args)
     keep = bool(args.get("keep_samples"))
     sample_args = {key: value for key, value in args.items() if key != "keep_samples"}
     bounds, futures = _submit_chunks(client, _tolerance_chunk, sample_args, study.samples, chunk,

@@ -218,6 +218,15 @@ class Schema(unittest.TestCase):
 class Studies(CsvComparison):
     """hene.optimize and hene.tolerance against hene optimize and hene tolerance."""
 
+    def assert_judged_as_csv(self, evaluation, row):
+        """The search's own cells of a row (popped from it) against the fields."""
+        self.assertEqual(row.pop("feasible"), "true" if evaluation["feasible"] else "false")
+        self.assertEqual(row.pop("failing"), evaluation["failing"] or "")
+        self.assertEqual(float(row.pop("clearance")), evaluation["clearance"])
+        for key in ("margin", "P05", "yield"):
+            cell = row.pop(key)
+            self.assertEqual(None if cell == "" else float(cell), evaluation[key], key)
+
     def test_optimize_finds_the_commands_design_and_trace(self):
         box = ["--D", "0.2", "--R1", "0.5:5", "--R2", "5", "--L", "100", "--Lr", "20:300",
                "--G", "1", "--max-evals", "150", "--seed", "3", "--max-modes", "5"]
@@ -232,36 +241,62 @@ class Studies(CsvComparison):
         self.assertTrue(result["found"])
         self.assertEqual(result["evaluations"], int(row.pop("evaluations")))
         row.pop("seed")
+        self.assertEqual(row.pop("agreement"),
+                         f"{result['agreeing']}/{result['localSearches']}")
+        self.assert_judged_as_csv(result["best"], row)
         self.assert_same_as_csv(result["best"], row)
         self.assertLessEqual(result["best"]["N"], 5)
         self.assertEqual(len(result["trace"]), len(trace))
         for evaluation, line in zip(result["trace"], trace):
             self.assertEqual(evaluation["evaluation"], int(line.pop("evaluation")))
             line.pop("seed")
+            self.assert_judged_as_csv(evaluation, line)
             self.assert_same_as_csv(evaluation, line)
 
     def test_tolerance_draws_the_commands_samples(self):
-        design = ["--D", "0.2", "--R1", "2", "--R2", "5", "--L", "100", "--Lr", "50", "--G", "1"]
+        design = ["--D", "0.2", "--R1", "2", "--R2", "5", "--L", "40", "--Lr", "50", "--G", "1"]
         with tempfile.TemporaryDirectory() as directory:
             samples_file = os.path.join(directory, "samples.csv")
             done = run_hene("tolerance", *design, "--tol-Lr", "1", "--tol-R1", "2%",
                             "--samples", "40", "--normal", "--seed", "7", "--out", samples_file)
             with open(samples_file) as file:
                 rows = list(csv.DictReader(file))
-        study = hene.tolerance(D=0.2, R1=2, R2=5, L=100, Lr=50, G=1, tol_Lr=1, tol_R1="2%",
+        study = hene.tolerance(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1, tol_Lr=1, tol_R1="2%",
                                samples=40, normal=True, seed=7, jobs=3, keep_samples=True)
         self.assertEqual(study["samples"], 40)
         self.assertEqual(len(study["sampleResults"]), len(rows))
-        for sample, row in zip(study["sampleResults"], rows):
+        for k, (sample, row) in enumerate(zip(study["sampleResults"], rows)):
             row.pop("sample")
             row.pop("seed")
+            self.assertEqual(float(row.pop("clearance")), study["clearances"][k])
+            margin = row.pop("margin")
+            self.assertEqual(None if margin == "" else float(margin), study["margins"][k])
             self.assert_same_as_csv(sample, row)
         lasing = sum(r["regime"] != "" for r in rows)
         self.assertEqual(study["lasing"], lasing)
         self.assertIn(f"lasing:                {lasing} of 40", done.stdout)
-        self.assertEqual(study["nominal"], hene.design(D=0.2, R1=2, R2=5, L=100, Lr=50, G=1))
+        self.assertEqual(study["nominal"], hene.design(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1))
         self.assertEqual(len(study["lasingPowers"]), lasing)
         self.assertTrue(study["sensitivity"]["Lr"]["known"])
+
+    def test_the_new_goals_and_the_front(self):
+        box = dict(D=(0.1, 0.5), R1=2, R2=1000, L=30, Lr=(35, 100), G=1, jobs=2)
+        shortest = hene.optimize(**{**box, "L": (20, 60)}, minimize="L", min_power=5,
+                                 max_evals=150)
+        self.assertTrue(shortest["found"])
+        self.assertGreaterEqual(shortest["best"]["P"], 5)
+        robust = hene.optimize(**box, maximize="P05", tol_R1="3%", tol_Lr=0.5, samples=20,
+                               max_evals=60)
+        self.assertLessEqual(robust["best"]["P05"], robust["best"]["P"])
+        self.assertEqual(robust["best"]["score"], robust["best"]["P05"])
+        self.assertIsInstance(robust["binding"], list)
+        front = hene.front(**box, front="Pn", front_points=3, max_evals=100)
+        self.assertEqual(front["axis"], "Pn")
+        self.assertEqual(front["point"], [1, 2, 3])
+        self.assertEqual(len(front["P"]), 3)
+        self.assertTrue(all(front["found"]))
+        with self.assertRaises(TypeError):
+            hene.optimize(**box, maximise="P")
 
     def test_their_bad_input_has_the_command_lines_message(self):
         good = dict(D="0.2", R1="0.5:5", R2="5", L="100", Lr="50", G="1")

@@ -45,6 +45,19 @@ std::string searchPlotScript(const std::string& dataPath, const std::string& out
   return s;
 }
 
+std::string frontPlotScript(const std::string& dataPath, const std::string& outputPath,
+                            PlotFormat format, const std::string& xLabel,
+                            const std::string& yLabel) {
+  std::string s = plotHeader(outputPath, format);
+  s += "set title 'hene optimize: the most power against what it costs'\n";
+  s += "set xlabel " + plotQuoted(xLabel) + "\n";
+  s += "set ylabel " + plotQuoted(yLabel) + "\n";
+  s += "set key below\n";
+  s += "plot " + plotQuoted(dataPath) +
+       " using 1:2 with linespoints lw 2 pt 7 lc rgb '#1f5fa8' title 'best design at each bound'\n";
+  return s;
+}
+
 std::string histogramPlotScript(const std::string& dataPath, const std::string& outputPath,
                                 PlotFormat format, const std::string& title,
                                 const std::string& valueLabel, double width) {

@@ -20,6 +20,11 @@ std::string plotQuoted(const std::string& text);
 std::string searchPlotScript(const std::string& dataPath, const std::string& outputPath,
                              PlotFormat format, const std::string& valueLabel);
 
+// A front: `data` has one line "x y" per point, in the order they are joined.
+std::string frontPlotScript(const std::string& dataPath, const std::string& outputPath,
+                            PlotFormat format, const std::string& xLabel,
+                            const std::string& yLabel);
+
 // A histogram: `data` has one line "centre count" per bin of width `width`.
 std::string histogramPlotScript(const std::string& dataPath, const std::string& outputPath,
                                 PlotFormat format, const std::string& title,

@@ -152,6 +152,16 @@ CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std
   return option;
 }
 
+void addHeaderOption(CLI::App& command, bool& unitsHeader) {
+  addTextOption(command, "--header", "names|units",
+                "the CSV header: the names alone (default) or each with its unit, P[mW]",
+                [&unitsHeader](const std::string& text) -> std::string {
+                  if (text != "names" && text != "units") return "'" + text + "': names or units";
+                  unitsHeader = text == "units";
+                  return {};
+                });
+}
+
 CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std::string& valueName,
                            const std::string& description, std::optional<std::string>& text) {
   return addTextOption(command, name, valueName, description, [&text](const std::string& value) {

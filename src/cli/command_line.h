@@ -61,6 +61,10 @@ CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std
                            const std::string& description,
                            std::function<std::string(const std::string&)> take);
 
+// --header names|units: the CSV header's names alone (the default) or with
+// their units, P[mW].
+void addHeaderOption(CLI::App& command, bool& unitsHeader);
+
 std::string versionText();
 
 // Exit statuses of the program.

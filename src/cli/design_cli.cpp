@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <memory>
 
 #include "cli/command_line.h"
@@ -45,10 +46,12 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
       "\n"
       "text: the given and computed values with their units, stage by stage (discharge,\n"
       "resonator with its verdict, power with the regime, electrics), and why the design\n"
-      "stops where it does. csv: the sweep's header and line. json: one object with the\n"
-      "program and schema version, every value as {\"value\": ..., \"unit\": ...} (null\n"
-      "where the design stopped before it), the verdict, the stage and reason of a stop,\n"
-      "the regime and the fault (doc/json.md).\n"
+      "stops where it does; computed values in 5 significant digits (--digits, --exact),\n"
+      "fractions such as T2 in %, the waist and the beam at the mirrors in µm. csv: the\n"
+      "sweep's header and line. json: one object with the program and schema version,\n"
+      "every value as {\"value\": ..., \"unit\": ...} (null where the design stopped\n"
+      "before it), the verdict, the stage and reason of a stop, the regime and the fault\n"
+      "(doc/json.md). CSV and JSON keep every value exact, fractions as fractions.\n"
       "\n"
       "--plot draws the design sheet: the beam in the resonator, the stability diagram,\n"
       "the coupling scan and the gain line with its modes, the inputs and main results as\n"
@@ -60,8 +63,23 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
   addInputOptions(*design, "V", options->inputs, inputHelpOfDesign);
   addTextOption(*design, "--format", "text|csv|json", "how the design is written (default text)",
                 [options](const std::string& text) { return formatFrom(text, options->format); });
+  addTextOption(
+      *design, "--digits", "N",
+      "significant digits of the text's computed values, 1 to 17 (default 5)",
+      [options](const std::string& text) -> std::string {
+        int digits = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), digits);
+        if (error != std::errc() || end != text.data() + text.size() || digits < 1 || digits > 17)
+          return "'" + text + "' is no number of digits: 1 to 17";
+        options->digits = digits;
+        return {};
+      });
+  design->add_flag("--exact", options->exact,
+                   "the text's values in the fewest digits that read back as the stored ones, "
+                   "fractions as stored");
   addTextOption(*design, "--plot", "FILE", "the design sheet drawn by gnuplot, .svg or .png",
                 options->plotFile);
+  addHeaderOption(*design, options->unitsHeader);
   design->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
       return runDesignCommand(*options, streams);

@@ -16,7 +16,7 @@ namespace hene {
 
 std::string designSynopsis() {
   return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n"
-         "                   [--plot FILE]\n";
+         "                   [--digits N | --exact] [--header names|units] [--plot FILE]\n";
 }
 
 int runDesignCommand(const DesignOptions& options, const CommandStreams& streams) {
@@ -28,6 +28,8 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
   BatchOutput output("hene design", designSynopsis(), streams);
   if (!output.prepared([&] {
         inputs = singleDesignInputs(options.inputs);
+        if (options.exact && options.digits)
+          throw InputError("--digits and --exact: give one of them");
         if (options.plotFile) {
           plotFormat = plotFormatOf(*options.plotFile);
           if (!plotFormat)
@@ -43,10 +45,10 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
   std::string text;
   switch (options.format) {
     case DesignFormat::Text:
-      text = designReport(result);
+      text = designReport(result, {options.digits.value_or(5), options.exact});
       break;
     case DesignFormat::Csv:
-      text = buildableCsvHeader();
+      text = options.unitsHeader ? withUnits(buildableCsvHeader()) : buildableCsvHeader();
       appendBuildableCsvRow(text, result);
       break;
     case DesignFormat::Json:

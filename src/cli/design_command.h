@@ -15,6 +15,9 @@ struct DesignOptions {
   InputTexts inputs;  // --D ... --G as given
   DesignFormat format = DesignFormat::Text;
   std::optional<std::string> plotFile;  // the design sheet, .svg or .png
+  std::optional<int> digits;            // --digits N of the text
+  bool exact = false;                   // --exact: the stored shortest digits
+  bool unitsHeader = false;             // --header units: P[mW]
 };
 
 // Runs the design and writes it to streams.out; a mistake in the inputs or a

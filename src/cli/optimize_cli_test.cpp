@@ -45,7 +45,21 @@ TEST_F(OptimizeCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
       {box({"--D", "0.2", "--Lr", "40"}), "every input is held"},
       {box({"--max-current", "5"}), "unknown option --max-current"},
       {box({"--regime", "mono"}), "--regime: 'mono' is unknown"},
-      {box({"--maximize", "Utr"}), "--maximize: 'Utr' is unknown"},
+      {box({"--maximize", "Utr"}),
+       "--maximize: 'Utr' is unknown; it takes P, efficiency, Pmin, P05 or yield"},
+      {box({"--minimize", "P"}), "--minimize: 'P' is unknown; it takes L, Lr, Pn or Utr"},
+      {box({"--maximize", "P", "--minimize", "L"}), "ask for one of them"},
+      {box({"--maximize", "P05"}), "the tolerance samples need tolerances"},
+      {box({"--min-yield", "0.9"}), "the tolerance samples need tolerances"},
+      {box({"--min-yield", "1.5", "--tol-D", "1%"}), "--min-yield: '1.5' is a share"},
+      {box({"--min-margin", "0.5"}), "--min-margin: '0.5' leaves no design"},
+      {box({"--min-clearance", "-1"}), "--min-clearance: '-1' is no number of at least 0"},
+      {box({"--tol-R1", "x"}), "--tol-R1: 'x' is no tolerance"},
+      {box({"--front", "P"}), "--front: 'P' is unknown"},
+      {box({"--front-points", "4"}), "--front-points: it sets the points of --front"},
+      {box({"--front", "Pn", "--front-points", "1"}), "--front-points"},
+      {box({"--front", "Pn", "--maximize", "P"}), "leave out --maximize"},
+      {box({"--front", "Pn", "--trace", path("t.csv")}), "--trace: not with --front"},
       {box({"--max-modes", "0"}), "--max-modes"},
       {box({"--max-voltage", "-5"}), "--max-voltage: '-5' is no number above 0"},
       {box({"--max-pump", "lots"}), "--max-pump"},
@@ -88,23 +102,25 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
   std::getline(table, header);
   std::getline(table, row);
   EXPECT_FALSE(std::getline(table, extra));
-  EXPECT_TRUE(header.ends_with(",fault,evaluations,seed"));
-  EXPECT_TRUE(row.ends_with(",300,4")) << row;
+  // Today's columns keep their place; the search's own come after them.
+  EXPECT_TRUE(header.ends_with(
+      ",fault,evaluations,seed,feasible,failing,clearance,margin,P05,yield,agreement"));
+  EXPECT_NE(row.find(",300,4,true,,"), std::string::npos) << row;
   EXPECT_NE(row.find(",accepted,"), std::string::npos);
   // The trace: a header and one numbered row per evaluation, the best among them.
   std::istringstream traceLines(trace);
   std::string line;
   std::getline(traceLines, line);
-  EXPECT_TRUE(line.ends_with(",fault,evaluation,seed"));
+  EXPECT_TRUE(line.ends_with(",fault,evaluation,seed,feasible,failing,clearance,margin,P05,yield"));
   int rows = 0;
   bool bestSeen = false;
-  const std::string bestCells = row.substr(0, row.rfind(",300,4"));
+  const std::string bestCells = row.substr(0, row.rfind(",300,4,"));
   while (std::getline(traceLines, line)) {
     ++rows;
-    EXPECT_TRUE(line.ends_with("," + std::to_string(rows) + ",4")) << line;
+    EXPECT_NE(line.find("," + std::to_string(rows) + ",4,"), std::string::npos) << line;
     bestSeen = bestSeen || line.starts_with(bestCells + ",");
   }
-  EXPECT_EQ(rows, 300);
+  EXPECT_LE(rows, 300);
   EXPECT_TRUE(bestSeen);
   // The summary names the inputs as options to type again.
   const std::string inputs = "--D " + row.substr(0, row.find(','));
@@ -112,14 +128,15 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
   EXPECT_NE(one.err.find(inputs + " --R1 2 --R2 1000 --L 30 --Lr "), std::string::npos) << one.err;
 }
 
-TEST_F(OptimizeCommandTest, TellsWhenNoDesignIsFeasible) {
+TEST_F(OptimizeCommandTest, TellsWhenNoDesignIsFeasibleTheNearestAndTheHardestLimit) {
   const Outcome run = optimize(box({"--max-evals", "100", "--max-voltage", "10"}));
   EXPECT_EQ(run.status, batch_status::noFeasible);
   EXPECT_NE(run.err.find("no design in the box is feasible; the nearest (tube voltage over "
                          "--max-voltage)"),
             std::string::npos)
       << run.err;
-  EXPECT_TRUE(run.out.ends_with(",100,1\n"));
+  EXPECT_NE(run.err.find("  hardest to meet: Utr (broken by "), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find(",1,false,Utr,"), std::string::npos) << run.out;
 }
 
 TEST_F(OptimizeCommandTest, HelpShowsTheOptionsAndAnExample) {
@@ -127,7 +144,8 @@ TEST_F(OptimizeCommandTest, HelpShowsTheOptionsAndAnExample) {
   EXPECT_EQ(run.status, 0);
   for (const char* expected :
        {"usage: hene optimize", "--regime single|multi|any", "--max-pump W", "--trace FILE",
-        "Example:\n  hene optimize --D 0.1:0.5", "CRS2-LM", "Exit status: 0"}) {
+        "--minimize L|Lr|Pn|Utr", "--min-clearance CM", "--front Pn|Utr|efficiency|yield",
+        "Example:\n  hene optimize --D 0.1:0.5", "COBYLA", "Exit status: 0"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
   }
 }

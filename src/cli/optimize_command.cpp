@@ -1,76 +1,107 @@
 #include "cli/optimize_command.h"
 
+#include <charconv>
 #include <optional>
 
 #include "base/input_error.h"
-#include "base/number_format.h"
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
 #include "design/result_csv.h"
 #include "files/replacing_file.h"
+#include "optimize/optimize_report.h"
 
 namespace hene {
 
 namespace {
 
-// The inputs as options a user can type again (to hene sweep, say).
-std::string inputOptions(const DesignInputs& inputs) {
-  std::string text;
-  for (int input = 0; input < kInputCount; ++input) {
-    if (input) text += ' ';
-    text += "--" + std::string(kInputNames[std::size_t(input)]) + ' ' + shortest(inputs[input]);
-  }
-  return text;
+std::string number(double value) {
+  char text[64];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-std::string summaryLine(const OptimizeProblem& problem, const OptimizeResult& result) {
-  const DesignResult& best = result.best.result;
-  const std::string of = " at evaluation " + std::to_string(result.best.number) + " of " +
-                         std::to_string(result.evaluations) + ": " + inputOptions(best.inputs);
-  if (!result.found) {
-    return "hene optimize: no design in the box is feasible; the nearest (" +
-           std::string(result.best.score.reason) + ") was found" + of + "\n";
+// The front as a table (each point's design) and the data of its plot.
+struct FrontTable {
+  std::string table, plotData;
+};
+
+FrontTable frontTable(const OptimizePlan& plan, const std::vector<FrontPoint>& points) {
+  const TradeOff& front = *plan.front;
+  FrontTable out;
+  out.table =
+      csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader() + ",point,bound");
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const OptimizeResult& result = points[k].result;
+    appendCsvRowWith(out.table, result.best.result,
+                     "," + std::to_string(result.evaluations) + "," +
+                         std::to_string(plan.problem.seed) + judgedCells(result.best) +
+                         agreementCell(result) + "," + std::to_string(k + 1) + "," +
+                         number(points[k].bound));
+    if (result.found) {
+      out.plotData +=
+          number(tradeOffValue(front.axis, result.best)) + ' ' + number(result.best.power.P) + '\n';
+    }
   }
-  const DesignState& s = best.state;
-  std::string line = "hene optimize: best ";
-  line += problem.objective == Objective::Power ? "P " + shortest(s.P) + " mW"
-                                                : "efficiency " + shortest(s.efficiency);
-  line += std::string(" (") + (isSingleMode(best) ? "single-mode" : "multimode") + ", N " +
-          shortest(s.N) + ")" + of + "\n";
-  return line;
+  return out;
 }
 
 }  // namespace
 
 std::string optimizeSynopsis() {
   return "usage: hene optimize --D V|LO:HI --R1 V|LO:HI --R2 V|LO:HI --L V|LO:HI --Lr V|LO:HI\n"
-         "                     --G V|LO:HI [--maximize P|efficiency] [--regime single|multi|any]\n"
-         "                     [--max-modes N] [--max-voltage V] [--max-pump W] [--max-evals N]\n"
-         "                     [--seed N] [--jobs N] [--out FILE] [--trace FILE] [--plot FILE]\n";
+         "                     --G V|LO:HI [--maximize P|efficiency|Pmin|P05|yield]\n"
+         "                     [--minimize L|Lr|Pn|Utr] [--regime single|multi|any]\n"
+         "                     [--max-modes N] [--max-voltage V] [--max-pump W] [--min-power MW]\n"
+         "                     [--min-clearance CM] [--min-margin M] [--min-yield Y]\n"
+         "                     [--tol-D T] ... [--tol-G T] [--samples N] [--normal]\n"
+         "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
+         "                     [--max-evals N] [--seed N] [--jobs N] [--out FILE] [--trace FILE]\n"
+         "                     [--plot FILE] [--header names|units]\n";
 }
 
 std::string optimizeHelpFooter() {
   return "Each of --D ... --G is a value (held) or a box LO:HI (free), in the units of its\n"
-         "prompt. Every evaluation is the dialogue's computation for the inputs rounded to\n"
-         "single precision as if typed; a design the program rejects, that does not lase,\n"
-         "that faults or that breaks a constraint is infeasible, never a design of 0 power.\n"
+         "prompt. Every evaluation is the computation for the inputs rounded to single\n"
+         "precision as if typed. A design is feasible when it lases (a power above 0), its\n"
+         "tube fits its resonator (Lr - L at least --min-clearance, 0 by default), g1*g2 keeps\n"
+         "--min-margin from the edges 0 and 1 of stability, and it meets every limit asked;\n"
+         "an infeasible design never counts as a design of 0 power.\n"
          "\n"
-         "Method (NLopt): four runs of controlled random search with local mutation (CRS2-LM)\n"
-         "over the box, each seeded from --seed, take 60 % of the evaluations; then a Subplex\n"
-         "run (Nelder-Mead on subspaces) from the best design of each refines it. Both only\n"
-         "compare designs, so the jumps of the power where the regime or the mode count\n"
-         "changes do not mislead them. Positive boxes spanning a factor of ten or more are\n"
-         "searched on a log scale. The runs go on --jobs threads; their evaluations are\n"
-         "numbered in a fixed order, so the same --seed gives the same output whatever --jobs.\n"
+         "Goals: --maximize P (default), efficiency, Pmin (the least power while the modes\n"
+         "drift), P05 (the 5th percentile of P over the tolerance samples, a sample that does\n"
+         "not lase, leaves the regime or whose tube does not fit counting as 0) or yield (the\n"
+         "share of the samples that lase in the regime asked with P at least --min-power);\n"
+         "or --minimize L, Lr, Pn or Utr, with --min-power for the power still asked. The\n"
+         "samples (--tol-* as in hene tolerance, --samples N of each candidate, 200 by\n"
+         "default, --normal) are the same draws for every candidate, offsets or shares of its\n"
+         "own inputs, so candidates compare fairly; --min-yield Y makes the yield a limit.\n"
          "\n"
-         "Output: the sweep's CSV columns for the best design plus evaluations (used) and seed;\n"
-         "its inputs are written in the fewest digits that read back the same, so typed into\n"
-         "the dialogue they give exactly this row. A summary line with the inputs as options\n"
-         "goes to standard error, and a progress line too when it is a terminal. --trace has a\n"
-         "row per evaluation (plus evaluation and seed), --plot the best value found against\n"
-         "the evaluation number.\n"
+         "Method: a Latin hypercube of the box (a quarter of the evaluations, in batches over\n"
+         "every thread); from the best of it, up to 16 bounded local searches by NLopt's\n"
+         "COBYLA with every limit a constraint of its own, side by side; a polish from the\n"
+         "best; and a probe of its neighbours that tells the limits that bind it. Positive\n"
+         "boxes spanning a factor of ten or more are searched on a log scale. The evaluations\n"
+         "are numbered in a fixed order: the same --seed gives the same output whatever --jobs.\n"
+         "\n"
+         "Output: the sweep's CSV columns for the best design, then evaluations (used), seed,\n"
+         "feasible, failing (the limit broken most), clearance, margin, P05 and yield (with\n"
+         "samples) and agreement (local searches within 0.1 % of the best, \"7/8\"). Its\n"
+         "inputs are written in the fewest digits that read back the same. The summary goes to\n"
+         "standard error: the best design as options, its figures, margin and clearance, the\n"
+         "agreement, the inputs at an edge of their box and the binding limits. With nothing\n"
+         "feasible the design that breaks the limits least (each excess over its own scale: a\n"
+         "length over the box's width, a power or voltage over its limit) is written, with\n"
+         "feasible false and the limit hardest to meet. --trace has a row per evaluation\n"
+         "(evaluation, seed, feasible, failing, ...), --plot the best value against the\n"
+         "evaluation number.\n"
+         "\n"
+         "--front Pn|Utr|efficiency|yield: instead of one search, the front of the most P\n"
+         "against that quantity: the two ends (the most P; the least Pn or Utr, or the most\n"
+         "efficiency or yield), then --front-points searches (12 by default), each for the most\n"
+         "P with the quantity bounded, the bound stepped evenly between the ends. Output: a\n"
+         "row per point (its design, the columns above, point and bound); --plot draws P\n"
+         "against the quantity.\n"
          "\n"
          "Example:\n"
          "  hene optimize --D 0.1:0.5 --R1 0.5:10 --R2 0.5:1000 --L 30 --Lr 35:100 --G 1 \\\n"
@@ -90,6 +121,9 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
   std::optional<ReplacingFile> outFile, traceFile, plotFile;
   if (!output.prepared([&] {
         plan = makeOptimizePlan(options);
+        if (plan.front && options.traceFile) {
+          throw InputError("--trace: not with --front, whose searches are many");
+        }
         checkOutputPaths({{"--out", &options.outFile},
                           {"--trace", &options.traceFile},
                           {"--plot", &options.plotFile}});
@@ -102,51 +136,82 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
   const OptimizeProblem& problem = plan.problem;
   const std::string seedCell = "," + std::to_string(problem.seed);
 
-  output.startProgress(problem.maxEvaluations);
+  RowOutput table(outFile, streams.out), trace(traceFile, streams.out);
+  std::string plotData, summary;
+  bool found = false;
+  if (plan.front) {
+    output.startProgress(plan.front->points + 2);
+    FrontCallbacks callbacks;
+    callbacks.progress = [&](std::uint64_t done, std::uint64_t) { output.progress(done); };
+    const std::vector<FrontPoint> points = traceFront(problem, *plan.front, callbacks);
+    output.finishProgress();
+    FrontTable front = frontTable(plan, points);
+    table.text = std::move(front.table);
+    if (options.unitsHeader) {
+      const std::size_t end = table.text.find('\n') + 1;
+      table.text = withUnits(table.text.substr(0, end)) + table.text.substr(end);
+    }
+    plotData = std::move(front.plotData);
+    summary = frontSummary(*plan.front, points);
+    found = !plotData.empty();
+  } else {
+    output.startProgress(problem.maxEvaluations);
+    trace.text = csvHeaderWith(",evaluation,seed" + judgedHeader());
+    if (options.unitsHeader) trace.text = withUnits(trace.text);
+    bool anyFeasible = false;
+    double best = 0;
+    OptimizeCallbacks callbacks;
+    callbacks.evaluated = [&](const Evaluation& evaluation) {
+      if (traceFile) {
+        appendCsvRowWith(
+            trace.text, evaluation.result,
+            "," + std::to_string(evaluation.number) + seedCell + judgedCells(evaluation));
+        trace.flushIfFull();
+      }
+      const DesignScore& score = evaluation.score;
+      if (score.feasible &&
+          (!anyFeasible || (score.minimize ? score.value < best : score.value > best))) {
+        anyFeasible = true;
+        best = score.value;
+      }
+      if (anyFeasible && plotFile) {
+        plotData += std::to_string(evaluation.number) + ' ' + number(best) + '\n';
+      }
+    };
+    callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
+    const OptimizeResult result = optimizeDesign(problem, callbacks);
+    output.finishProgress();
+    table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader());
+    if (options.unitsHeader) table.text = withUnits(table.text);
+    appendCsvRowWith(table.text, result.best.result,
+                     "," + std::to_string(result.evaluations) + seedCell +
+                         judgedCells(result.best) + agreementCell(result));
+    summary = optimizeSummary(problem, result);
+    found = result.found;
+  }
 
-  RowOutput trace(traceFile, streams.out);
-  trace.text = csvHeaderWith(",evaluation,seed");
-  std::string plotData;
-  bool anyFeasible = false;
-  double best = 0;
-  OptimizeCallbacks callbacks;
-  callbacks.evaluated = [&](const Evaluation& evaluation) {
-    if (traceFile) {
-      appendCsvRowWith(trace.text, evaluation.result,
-                       "," + std::to_string(evaluation.number) + seedCell);
-      trace.flushIfFull();
-    }
-    if (evaluation.score.feasible && (!anyFeasible || evaluation.score.value > best)) {
-      anyFeasible = true;
-      best = evaluation.score.value;
-    }
-    if (anyFeasible && plotFile) {
-      plotData += std::to_string(evaluation.number) + ' ' + shortest(best) + '\n';
-    }
-  };
-  callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
-  const OptimizeResult result = optimizeDesign(problem, callbacks);
-  output.finishProgress();
-
-  RowOutput table(outFile, streams.out);
-  table.text = csvHeaderWith(",evaluations,seed");
-  appendCsvRowWith(table.text, result.best.result,
-                   "," + std::to_string(result.evaluations) + seedCell);
   if (traceFile && !trace.finish()) output.cannotWrite(*options.traceFile, trace.reason());
   if (!table.finish()) {
     output.cannotWrite(outFile ? *options.outFile : "the result to standard output",
                        table.reason());
   }
-  streams.err << summaryLine(problem, result);
+  streams.err << summary;
   if (!output.written()) return batch_status::outputFailed;
-  if (!result.found) return batch_status::noFeasible;  // and no plot to draw
+  if (!found) return batch_status::noFeasible;  // and no plot to draw
 
   if (plotFile) {
-    const std::string label = problem.objective == Objective::Power
-                                  ? "P, output power, mW"
-                                  : "efficiency, output over pump power";
+    const QuantityInfo& goal = quantityInfo(problem.goal.quantity);
+    const std::string label = std::string(goal.name) + ", " + std::string(goal.meaning) +
+                              (goal.unit == "1" ? std::string() : ", " + std::string(goal.unit));
     if (!output.plotted(
             [&](const std::string& dataName, const std::string& pictureName) {
+              if (plan.front) {
+                const std::string axis(tradeOffAxisName(plan.front->axis));
+                const std::string unit(tradeOffAxisUnit(plan.front->axis));
+                return frontPlotScript(dataName, pictureName, *plan.plotFormat,
+                                       axis + (unit == "1" ? "" : ", " + unit),
+                                       "P, output power, mW");
+              }
               return searchPlotScript(dataName, pictureName, *plan.plotFormat, label);
             },
             plotData, *plotFile, "the result is written")) {

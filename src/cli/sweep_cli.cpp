@@ -107,6 +107,7 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
                 "a picture by gnuplot, .svg or .png: for one swept input the power\n"
                 "against it, for two a map of the power over both",
                 options->plotFile);
+  addHeaderOption(*sweep, options->unitsHeader);
   addTextOption(*sweep, "--format", "csv|jsonl",
                 "csv (default) or jsonl: one JSON object a line, each value with\n"
                 "its unit (doc/json.md)",

@@ -136,7 +136,8 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   output.startProgress(plan.designs->size());
 
   RowOutput table(tableFile, streams.out);
-  if (!options.jsonLines) table.text = buildableCsvHeader();
+  if (!options.jsonLines)
+    table.text = options.unitsHeader ? withUnits(buildableCsvHeader()) : buildableCsvHeader();
   bool writeFailed = false;
   std::uint64_t designsDone = 0;
   SweepCallbacks callbacks;

@@ -25,6 +25,9 @@ void addToleranceCommand(CLI::App& program, CommandRun& chosen) {
   addTextOption(*command, "--samples", "N", "designs drawn (default 1000)", options->samples);
   command->add_flag("--normal", options->normal,
                     "draw normally, the tolerance being 3 sigma, instead of uniformly");
+  addTextOption(*command, "--min-clearance", "CM",
+                "a sample with Lr - L below CM centimetres is not built (default 0)",
+                options->minClearance);
   addTextOption(*command, "--seed", "N", "seed of the draws (default 1)", options->seed);
   addTextOption(*command, "--jobs", "N",
                 "threads (default: one per core); the output is the same whatever N",
@@ -32,6 +35,7 @@ void addToleranceCommand(CLI::App& program, CommandRun& chosen) {
   addTextOption(*command, "--out", "FILE", "every sample as a row in FILE", options->outFile);
   addTextOption(*command, "--plot", "FILE", "a histogram of P by gnuplot, .svg or .png",
                 options->plotFile);
+  addHeaderOption(*command, options->unitsHeader);
   command->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {
       return runToleranceCommand(*options, streams);

@@ -11,6 +11,7 @@
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
 #include "batch/sweep_values.h"
+#include "design/design_fit.h"
 #include "design/result_csv.h"
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
@@ -30,9 +31,21 @@ std::string printed(const char* format, double value) {
 
 std::string general(double value) { return printed("%.6g", value); }
 
+std::string percent(double share) { return printed("%.1f", 100 * share); }
+
+// "180 of 200 (90.0 %, 95 % interval 85.1 to 93.4 %)".
 std::string share(std::uint64_t part, std::uint64_t whole) {
-  return std::to_string(part) + " of " + std::to_string(whole) + " (" +
-         printed("%.1f", whole ? 100.0 * double(part) / double(whole) : 0.0) + " %)";
+  const ShareInterval interval = wilsonInterval(part, whole);
+  return std::to_string(part) + " of " + std::to_string(whole) + " (" + percent(interval.share) +
+         " %, 95 % interval " + percent(interval.low) + " to " + percent(interval.high) + " %)";
+}
+
+// "min 1, 5 % 1.2, 50 % 2, max 3" of the known values.
+std::string spread(std::vector<float> values) {
+  if (values.empty()) return "none known";
+  std::sort(values.begin(), values.end());
+  return "min " + general(values.front()) + ", 5 % " + general(quantile(values, 0.05)) + ", 50 % " +
+         general(quantile(values, 0.5)) + ", max " + general(values.back());
 }
 
 // The histogram of the lasing powers: "centre count" lines and the bin width.
@@ -66,8 +79,9 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   }
   const DesignResult& nominal = summary.nominal;
   const DesignState& s = nominal.state;
+  const double nominalP = powerFigures(nominal, problem.model).P;
   if (summary.nominalLases) {
-    text += "  " + std::string(isSingleMode(nominal) ? "single-mode" : "multimode") + ", P " +
+    text += "  " + std::string(isSingleMode(nominal) ? "TEM00" : "multimode") + ", P " +
             shortest(s.P) + " mW, T2 " + shortest(s.T2) + ", N " + shortest(s.N);
     if (nominal.reach.electrics) {
       text += ", Utr " + shortest(s.Utr) + " V, Pn " + shortest(s.Pn) + " W, efficiency " +
@@ -92,11 +106,13 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   text += any ? "\n" : " none\n";
 
   text += "Samples: " + std::to_string(summary.samples) + "\n";
+  text += "  built (Lr - L >= " + general(problem.minClearance) +
+          " cm): " + share(summary.built, summary.samples) + "\n";
   text += "  lasing:                " + share(summary.lasing, summary.samples) + "\n";
   text += "  in the nominal regime: ";
   if (summary.nominalLases) {
     text += share(summary.inNominalRegime, summary.samples) + ", " +
-            (isSingleMode(nominal) ? "single-mode" : "multimode") + "\n";
+            (isSingleMode(nominal) ? "TEM00" : "multimode") + "\n";
   } else {
     text += "none (the nominal design does not lase)\n";
   }
@@ -107,8 +123,17 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
             general(summary.maxP) + "\n";
   }
 
-  text += "Sensitivity at the nominal design (central differences over +-0.1 %";
-  if (summary.nominalLases) text += "; P there " + shortest(s.P) + " mW";
+  std::vector<float> clearances, margins;
+  for (const double c : summary.clearances) clearances.push_back(float(c));
+  for (const std::optional<double>& m : summary.margins) {
+    if (m) margins.push_back(float(*m));
+  }
+  text += "Clearance Lr - L of the samples, cm: " + spread(clearances) + "\n";
+  text += "Stability margin of the samples: " + spread(margins) + "\n";
+
+  text += "Sensitivity at the nominal design (" + std::string(powerModelName(problem.model)) +
+          " model; central differences over each input's tolerance, +-0.1 % without one";
+  if (summary.nominalLases) text += "; P there " + general(nominalP) + " mW";
   text += "):\n";
   for (int input = 0; input < kInputCount; ++input) {
     const InputSensitivity& sensitivity = summary.sensitivity[std::size_t(input)];
@@ -116,8 +141,12 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
     std::string line = "  dP/d" + name + std::string(3 - name.size(), ' ') + "  ";
     if (sensitivity.known) {
       line += general(sensitivity.dPdx) + " mW/" + unitOf(input) + "   (" + name + " " +
-              shortest(sensitivity.below) + ": P " + shortest(sensitivity.Pbelow) + ", " +
-              shortest(sensitivity.above) + ": P " + shortest(sensitivity.Pabove) + ")";
+              shortest(sensitivity.below) + ": P " + general(sensitivity.Pbelow) + ", " +
+              shortest(sensitivity.above) + ": P " + general(sensitivity.Pabove) + ")";
+      if (sensitivity.jump) {
+        line += "; the dialogue model jumps by " + printed("%+.1f", 100 * sensitivity.jump->share) +
+                " % at " + name + " " + general(sensitivity.jump->at) + " within the step";
+      }
     } else {
       line += "none: at " + shortest(sensitivity.below) + " or " + shortest(sensitivity.above) +
               " the design does not lase in the nominal regime";
@@ -130,7 +159,8 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
 std::string toleranceSynopsis() {
   return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
          "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
-         "                      [--normal] [--seed N] [--jobs N] [--out FILE] [--plot FILE]\n";
+         "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
+         "                      [--out FILE] [--plot FILE] [--header names|units]\n";
 }
 
 std::string toleranceHelpFooter() {
@@ -141,11 +171,18 @@ std::string toleranceHelpFooter() {
          "Sample k depends on --seed and k only: the same seed gives the same samples whatever\n"
          "--jobs. Zero tolerances give the nominal design in every sample.\n"
          "\n"
-         "Report on standard output: the nominal design; the share of the samples that lase and\n"
-         "that lase in the nominal regime; the mean, minimum, 5, 50 and 95 % points and maximum\n"
-         "of P over the lasing samples; dP/dx of each input by central differences over +-0.1 %\n"
-         "of its value at the nominal design. --out writes every sample as a row of the sweep's\n"
-         "CSV columns plus sample and seed; --plot a histogram of P.\n"
+         "A sample whose tube does not fit its resonator (Lr - L below --min-clearance, 0 by\n"
+         "default) is not built, and counts as not lasing.\n"
+         "\n"
+         "Report on standard output: the nominal design; the shares of the samples that are\n"
+         "built, that lase and that lase in the nominal regime, each with its 95 % interval\n"
+         "(Wilson's); the mean, minimum, 5, 50 and 95 % points and maximum of P over the\n"
+         "lasing samples; the spread of the clearance Lr - L and of the stability margin (the\n"
+         "distance of g1*g2 from the nearer edge of 0 to 1) of the samples; dP/dx of each input\n"
+         "by central differences over its tolerance (+-0.1 % of its value without one) at the\n"
+         "nominal design, and where the dialogue's model jumps by more than 1 % within that\n"
+         "step. --out writes every sample as a row of the sweep's CSV columns plus sample,\n"
+         "seed, clearance and margin; --plot a histogram of P.\n"
          "\n"
          "Example:\n"
          "  hene tolerance --D 0.15 --R1 2 --R2 1000 --L 30 --Lr 39.9 --G 1 \\\n"
@@ -172,11 +209,16 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
 
   const std::string seedCell = "," + std::to_string(problem.seed);
   RowOutput rows(samplesFile, streams.out);
-  rows.text = csvHeaderWith(",sample,seed");
+  rows.text = csvHeaderWith(",sample,seed,clearance,margin");
+  if (options.unitsHeader) rows.text = withUnits(rows.text);
   ToleranceCallbacks callbacks;
   if (samplesFile) {
     callbacks.sample = [&](std::uint64_t index, const DesignResult& result) {
-      appendCsvRowWith(rows.text, result, "," + std::to_string(index + 1) + seedCell);
+      std::string cells = "," + std::to_string(index + 1) + seedCell + ",";
+      appendShortest(cells, clearance(result.inputs));
+      cells += ",";
+      if (const auto margin = stabilityMargin(result)) appendShortest(cells, *margin);
+      appendCsvRowWith(rows.text, result, cells);
       rows.flushIfFull();
     };
   }

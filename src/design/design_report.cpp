@@ -1,12 +1,16 @@
 #include "design/design_report.h"
 
+#include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "base/fault.h"
 #include "base/number_format.h"
+#include "design/beam_profile.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
+#include "design/readable_number.h"
 
 namespace hene {
 
@@ -59,27 +63,75 @@ std::string stageHeading(DesignStage stage, const DesignResult& result, bool sto
   } else if (stage == DesignStage::Resonator) {
     heading += ": accepted";
   } else if (stage == DesignStage::Power) {
-    heading += ": ";
-    heading += regimeName(result);
+    heading += isMultimode(result.state) ? ": multimode (TEM00 with TEM01)"
+                                         : ": TEM00 (one transverse mode)";
   }
   return heading;
 }
 
-void appendValueLines(std::string& out, const DesignResult& result, DesignStage stage, bool given) {
-  bool first = true;
+// Values the text adds for a person beside a stored one: the beam in the
+// lengths one measures it in.
+struct BeamValue {
+  std::string_view after;  // the stored value it follows
+  std::string_view key, unit, meaning;
+  double (*read)(const DesignState&);
+};
+
+constexpr BeamValue kBeamValues[] = {
+    {"w0sq", "w0", "µm", "TEM00 waist radius",
+     [](const DesignState& s) { return 1e4 * std::sqrt(double(s.w0sq)); }},
+    {"z1", "zR", "cm", "Rayleigh range of the waist",
+     [](const DesignState& s) { return rayleighRange(s); }},
+    {"DpRear", "wRear", "µm", "beam radius at rear mirror",
+     [](const DesignState& s) { return 1e4 * double(s.DpRear) / 2; }},
+    {"Dp", "wOut", "µm", "beam radius at output mirror",
+     [](const DesignState& s) { return 1e4 * double(s.Dp) / 2; }},
+};
+
+struct ValueLine {
+  std::string lead, key, value, unit;
+  std::string_view meaning;
+};
+
+// Columns counted in characters, not bytes: "µm".
+std::size_t widthOf(std::string_view text) {
+  std::size_t width = 0;
+  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return width;
+}
+
+void padTo(std::string& line, std::size_t column) {
+  line.append(std::max<std::size_t>(column, widthOf(line) + 1) - widthOf(line), ' ');
+}
+
+std::string shown(const DesignValue& value, const DesignResult& result, const NumberStyle& style) {
+  if (style.exact) return valueText(value, result);
+  const double number = value.read(result);
+  return readableNumber(value.readInPercent ? 100 * number : number, style.digits);
+}
+
+std::vector<ValueLine> valueLines(const DesignResult& result, DesignStage stage, bool given,
+                                  const NumberStyle& style) {
+  std::vector<ValueLine> lines;
   for (const DesignValue& value : designValues()) {
     if (value.stage != stage || value.given != given || !value.reached(result)) continue;
-    std::string line = first ? (given ? "  given     " : "  computed  ") : std::string(12, ' ');
-    first = false;
-    line += value.key;
-    line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
-    line += valueText(value, result);
-    line.resize(std::max<std::size_t>(line.size() + 1, 40), ' ');
-    if (value.unit != "1") line += value.unit;
-    line.resize(std::max<std::size_t>(line.size() + 1, 47), ' ');
-    line += value.meaning;
-    out += line + '\n';
+    const bool percent = value.readInPercent && !style.exact;
+    lines.push_back(
+        {lines.empty() ? (given ? "  given     " : "  computed  ") : std::string(12, ' '),
+         std::string(value.key), shown(value, result, style),
+         percent             ? "%"
+         : value.unit == "1" ? ""
+                             : std::string(value.unit),
+         value.meaning});
+    for (const BeamValue& beam : kBeamValues) {
+      if (beam.after != value.key) continue;
+      const double number = beam.read(result.state);
+      lines.push_back({std::string(12, ' '), std::string(beam.key),
+                       style.exact ? shortest(number) : readableNumber(number, style.digits),
+                       std::string(beam.unit), beam.meaning});
+    }
   }
+  return lines;
 }
 
 // Words of `text` on lines of at most 79 columns, the first after `lead`, the
@@ -183,7 +235,7 @@ std::string stopReason(const DesignResult& result) {
   return {};
 }
 
-std::string designReport(const DesignResult& result) {
+std::string designReport(const DesignResult& result, const NumberStyle& style) {
   const bool accepted = result.verdict == DesignVerdict::Accepted;
   std::string out = "Design ";
   bool firstInput = true;
@@ -196,14 +248,35 @@ std::string designReport(const DesignResult& result) {
   out += accepted ? ": accepted\n" : ": " + std::string(verdictName(result.verdict)) + '\n';
 
   const DesignStage stop = stoppingStage(result);
-  for (const DesignStage stage : {DesignStage::Discharge, DesignStage::Resonator,
-                                  DesignStage::Power, DesignStage::Electrics}) {
+  constexpr DesignStage kStages[] = {DesignStage::Discharge, DesignStage::Resonator,
+                                     DesignStage::Power, DesignStage::Electrics};
+  // One value column for the whole text, as wide as its widest value.
+  std::vector<ValueLine> lines[std::size(kStages)];
+  std::size_t valueWidth = 13;
+  for (std::size_t i = 0; i < std::size(kStages); ++i) {
+    for (const bool given : {true, false}) {
+      for (ValueLine& line : valueLines(result, kStages[i], given, style)) {
+        valueWidth = std::max(valueWidth, widthOf(line.value));
+        lines[i].push_back(std::move(line));
+      }
+    }
+  }
+  for (std::size_t i = 0; i < std::size(kStages); ++i) {
+    const DesignStage stage = kStages[i];
     const bool stopsHere = !accepted && stage == stop;
     const bool reached = accepted || int(stage) <= int(stop);
     out += '\n' + stageHeading(stage, result, stopsHere, reached) + '\n';
     if (!reached) continue;
-    appendValueLines(out, result, stage, true);
-    appendValueLines(out, result, stage, false);
+    for (const ValueLine& value : lines[i]) {
+      std::string line = value.lead + value.key;
+      padTo(line, 26);
+      line += value.value;
+      padTo(line, 26 + valueWidth + 1);
+      line += value.unit;
+      padTo(line, 26 + valueWidth + 8);
+      line += value.meaning;
+      out += line + '\n';
+    }
     if (stopsHere) out += wrapped("  why       ", stopReason(result) + ".");
   }
   const std::string_view unbuildable = unbuildableReason(result.inputs);

@@ -12,7 +12,15 @@ struct DesignResult;
 // an accepted design.
 std::string stopReason(const DesignResult& result);
 
+// How the text writes its numbers: `digits` significant digits, fractions
+// such as T2 in %; exact: every stored value in the fewest digits that read
+// back as it, fractions as they are stored.
+struct NumberStyle {
+  int digits = 5;
+  bool exact = false;
+};
+
 // The whole text of `hene design`, ending in a newline.
-std::string designReport(const DesignResult& result);
+std::string designReport(const DesignResult& result, const NumberStyle& style = {});
 
 }  // namespace hene

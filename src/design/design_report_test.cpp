@@ -15,10 +15,10 @@ TEST(DesignReport, AStoppedDesignTellsItsStagesAndWhy) {
             "\n"
             "Discharge\n"
             "  given     D             0.2           cm     bore diameter\n"
-            "  computed  p             1.5000002     mm Hg  gas pressure of maximum gain\n"
+            "  computed  p             1.5           mm Hg  gas pressure of maximum gain\n"
             "            delta         0.16                 neon fraction of the mixture\n"
             "            Ir            15.4          mA     discharge current\n"
-            "            Kmax          0.0018626562  1/cm   maximum small-signal gain\n"
+            "            Kmax          0.0018627     1/cm   maximum small-signal gain\n"
             "\n"
             "Resonator: unstable\n"
             "  given     R1            1             m      rear mirror radius\n"
@@ -38,15 +38,45 @@ TEST(DesignReport, AStoppedDesignTellsItsStagesAndWhy) {
 TEST(DesignReport, AnAcceptedDesignShowsTheRegimeAndEveryStage) {
   const std::string text = designReport(run({0.2f, 2, 5, 40, 50, 1}));
   for (const char* line :
-       {": accepted\n", "\nResonator: accepted\n", "\nPower: multimode\n", "\nElectrics\n",
-        "  given     G             1             %      parasitic losses\n",
-        "  computed  modeFactor    1.5                  1 single-mode, 1.5 multimode\n",
-        "            P             19.896914     mW     output power\n",
-        "            Fk            51.33333206176758 cm^2 cathode area\n"}) {
-    EXPECT_NE(text.find(line), std::string::npos) << line;
+       {": accepted\n", "\nResonator: accepted\n", "\nPower: multimode (TEM00 with TEM01)\n",
+        "\nElectrics\n", "  given     G             1             %      parasitic losses\n",
+        "  computed  modeFactor    1.5                  1 TEM00, 1.5 TEM00 with TEM01\n",
+        "            P             19.897        mW     output power\n",
+        "            T2            2.9694        %      output mirror transmission\n",
+        "            N             5                    number of longitudinal modes\n",
+        "            w0sq          0.0015662     cm^2   TEM00 waist radius squared\n"
+        "            w0            395.76        µm     TEM00 waist radius\n",
+        "            zR            78.062        cm     Rayleigh range of the waist\n",
+        "            DpRear        0.08781       cm     beam diameter at rear mirror\n"
+        "            wRear         439.05        µm     beam radius at rear mirror\n",
+        "            wOut          400.8         µm     beam radius at output mirror\n",
+        "            efficiency    0.076364      %      output power over pump power\n",
+        "            Fk            51.333        cm^2   cathode area\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
   }
   EXPECT_EQ(text.find("why"), std::string::npos);
   EXPECT_EQ(text.find("not reached"), std::string::npos);
+  EXPECT_NE(designReport(run({0.05f, 0.2f, 0.3f, 10, 10, 1}))
+                .find("\nPower: TEM00 (one transverse mode)\n"),
+            std::string::npos);
+}
+
+TEST(DesignReport, DigitsAsAskedAndExactlyTheStoredOnesInOneColumn) {
+  const DesignResult result = run({0.2f, 2, 5, 40, 50, 1});
+  const std::string three = designReport(result, {3, false});
+  EXPECT_NE(three.find("            P             19.9          mW     output power\n"),
+            std::string::npos)
+      << three;
+  // Exact: the stored shortest digits, fractions as stored, the widest value
+  // (the cathode area, a double) setting the column for every line.
+  const std::string exact = designReport(result, {5, true});
+  for (const char* line : {
+           "            P             19.896914          mW     output power\n",
+           "            T2            0.029693693               output mirror transmission\n",
+           "            Fk            51.33333206176758  cm^2   cathode area\n",
+       }) {
+    EXPECT_NE(exact.find(line), std::string::npos) << line << exact;
+  }
 }
 
 TEST(DesignReport, EveryStopIsExplainedAtItsStage) {
@@ -117,7 +147,7 @@ TEST(DesignReport, EveryStopIsExplainedAtItsStage) {
 
 TEST(DesignReport, ATubeLongerThanItsResonatorIsComputedAndSaidNotBuildable) {
   const std::string outside = designReport(run({0.2f, 2, 5, 60, 50, 1}));
-  EXPECT_NE(outside.find("\nPower: multimode\n"), std::string::npos) << outside;
+  EXPECT_NE(outside.find("\nPower: multimode (TEM00 with TEM01)\n"), std::string::npos) << outside;
   EXPECT_TRUE(
       outside.ends_with("\n\nNot buildable: the tube is longer than the resonator (L = 60 "
                         "cm > Lr = 50 cm);\n               computed all the same, as the "

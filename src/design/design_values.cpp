@@ -54,6 +54,11 @@ DesignValue input(DesignStage stage) {
 #name, unit, meaning, stage, false, true,                             \
         [](const DesignResult& r) { return double(r.state.name); }, reach \
   }
+#define HENE_SHARE(name, unit, meaning, stage, reach)                           \
+  {                                                                             \
+#name, unit, meaning, stage, false, true,                                   \
+        [](const DesignResult& r) { return double(r.state.name); }, reach, true \
+  }
 
 const std::array<DesignValue, 32> kValues = {{
     input<&DesignInputs::D>(Stage::Discharge),
@@ -72,29 +77,30 @@ const std::array<DesignValue, 32> kValues = {{
     HENE_STORED(w0sq, "cm^2", "TEM00 waist radius squared", Stage::Resonator, waist),
     HENE_STORED(z1, "cm", "waist distance from rear mirror", Stage::Resonator, modeVolume),
     HENE_STORED(modeArea, "cm^2", "mean TEM00 cross-section in tube", Stage::Resonator, modeVolume),
-    HENE_STORED(fillRatio, "1", "TEM00 mode volume / tube volume", Stage::Resonator, modeVolume),
+    HENE_SHARE(fillRatio, "1", "TEM00 mode volume / tube volume", Stage::Resonator, modeVolume),
     HENE_STORED(DpRear, "cm", "beam diameter at rear mirror", Stage::Resonator, beam),
     HENE_STORED(Dp, "cm", "beam diameter at output mirror", Stage::Resonator, beam),
     HENE_STORED(theta, "mrad", "TEM00 divergence", Stage::Resonator, theta),
-    HENE_STORED(loss00, "1", "TEM00 round-trip loss (ln)", Stage::Resonator, loss00),
-    HENE_STORED(diffLoss, "1", "diffraction loss/pass, last mode", Stage::Resonator, loss00),
-    HENE_STORED(misLoss, "1", "misalignment loss, last mode", Stage::Resonator, loss00),
-    HENE_STORED(loss01, "1", "TEM01 round-trip loss (ln)", Stage::Resonator, results),
+    HENE_SHARE(loss00, "1", "TEM00 round-trip loss (ln)", Stage::Resonator, loss00),
+    HENE_SHARE(diffLoss, "1", "diffraction loss/pass, last mode", Stage::Resonator, loss00),
+    HENE_SHARE(misLoss, "1", "misalignment loss, last mode", Stage::Resonator, loss00),
+    HENE_SHARE(loss01, "1", "TEM01 round-trip loss (ln)", Stage::Resonator, results),
 
     input<&DesignInputs::G>(Stage::Power),
-    HENE_STORED(modeFactor, "1", "1 single-mode, 1.5 multimode", Stage::Power, power),
+    HENE_STORED(modeFactor, "1", "1 TEM00, 1.5 TEM00 with TEM01", Stage::Power, power),
     HENE_STORED(P, "mW", "output power", Stage::Power, power),
-    HENE_STORED(T2, "1", "output mirror transmission", Stage::Power, power),
-    HENE_STORED(N, "1", "longitudinal modes", Stage::Power, power),
+    HENE_SHARE(T2, "1", "output mirror transmission", Stage::Power, power),
+    HENE_STORED(N, "1", "number of longitudinal modes", Stage::Power, power),
 
     HENE_STORED(Utr, "V", "tube voltage", Stage::Electrics, electrics),
     HENE_STORED(Pn, "W", "pump power", Stage::Electrics, electrics),
-    HENE_STORED(efficiency, "1", "output power over pump power", Stage::Electrics, electrics),
+    HENE_SHARE(efficiency, "1", "output power over pump power", Stage::Electrics, electrics),
     {"Fk", "cm^2", "cathode area", Stage::Electrics, false, false,
      [](const DesignResult& r) { return r.Fk; }, electrics},
 }};
 
 #undef HENE_STORED
+#undef HENE_SHARE
 
 }  // namespace
 

@@ -22,6 +22,9 @@ struct DesignValue {
   bool singlePrecision;  // stored as a float (all but the cathode area)
   double (*read)(const DesignResult&);
   bool (*reached)(const DesignResult&);  // false: the design stopped before it
+  // A fraction a person reads in % (as the dialogue shows it); the CSV and
+  // JSON keep the fraction.
+  bool readInPercent = false;
 };
 
 std::span<const DesignValue> designValues();

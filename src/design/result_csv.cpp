@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
+#include "design/design_values.h"
 
 namespace hene {
 
@@ -45,6 +46,23 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   out.push_back(',');
   if (result.verdict == DesignVerdict::Fault) out += std::to_string(result.fault);
   out.push_back('\n');
+}
+
+std::string withUnits(const std::string& header) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < header.size()) {
+    std::size_t end = header.find_first_of(",\n", start);
+    if (end == std::string::npos) end = header.size();
+    const std::string_view name(header.data() + start, end - start);
+    out.append(name);
+    for (const DesignValue& value : designValues()) {
+      if (value.key == name && value.unit != "1") out += "[" + std::string(value.unit) + "]";
+    }
+    if (end < header.size()) out.push_back(header[end]);
+    start = end + 1;
+  }
+  return out;
 }
 
 std::string csvHeaderWith(const std::string& extraHeader) {

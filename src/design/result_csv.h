@@ -15,6 +15,10 @@ std::string csvHeader();
 // Appends the design's line, with its newline.
 void appendCsvRow(std::string& out, const DesignResult& result);
 
+// A header line in its second form, each value's unit after its name in
+// brackets ("P[mW]", "G[%]"); names without a unit stay as they are.
+std::string withUnits(const std::string& header);
+
 // The same header and line with further cells: `extraHeader` is ",name,...",
 // `extraCells` ",value,...".
 std::string csvHeaderWith(const std::string& extraHeader);

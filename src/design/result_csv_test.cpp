@@ -87,5 +87,12 @@ TEST(ResultCsv, TheBuildableColumnComesAfterTodaysColumnsAndSaysWhyNot) {
   EXPECT_EQ(outside.verdict, DesignVerdict::Accepted);
 }
 
+TEST(ResultCsv, TheHeaderWithUnitsNamesTheSameColumns) {
+  EXPECT_EQ(withUnits(csvHeaderWith(",sample,seed")),
+            "D[cm],R1[m],R2[m],L[cm],Lr[cm],G[%],p[mm Hg],delta,Ir[mA],Kmax[1/cm],verdict,g1,g2,"
+            "fresnelNumber,Dp[cm],theta[mrad],loss00,loss01,regime,P[mW],T2,N,Utr[V],Pn[W],"
+            "efficiency,Fk[cm^2],fault,sample,seed\n");
+}
+
 }  // namespace
 }  // namespace hene

@@ -7,28 +7,41 @@
 
 #include "batch/plot_format.h"
 #include "optimize/optimizer.h"
+#include "optimize/trade_off.h"
 
 namespace hene {
 
 struct OptimizeOptions {
   std::array<std::optional<std::string>, kInputCount> inputs;  // --D ... --G
-  std::optional<std::string> maximize, regime, maxModes, maxVoltage, maxPump;
+  std::optional<std::string> maximize, minimize, regime, maxModes, maxVoltage, maxPump;
+  std::optional<std::string> minPower, minYield, minClearance, minMargin;
+  std::array<std::optional<std::string>, kInputCount> tolerances;  // --tol-D ... --tol-G
+  std::optional<std::string> samples;
+  bool normal = false;
+  std::optional<std::string> front, frontPoints;
   std::optional<std::string> maxEvals, seed, jobs;
   std::optional<std::string> outFile, traceFile, plotFile;
+  bool unitsHeader = false;  // --header units: P[mW]
 };
 
 inline constexpr std::uint64_t kDefaultEvaluations = 2000;
 inline constexpr std::uint64_t kMostEvaluations = 1'000'000;
+// Tolerance samples of each candidate, when the goal or a limit needs them.
+inline constexpr std::uint64_t kDefaultCandidateSamples = 200;
+inline constexpr std::uint64_t kMostCandidateSamples = 100'000;
+inline constexpr std::uint64_t kDefaultFrontPoints = 12;
 
 struct OptimizePlan {
   OptimizeProblem problem;
+  std::optional<TradeOff> front;  // --front: a series of searches instead of one
   std::optional<PlotFormat> plotFormat;
 };
 
 // Checks everything before any work: throws InputError with the message
 // for the user on a missing input, a malformed value or box, an empty box,
 // no free input, an unknown objective or regime, a limit that is no positive
-// number, or a --plot name without .svg or .png.
+// number, a goal or limit that needs tolerances without any, or a --plot
+// name without .svg or .png.
 OptimizePlan makeOptimizePlan(const OptimizeOptions& options);
 
 // A whole number within lo..hi for an option; throws InputError.
@@ -36,5 +49,7 @@ std::uint64_t countOption(const std::string& text, const std::string& option, st
                           std::uint64_t hi);
 // A number above 0 for an option; throws InputError.
 double positiveOption(const std::string& text, const std::string& option);
+// A number of at least 0 for an option; throws InputError.
+double nonNegativeOption(const std::string& text, const std::string& option);
 
 }  // namespace hene

@@ -4,77 +4,119 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "batch/thread_pool.h"
+#include "optimize/space_filling.h"
 
 namespace hene {
 
 namespace {
 
-// The runs of a stage side by side, each writing only its own log; `tick`
-// tells the progress while they run.
-void runRuns(std::size_t count, unsigned jobs, const std::function<void(std::uint64_t)>& run,
-             const std::function<void()>& tick) {
+// Tasks side by side, each writing only its own slot; `tick` tells the
+// progress while they run, also when many short tasks leave the pool no
+// pause to call it in.
+void runSideBySide(std::size_t count, unsigned jobs, const std::function<void(std::uint64_t)>& run,
+                   const std::function<void()>& tick) {
   PoolTasks tasks;
   tasks.count = count;
   tasks.threads = jobs;
   tasks.run = run;
   tasks.tick = tick;
+  auto last = std::chrono::steady_clock::now();
+  tasks.taken = [&](std::uint64_t) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < tasks.interval) return;
+    last = now;
+    tick();
+  };
   runPoolTasks(tasks);
 }
 
-// The evaluations of one run, in the order it made them.
+// The evaluations of one stage or run, in the order it made them.
 struct RunLog {
   std::vector<Evaluation> evaluations;  // number left 0 until they are merged
   std::size_t best = SIZE_MAX;          // index of the best one
+
+  void add(Evaluation evaluation) {
+    evaluations.push_back(std::move(evaluation));
+    const std::size_t index = evaluations.size() - 1;
+    if (best == SIZE_MAX || evaluations[index].score.betterThan(evaluations[best].score)) {
+      best = index;
+    }
+  }
+  const Evaluation* bestOne() const { return best == SIZE_MAX ? nullptr : &evaluations[best]; }
 };
 
-// A seed for each run, well apart for neighbouring seeds and runs.
-std::uint32_t runSeed(std::uint64_t seed, int stage, int run) {
-  std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * std::uint64_t(stage * 1000 + run + 1);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return std::uint32_t((z ^ (z >> 31)) & 0xFFFFFFFFu);
+// The limits a search follows as constraints: every one asked.
+std::vector<Limit> askedLimits(const DesignConstraints& c) {
+  std::vector<Limit> asked = {Limit::Lasing, Limit::Clearance};
+  if (c.regime != RegimeWanted::Any) asked.push_back(Limit::Regime);
+  if (c.maxModes) asked.push_back(Limit::Modes);
+  if (c.maxVoltage) asked.push_back(Limit::Voltage);
+  if (c.maxPump) asked.push_back(Limit::Pump);
+  if (c.minMargin > 0) asked.push_back(Limit::Margin);
+  if (c.minPower) asked.push_back(Limit::Power);
+  if (c.minEfficiency) asked.push_back(Limit::Efficiency);
+  if (c.minYield) asked.push_back(Limit::Yield);
+  return asked;
 }
 
-// The value NLopt minimises. Only its order matters to the methods chosen:
-// feasible designs below 0, infeasible ones above, the nearer the lower.
-double minimised(const DesignScore& score) {
-  return score.feasible ? -score.value : 1e6 * score.infeasibility;
+// Evaluates a batch of designs over the threads, each its own slot.
+std::vector<Evaluation> judgeAll(const OptimizeProblem& problem,
+                                 const std::vector<DesignInputs>& designs,
+                                 std::atomic<std::uint64_t>& done, const std::atomic<bool>& stopped,
+                                 const std::function<void()>& tick) {
+  std::vector<Evaluation> judged(designs.size());
+  runSideBySide(
+      designs.size(), problem.jobs,
+      [&](std::uint64_t i) {
+        if (stopped.load(std::memory_order_relaxed)) return;
+        judged[i] = judgeDesign(problem, designs[i]);
+        done.fetch_add(1, std::memory_order_relaxed);
+      },
+      tick);
+  return judged;
 }
 
-class Run {
+// One bounded local search by COBYLA: the objective and each asked limit
+// scaled to about 1, so that its trust region weighs them alike.
+class LocalSearch {
  public:
-  Run(const OptimizeProblem& problem, std::atomic<std::uint64_t>& done,
-      const std::atomic<bool>& stopped, RunLog& log)
-      : problem_(problem), done_(done), stopped_(stopped), log_(log) {}
+  LocalSearch(const OptimizeProblem& problem, std::atomic<std::uint64_t>& done,
+              const std::atomic<bool>& stopped, RunLog& log, double scale)
+      : problem_(problem),
+        done_(done),
+        stopped_(stopped),
+        log_(log),
+        asked_(askedLimits(problem.constraints)),
+        scale_(scale > 0 ? scale : 1) {}
 
-  void optimize(nlopt::algorithm algorithm, std::vector<double> start, std::uint64_t budget,
-                std::uint32_t seed, double step, unsigned population = 0) {
+  void run(const std::vector<double>& start, std::uint64_t budget, double step) {
     const unsigned n = unsigned(problem_.box.freeInputs().size());
-    if (budget == 0) return;
-    if (n == 0) {
-      evaluate({});
-      return;
-    }
+    if (budget == 0 || n == 0) return;
     budget_ = budget;
-    nlopt::opt opt(algorithm, n);
+    nlopt::opt opt(nlopt::LN_COBYLA, n);
     opt.set_lower_bounds(std::vector<double>(n, 0.0));
     opt.set_upper_bounds(std::vector<double>(n, 1.0));
-    opt.set_maxeval(int(std::min<std::uint64_t>(budget, INT32_MAX)));
-    if (step > 0) opt.set_initial_step(std::vector<double>(n, step));
-    if (population > 0) opt.set_population(population);
-    opt.set_min_objective(&Run::objective, this);
+    opt.set_maxeval(int(std::min<std::uint64_t>(budget + 1, INT32_MAX)));
+    opt.set_initial_step(std::vector<double>(n, step));
+    opt.set_xtol_abs(std::vector<double>(n, 1e-6));
+    opt.set_min_objective(&LocalSearch::objective, this);
+    opt.add_inequality_mconstraint(&LocalSearch::constraints, this,
+                                   std::vector<double>(asked_.size(), 0.0));
     opt_ = &opt;
-    nlopt::srand(seed);  // NLopt's generator is the thread's own
+    std::vector<double> x = start;
+    for (double& u : x) u = std::clamp(u, 0.0, 1.0);
     double value = 0;
     try {
-      opt.optimize(start, value);
-    } catch (const std::runtime_error&) {
+      opt.optimize(x, value);
+    } catch (const std::exception&) {
       // A forced stop (the budget), a round-off limit or a failure of the
       // method: the evaluations made so far stand.
     }
@@ -82,49 +124,102 @@ class Run {
   }
 
  private:
-  static double objective(unsigned, const double* x, double*, void* data) {
-    Run& run = *static_cast<Run*>(data);
-    if (run.used_ >= run.budget_ || run.stopped_.load(std::memory_order_relaxed)) {
-      run.opt_->force_stop();
-      return HUGE_VAL;
+  // The evaluation at x: the last one again when NLopt asks for its
+  // constraints at the point it just had the objective of.
+  const Evaluation* at(const double* x) {
+    const std::size_t n = problem_.box.freeInputs().size();
+    if (last_ != SIZE_MAX && std::equal(x, x + n, lastX_.begin())) {
+      return &log_.evaluations[last_];
     }
-    ++run.used_;
-    const std::size_t n = run.problem_.box.freeInputs().size();
-    return minimised(run.evaluate(std::vector<double>(x, x + n)));
+    if (used_ >= budget_ || stopped_.load(std::memory_order_relaxed)) {
+      if (opt_) opt_->force_stop();
+      return nullptr;
+    }
+    ++used_;
+    lastX_.assign(x, x + n);
+    log_.add(judgeDesign(problem_, problem_.box.at(lastX_)));
+    last_ = log_.evaluations.size() - 1;
+    done_.fetch_add(1, std::memory_order_relaxed);
+    return &log_.evaluations[last_];
   }
 
-  const DesignScore& evaluate(const std::vector<double>& unit) {
-    Evaluation evaluation;
-    evaluation.result = runDesign(problem_.box.at(unit));
-    evaluation.score = scoreDesign(evaluation.result, problem_.objective, problem_.constraints);
-    log_.evaluations.push_back(std::move(evaluation));
-    const std::size_t index = log_.evaluations.size() - 1;
-    if (log_.best == SIZE_MAX ||
-        log_.evaluations[index].score.betterThan(log_.evaluations[log_.best].score)) {
-      log_.best = index;
+  static double objective(unsigned, const double* x, double*, void* data) {
+    LocalSearch& search = *static_cast<LocalSearch*>(data);
+    const Evaluation* evaluation = search.at(x);
+    if (!evaluation) return HUGE_VAL;
+    const DesignScore& score = evaluation->score;
+    if (!evaluation->power.lases) return score.minimize ? 2 : 0;
+    return (score.minimize ? score.value : -score.value) / search.scale_;
+  }
+
+  static void constraints(unsigned m, double* result, unsigned, const double* x, double*,
+                          void* data) {
+    LocalSearch& search = *static_cast<LocalSearch*>(data);
+    const Evaluation* evaluation = search.at(x);
+    for (unsigned i = 0; i < m; ++i) {
+      if (!evaluation) {
+        result[i] = 0;
+        continue;
+      }
+      const Limit limit = search.asked_[i];
+      const bool known = evaluation->power.lases || limit == Limit::Lasing ||
+                         limit == Limit::Clearance || limit == Limit::Margin;
+      result[i] = known ? evaluation->score.slack[std::size_t(limit)] : 0;
     }
-    done_.fetch_add(1, std::memory_order_relaxed);
-    return log_.evaluations[index].score;
   }
 
   const OptimizeProblem& problem_;
   std::atomic<std::uint64_t>& done_;
   const std::atomic<bool>& stopped_;  // the caller gave up: stop at the next evaluation
   RunLog& log_;
+  std::vector<Limit> asked_;
+  double scale_;
   nlopt::opt* opt_ = nullptr;
   std::uint64_t budget_ = 0, used_ = 0;
+  std::vector<double> lastX_;
+  std::size_t last_ = SIZE_MAX;
 };
 
 // Shares `total` among `parts`, the first ones one more where it does not divide.
-std::uint64_t shareOf(std::uint64_t total, int parts, int part) {
-  return total / std::uint64_t(parts) +
-         (std::uint64_t(part) < total % std::uint64_t(parts) ? 1 : 0);
+std::uint64_t shareOf(std::uint64_t total, std::size_t parts, std::size_t part) {
+  return total / parts + (part < total % parts ? 1 : 0);
 }
 
-// Numbers the evaluations of a stage round by round across its runs, and
-// hands them on in that order.
-void mergeStage(std::vector<RunLog>& logs, OptimizeResult& result,
-                const OptimizeCallbacks& callbacks) {
+double unitDistance(const std::vector<double>& a, const std::vector<double>& b) {
+  double sum = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) sum += (a[k] - b[k]) * (a[k] - b[k]);
+  return std::sqrt(sum);
+}
+
+// The starts of the local searches: the best designs of the start, each at
+// least `apart` from those chosen before it, at most `count`.
+std::vector<std::size_t> chooseStarts(const OptimizeProblem& problem,
+                                      const std::vector<Evaluation>& start, std::size_t count) {
+  std::vector<std::size_t> order(start.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return start[a].score.betterThan(start[b].score);
+  });
+  std::vector<std::size_t> chosen;
+  std::vector<std::vector<double>> points;
+  const double apart = 0.1 * std::sqrt(double(problem.box.freeInputs().size()));
+  for (const std::size_t i : order) {
+    if (chosen.size() == count) break;
+    const std::vector<double> point = problem.box.unitOf(start[i].result.inputs);
+    const bool far = std::all_of(points.begin(), points.end(), [&](const std::vector<double>& p) {
+      return unitDistance(p, point) >= apart;
+    });
+    if (!far) continue;
+    chosen.push_back(i);
+    points.push_back(point);
+  }
+  return chosen;
+}
+
+// Numbers the evaluations of the runs round by round, and hands them on in
+// that order.
+void mergeRuns(std::vector<RunLog>& logs, OptimizeResult& result,
+               const OptimizeCallbacks& callbacks) {
   std::size_t longest = 0;
   for (const RunLog& log : logs) longest = std::max(longest, log.evaluations.size());
   for (std::size_t round = 0; round < longest; ++round) {
@@ -140,13 +235,82 @@ void mergeStage(std::vector<RunLog>& logs, OptimizeResult& result,
   }
 }
 
+void mergeBatch(std::vector<Evaluation>& batch, OptimizeResult& result,
+                const OptimizeCallbacks& callbacks) {
+  for (Evaluation& evaluation : batch) {
+    evaluation.number = ++result.evaluations;
+    if (result.best.number == 0 || evaluation.score.betterThan(result.best.score)) {
+      result.best = evaluation;
+    }
+    if (callbacks.evaluated) callbacks.evaluated(evaluation);
+  }
+}
+
+// True when `a` is within a share `within` of `b` in the goal's sense.
+bool agrees(double a, double b, double within) {
+  return std::fabs(a - b) <= within * std::max(std::fabs(b), 1e-300);
+}
+
+bool better(const DesignScore& a, const DesignScore& b) {
+  return a.minimize ? a.value < b.value : a.value > b.value;
+}
+
+// Which limits hold the best design: one it keeps with little room to spare,
+// or one a neighbour breaks that would otherwise be better.
+std::vector<Limit> bindingLimits(const OptimizeProblem& problem, const Evaluation& best,
+                                 const std::vector<Evaluation>& neighbours) {
+  std::vector<Limit> binding;
+  for (const Limit limit : askedLimits(problem.constraints)) {
+    if (limit == Limit::Lasing) continue;
+    const double slack = best.score.slack[std::size_t(limit)];
+    bool holds = limit != Limit::Regime && slack <= 0 && slack > -2e-3;
+    for (const Evaluation& neighbour : neighbours) {
+      if (holds) break;
+      holds = neighbour.power.lases && neighbour.score.violations[std::size_t(limit)] > 0 &&
+              better(neighbour.score, best.score);
+    }
+    if (holds) binding.push_back(limit);
+  }
+  return binding;
+}
+
 }  // namespace
+
+bool OptimizeProblem::needsSamples() const {
+  return samples > 0 && (quantityInfo(goal.quantity).fromSamples || constraints.minYield);
+}
+
+Evaluation judgeDesign(const OptimizeProblem& problem, const DesignInputs& inputs) {
+  Evaluation evaluation;
+  evaluation.result = runDesignWith(inputs, problem.model);
+  evaluation.power = powerFigures(evaluation.result, problem.model);
+  SampleFigures& figures = evaluation.samples;
+  if (problem.needsSamples() && evaluation.power.lases) {
+    std::vector<float> powers;
+    powers.reserve(problem.samples);
+    for (std::uint64_t k = 0; k < problem.samples; ++k) {
+      const DesignResult sample =
+          runDesignWith(drawnInputs(inputs, problem.draws, k), problem.model);
+      const SampleVerdict verdict =
+          judgeSample(sample, powerFigures(sample, problem.model), problem.constraints);
+      ++figures.samples;
+      figures.working += verdict.works;
+      figures.yielding += verdict.yields;
+      powers.push_back(float(verdict.P));
+    }
+    std::sort(powers.begin(), powers.end());
+    figures.P05 = quantile(powers, 0.05);
+  }
+  evaluation.score =
+      scoreDesign(evaluation.result, evaluation.power, figures, problem.goal, problem.constraints);
+  return evaluation;
+}
 
 OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCallbacks& callbacks) {
   if (problem.maxEvaluations == 0) throw std::invalid_argument("no evaluations allowed");
   const OptimizeMethod& method = problem.method;
-  const int runs = std::max(1, method.runs);
   const std::size_t n = problem.box.freeInputs().size();
+  const std::uint64_t budget = problem.maxEvaluations;
   OptimizeResult result;
   std::atomic<std::uint64_t> done{0};
   // A progress callback that throws (Ctrl-C seen by Python) stops every run
@@ -166,61 +330,97 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   auto rethrowIfStopped = [&] {
     if (stopping) std::rethrow_exception(stopping);
   };
-
   if (n == 0) {
-    std::vector<RunLog> logs(1);
-    Run(problem, done, stopped, logs[0]).optimize(nlopt::LN_SBPLX, {}, 1, 0, 0);
-    tick();
+    std::vector<Evaluation> one = judgeAll(problem, {problem.box.at({})}, done, stopped, tick);
     rethrowIfStopped();
-    mergeStage(logs, result, callbacks);
+    mergeBatch(one, result, callbacks);
     result.found = result.best.score.feasible;
     return result;
   }
 
-  // The global stage: CRS2 needs a population of more than n + 1 points.
-  const std::uint64_t globalBudget =
-      std::uint64_t(double(problem.maxEvaluations) * std::clamp(method.globalShare, 0.0, 1.0));
-  const int globalRuns =
-      int(std::clamp<std::uint64_t>(globalBudget / (10 * (n + 1)), 0, std::uint64_t(runs)));
-  std::vector<RunLog> global(std::size_t(std::max(globalRuns, 0)));
-  runRuns(
-      global.size(), problem.jobs,
-      [&](std::uint64_t run) {
-        Run(problem, done, stopped, global[run])
-            .optimize(nlopt::GN_CRS2_LM, std::vector<double>(n, 0.5),
-                      shareOf(globalBudget, globalRuns, int(run)),
-                      runSeed(problem.seed, 0, int(run)), 0, method.population);
-      },
-      tick);
-  rethrowIfStopped();
-  std::uint64_t used = 0;
-  for (const RunLog& log : global) used += log.evaluations.size();
-
-  // The local stage, from the best design of each global run (the middle of
-  // the box when there was none).
-  std::vector<std::vector<double>> starts;
-  for (const RunLog& log : global) {
-    if (log.best != SIZE_MAX)
-      starts.push_back(problem.box.unitOf(log.evaluations[log.best].result.inputs));
+  // 1. The start: enough points to see the box, never the whole budget.
+  const std::uint64_t startCount =
+      std::clamp<std::uint64_t>(std::uint64_t(double(budget) * method.startShare),
+                                std::min<std::uint64_t>(budget, 2 * n + 2), budget);
+  std::vector<DesignInputs> startDesigns;
+  for (const std::vector<double>& point : latinHypercube(startCount, n, problem.seed)) {
+    startDesigns.push_back(problem.box.at(point));
   }
-  if (starts.empty()) starts.emplace_back(n, 0.5);
-  const std::uint64_t localBudget = problem.maxEvaluations - used;
-  const int localRuns =
-      int(std::min<std::uint64_t>(starts.size(), std::max<std::uint64_t>(localBudget, 1)));
-  std::vector<RunLog> local(static_cast<std::size_t>(localRuns));
-  runRuns(
+  std::vector<Evaluation> start = judgeAll(problem, startDesigns, done, stopped, tick);
+  rethrowIfStopped();
+
+  // 2. The local searches, side by side, each with its share of what is left
+  // after the polish's part.
+  const std::uint64_t polishBudget = std::min<std::uint64_t>(
+      budget - startCount, std::uint64_t(double(budget) * method.polishShare));
+  const std::uint64_t localBudget = budget - startCount - polishBudget;
+  const std::vector<std::size_t> starts = chooseStarts(
+      problem, start,
+      std::size_t(std::clamp<std::uint64_t>(localBudget / (2 * (n + 1)), 0,
+                                            std::uint64_t(std::max(method.localSearches, 0)))));
+  const Evaluation* bestStart = nullptr;
+  for (const Evaluation& e : start) {
+    if (!bestStart || e.score.betterThan(bestStart->score)) bestStart = &e;
+  }
+  const double scale = bestStart && bestStart->power.lases ? std::fabs(bestStart->score.value) : 1;
+  std::vector<RunLog> local(starts.size());
+  runSideBySide(
       local.size(), problem.jobs,
       [&](std::uint64_t run) {
-        Run(problem, done, stopped, local[run])
-            .optimize(nlopt::LN_SBPLX, starts[run], shareOf(localBudget, localRuns, int(run)),
-                      runSeed(problem.seed, 1, int(run)), method.localStep);
+        LocalSearch(problem, done, stopped, local[run], scale)
+            .run(problem.box.unitOf(start[starts[run]].result.inputs),
+                 shareOf(localBudget, local.size(), run), method.localStep);
       },
       tick);
   rethrowIfStopped();
+  mergeBatch(start, result, callbacks);
+  mergeRuns(local, result, callbacks);
 
-  mergeStage(global, result, callbacks);
-  mergeStage(local, result, callbacks);
+  // 3. The polish, from the best so far, with what the local searches left.
+  const std::uint64_t probeCount =
+      result.evaluations < budget ? std::min<std::uint64_t>(2 * n, budget - result.evaluations) : 0;
+  std::vector<RunLog> polish(1);
+  const Evaluation before = result.best;
+  const std::uint64_t polishLeft = budget - result.evaluations - probeCount;
+  runSideBySide(  // one task, so that the progress is told while it runs
+      1, 1,
+      [&](std::uint64_t) {
+        LocalSearch(problem, done, stopped, polish[0], scale)
+            .run(problem.box.unitOf(before.result.inputs), polishLeft, method.polishStep);
+      },
+      tick);
+  rethrowIfStopped();
+  mergeRuns(polish, result, callbacks);
+
+  // 4. The probe of the best design's neighbours.
+  const std::vector<double> centre = problem.box.unitOf(result.best.result.inputs);
+  std::vector<DesignInputs> around;
+  for (std::size_t k = 0; k < n && around.size() < probeCount; ++k) {
+    for (const double sign : {-1.0, 1.0}) {
+      if (around.size() == probeCount) break;
+      std::vector<double> point = centre;
+      point[k] = std::clamp(point[k] + sign * method.probeStep, 0.0, 1.0);
+      around.push_back(problem.box.at(point));
+    }
+  }
+  std::vector<Evaluation> neighbours = judgeAll(problem, around, done, stopped, tick);
+  rethrowIfStopped();
+  mergeBatch(neighbours, result, callbacks);
+
   result.found = result.best.score.feasible;
+  result.localSearches = int(local.size());
+  for (const RunLog& log : local) {
+    const Evaluation* own = log.bestOne();
+    if (result.found && own && own->score.feasible &&
+        agrees(own->score.value, result.best.score.value, 1e-3)) {
+      ++result.agreeing;
+    }
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    if (centre[k] <= 1e-6) result.activeBounds.push_back({problem.box.freeInputs()[k], false});
+    if (centre[k] >= 1 - 1e-6) result.activeBounds.push_back({problem.box.freeInputs()[k], true});
+  }
+  if (result.found) result.binding = bindingLimits(problem, result.best, neighbours);
   return result;
 }
 

@@ -1,55 +1,73 @@
 #pragma once
 // The best design within a box of inputs: a library call, no command line.
 //
-// Method. The output power is piecewise: it jumps where the number of
-// longitudinal modes or the regime changes, and whole regions of the box do
-// not lase at all. Both stages therefore use NLopt methods that only compare
-// values, never model them:
-//  1. global: several independent runs of controlled random search with local
-//     mutation (CRS2-LM), each seeded from --seed and its run number, over
-//     the unit cube of the free inputs (a log scale for positive boxes that
-//     span a factor of ten or more);
-//  2. local: from the best design of each global run, a Subplex run (Nelder-
-//     Mead on subspaces) with the rest of the budget.
-// Infeasible designs are ranked below every feasible one (design_goal.h), the
-// nearer to working the better, so the searches leave them without taking
-// them for designs of zero power. The runs of a stage are independent: they
-// go on as many threads as asked, and their evaluations are numbered in a
-// fixed order (round by round across the runs of a stage, global stage
-// first), so that the same seed gives the same evaluations whatever the
-// number of threads.
+// Method, in four stages over the unit cube of the free inputs (a log scale
+// for positive boxes that span a factor of ten or more):
+//  1. start: a Latin hypercube of the box, seeded from --seed, evaluated in
+//     batches over every thread;
+//  2. local: from the best few of those, far enough apart, bounded local
+//     searches by NLopt's COBYLA (linear models of the objective and of
+//     every limit, each limit a constraint of its own), independent and run
+//     side by side;
+//  3. polish: one more COBYLA run from the best design found, with a small
+//     first step;
+//  4. probe: the neighbours of the best design a small step along each free
+//     input, evaluated in one batch, tell which limits bind it.
+// Infeasible designs are ranked below every feasible one (design_goal.h),
+// the nearer to feasible the better. Every stage's evaluations are numbered in
+// a fixed order (the start's in order, the local searches' round by round,
+// then the polish and the probe), so that the same seed gives the same
+// evaluations whatever the number of threads.
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "design/design_run.h"
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
+#include "optimize/power_figures.h"
+#include "optimize/tolerance_draws.h"
 
 namespace hene {
 
 struct OptimizeMethod {
-  int runs = 4;              // independent runs in each stage
-  double globalShare = 0.6;  // of the evaluations, for the global stage
-  double localStep = 0.05;   // first step of the local runs, in the unit cube
-  unsigned population = 0;   // of each global run; 0: NLopt's own, 10 (n + 1)
+  double startShare = 0.25;  // of the evaluations, for the space-filling start
+  int localSearches = 16;    // at most
+  double polishShare = 0.1;  // of the evaluations, for the polish and the probe
+  double localStep = 0.1;    // first step of the local searches, in the unit cube
+  double polishStep = 0.01;
+  double probeStep = 0.005;
 };
 
 struct OptimizeProblem {
   InputBox box;
-  Objective objective = Objective::Power;
+  Goal goal;
   DesignConstraints constraints;
+  PowerModel model = kStudyModel;
+  // The tolerance samples every candidate is judged on, when the goal or a
+  // limit needs them (the same draws for every candidate).
+  ToleranceDraws draws;
+  std::uint64_t samples = 0;
   std::uint64_t maxEvaluations = 2000;
   std::uint64_t seed = 1;
   unsigned jobs = 1;  // threads
   OptimizeMethod method;
+
+  bool needsSamples() const;
 };
 
 struct Evaluation {
   std::uint64_t number = 0;  // from 1, in the fixed order
   DesignResult result;
+  PowerFigures power;
+  SampleFigures samples;
   DesignScore score;
 };
+
+// One design judged as the problem asks: run, its tolerance samples drawn
+// when needed, scored.
+Evaluation judgeDesign(const OptimizeProblem& problem, const DesignInputs& inputs);
 
 struct OptimizeCallbacks {
   // Every evaluation in order, on the calling thread, after the search.
@@ -60,10 +78,19 @@ struct OptimizeCallbacks {
   std::function<void(std::uint64_t done)> progress;
 };
 
+struct BoundHit {
+  int input = 0;
+  bool high = false;  // at the high end of its box, else at the low end
+};
+
 struct OptimizeResult {
   bool found = false;  // a feasible design was found
   Evaluation best;     // the best feasible one (the first of equals), else the least infeasible
   std::uint64_t evaluations = 0;
+  int localSearches = 0;  // run from the start's best
+  int agreeing = 0;       // of them, ending within 0.1 % of the best
+  std::vector<BoundHit> activeBounds;
+  std::vector<Limit> binding;  // limits that hold the best design where it is
 };
 
 // Throws std::invalid_argument for a problem without evaluations. With no

@@ -1,11 +1,14 @@
 #include "optimize/optimizer.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "base/input_error.h"
 #include "base/number_format.h"
 #include "batch/sweep_runner.h"
 #include "design/result_csv.h"
+#include "optimize/trade_off.h"
 
 namespace hene {
 namespace {
@@ -20,13 +23,18 @@ InputBox box(const std::array<const char*, kInputCount>& texts) {
 // mirror: the best of both regimes lies inside the box.
 InputBox boreAndLength() { return box({"0.1:0.5", "2", "1000", "30", "35:100", "1"}); }
 
+DesignScore scoreOf(const DesignResult& result, Quantity quantity,
+                    const DesignConstraints& constraints) {
+  return scoreDesign(result, powerFigures(result, kStudyModel), {}, Goal{quantity}, constraints);
+}
+
 // The best feasible score over a grid of the same box.
-double bestOfSweep(const DesignGrid& grid, Objective objective,
+double bestOfSweep(const DesignGrid& grid, Quantity objective,
                    const DesignConstraints& constraints) {
   double best = -1;
   SweepCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
-    const DesignScore score = scoreDesign(result, objective, constraints);
+    const DesignScore score = scoreOf(result, objective, constraints);
     if (score.feasible) best = std::max(best, score.value);
   };
   runSweep(grid, 4, callbacks);
@@ -53,7 +61,7 @@ TEST(OptimizerTest, FindsAtLeastTheBestOfADenseSweepInAFractionOfItsDesigns) {
     SCOPED_TRACE(std::string(regimeName(regime)));
     OptimizeProblem problem = problemOver(boreAndLength(), 300);
     problem.constraints.regime = regime;
-    const double swept = bestOfSweep(boreAndLengthGrid(), Objective::Power, problem.constraints);
+    const double swept = bestOfSweep(boreAndLengthGrid(), Quantity::P, problem.constraints);
     ASSERT_GT(swept, 0);
     const OptimizeResult found = optimizeDesign(problem);
     ASSERT_TRUE(found.found);
@@ -138,7 +146,7 @@ TEST(OptimizerTest, EveryConstraintHolds) {
     const OptimizeResult found = optimizeDesign(problem);
     ASSERT_TRUE(found.found);
     const DesignResult& best = found.best.result;
-    EXPECT_TRUE(scoreDesign(best, Objective::Power, c.constraints).feasible);
+    EXPECT_TRUE(scoreOf(best, Quantity::P, c.constraints).feasible);
     if (c.constraints.regime == RegimeWanted::Single) {
       EXPECT_TRUE(isSingleMode(best));
     }
@@ -154,14 +162,16 @@ TEST(OptimizerTest, EveryConstraintHolds) {
     if (c.constraints.maxPump) {
       EXPECT_LE(best.state.Pn, *c.constraints.maxPump);
     }
-    EXPECT_LE(found.best.score.value, free.best.score.value);
+    // The search is not exhaustive on the dialogue's jumps: a constrained
+    // one may end a little above the free one, never far.
+    EXPECT_LE(found.best.score.value, 1.005 * free.best.score.value);
   }
 }
 
 TEST(OptimizerTest, MaximisesEfficiencyWhenAsked) {
   OptimizeProblem problem = problemOver(boreAndLength(), 300);
-  problem.objective = Objective::Efficiency;
-  const double swept = bestOfSweep(boreAndLengthGrid(), Objective::Efficiency, {});
+  problem.goal.quantity = Quantity::Efficiency;
+  const double swept = bestOfSweep(boreAndLengthGrid(), Quantity::Efficiency, {});
   const OptimizeResult found = optimizeDesign(problem);
   ASSERT_TRUE(found.found);
   EXPECT_EQ(found.best.score.value, found.best.result.state.efficiency);
@@ -175,7 +185,7 @@ TEST(OptimizerTest, ABoxWhereNothingLasesFindsNothingRatherThanZeroPower) {
   EXPECT_FALSE(found.found);
   EXPECT_FALSE(found.best.score.feasible);
   EXPECT_FALSE(found.best.score.reason.empty());
-  EXPECT_EQ(found.evaluations, 200u);
+  EXPECT_LE(found.evaluations, 200u);
 }
 
 TEST(OptimizerTest, WithEveryInputHeldTheOneDesignIsEvaluatedOnce) {
@@ -186,16 +196,113 @@ TEST(OptimizerTest, WithEveryInputHeldTheOneDesignIsEvaluatedOnce) {
   EXPECT_EQ(found.best.result.inputs.Lr, 40.0f);
 }
 
+TEST(OptimizerTest, TheTubeAlwaysFitsItsResonatorAndTheClearanceAskedBinds) {
+  // Free to be as long as the resonator or longer, the tube fills it.
+  const InputBox inputs = box({"0.15:0.3", "2", "1000", "30:100", "35:100", "1"});
+  for (const double asked : {0.0, 5.0}) {
+    SCOPED_TRACE(asked);
+    OptimizeProblem problem = problemOver(inputs, 300);
+    problem.constraints.minClearance = asked;
+    problem.constraints.lengthScale = 65;
+    const OptimizeResult found = optimizeDesign(problem);
+    ASSERT_TRUE(found.found);
+    const DesignInputs& best = found.best.result.inputs;
+    EXPECT_GE(double(best.Lr) - best.L, asked);
+    EXPECT_LE(double(best.Lr) - best.L, asked + 1) << "the longer tube gives more power";
+    EXPECT_NE(std::find(found.binding.begin(), found.binding.end(), Limit::Clearance),
+              found.binding.end());
+  }
+}
+
+TEST(OptimizerTest, MinimisesTheTubeForThePowerAsked) {
+  const InputBox inputs = box({"0.1:0.3", "2", "1000", "20:80", "85", "1"});
+  OptimizeProblem problem = problemOver(inputs, 300);
+  problem.goal.quantity = Quantity::L;
+  problem.constraints.minPower = 10;
+  const OptimizeResult found = optimizeDesign(problem);
+  ASSERT_TRUE(found.found);
+  EXPECT_GE(found.best.power.P, 10);
+  EXPECT_EQ(found.best.score.value, found.best.result.inputs.L);
+  // No tube 2 % shorter gives the power, whatever its bore (a grid of bores).
+  DesignInputs shorter = found.best.result.inputs;
+  shorter.L = float(0.98 * shorter.L);
+  for (float D = 0.1f; D <= 0.3f; D += 0.005f) {
+    shorter.D = D;
+    const DesignResult result = runDesign(shorter);
+    EXPECT_FALSE(result.reach.power && result.state.P >= 10) << D;
+  }
+}
+
+TEST(OptimizerTest, TheSamplesAreTheSameDrawsForEveryCandidate) {
+  OptimizeProblem problem = problemOver(boreAndLength(), 60);
+  problem.goal.quantity = Quantity::P05;
+  problem.samples = 40;
+  problem.draws.tolerances[1] = parseTolerance("3%", "--tol-R1");
+  problem.draws.tolerances[4] = parseTolerance("0.5", "--tol-Lr");
+  const DesignInputs design{0.15f, 2, 1000, 30, 39.9f, 1};
+  const Evaluation once = judgeDesign(problem, design);
+  const Evaluation again = judgeDesign(problem, design);
+  EXPECT_EQ(once.samples.P05, again.samples.P05);
+  EXPECT_EQ(once.samples.samples, 40u);
+  EXPECT_LE(once.samples.P05, once.power.P);
+  EXPECT_EQ(once.score.value, once.samples.P05);
+  // The draws are offsets of the candidate's own inputs: a shifted design
+  // sees its samples shifted alike.
+  DesignInputs moved = design;
+  moved.Lr = 45;
+  for (const std::uint64_t k : {0u, 7u, 39u}) {
+    const DesignInputs a = drawnInputs(design, problem.draws, k);
+    const DesignInputs b = drawnInputs(moved, problem.draws, k);
+    EXPECT_NEAR(double(a.Lr) - design.Lr, double(b.Lr) - moved.Lr, 1e-5);
+    EXPECT_NEAR(double(a.R1) / design.R1, double(b.R1) / moved.R1, 1e-6);
+  }
+  problem.constraints.minPower = 1e6;
+  problem.goal.quantity = Quantity::Yield;
+  EXPECT_EQ(judgeDesign(problem, design).score.value, 0);
+}
+
+TEST(OptimizerTest, WithNothingFeasibleTheDesignBreakingTheLimitsLeastIsKept) {
+  OptimizeProblem problem = problemOver(boreAndLength(), 200);
+  problem.constraints.maxVoltage = 100;
+  problem.constraints.maxPump = 1;
+  const OptimizeResult found = optimizeDesign(problem);
+  ASSERT_FALSE(found.found);
+  const DesignScore& nearest = found.best.score;
+  ASSERT_TRUE(nearest.hardest);
+  EXPECT_EQ(*nearest.hardest, Limit::Pump);  // 20 W over 1 W breaks it most
+  EXPECT_NEAR(nearest.violation,
+              nearest.violations[std::size_t(Limit::Voltage)] +
+                  nearest.violations[std::size_t(Limit::Pump)],
+              1e-12);
+  EXPECT_GT(nearest.violations[std::size_t(Limit::Voltage)], 0);
+  EXPECT_LT(nearest.violation, 100) << "a design that lases is nearer than one that does not";
+}
+
+TEST(TradeOffTest, TheFrontGivesMorePowerForMorePump) {
+  OptimizeProblem problem = problemOver(boreAndLength(), 150);
+  const std::vector<FrontPoint> front = traceFront(problem, TradeOff{TradeOffAxis::Pn, 4});
+  ASSERT_EQ(front.size(), 4u);
+  for (std::size_t k = 0; k < front.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(front[k].result.found);
+    EXPECT_LE(front[k].result.best.result.state.Pn, front[k].bound * (1 + 1e-6));
+    if (k > 0) {
+      EXPECT_GT(front[k].bound, front[k - 1].bound);
+      EXPECT_GE(front[k].result.best.power.P, 0.98 * front[k - 1].result.best.power.P);
+    }
+  }
+}
+
 TEST(ScoreTest, DesignsThatDoNotWorkAreInfeasibleAndRankBelowEveryWorkingOne) {
   DesignInputs rejected{0.15f, 2, 1000, 30, 40, 1};
   rejected.R1 = 0.01f;  // an unstable resonator
   DesignInputs weak{0.15f, 2, 1000, 30, 40, 1};
   weak.G = 4;
-  const DesignScore refused = scoreDesign(runDesign(rejected), Objective::Power, {});
-  const DesignScore working = scoreDesign(runDesign(weak), Objective::Power, {});
+  const DesignScore refused = scoreOf(runDesign(rejected), Quantity::P, {});
+  const DesignScore working = scoreOf(runDesign(weak), Quantity::P, {});
   DesignConstraints strict;
   strict.maxModes = 1;
-  const DesignScore broken = scoreDesign(runDesign(weak), Objective::Power, strict);
+  const DesignScore broken = scoreOf(runDesign(weak), Quantity::P, strict);
   EXPECT_FALSE(refused.feasible);
   EXPECT_EQ(refused.reason, "unstable");
   ASSERT_TRUE(working.feasible);

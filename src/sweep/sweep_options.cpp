@@ -7,10 +7,11 @@ namespace hene {
 
 std::string sweepSynopsis() {
   return "usage: hene sweep --D V --R1 V --R2 V --L V --Lr V --G V [--out FILE]\n"
-         "                  [--format csv|jsonl] [--plot FILE] [--jobs N] [--force]\n"
-         "                  [--shard K/N]\n"
-         "       hene sweep --designs FILE [--out FILE] [--format csv|jsonl] [--plot FILE]\n"
-         "                  [--jobs N] [--force] [--shard K/N]\n";
+         "                  [--format csv|jsonl] [--header names|units] [--plot FILE]\n"
+         "                  [--jobs N] [--force] [--shard K/N]\n"
+         "       hene sweep --designs FILE [--out FILE] [--format csv|jsonl]\n"
+         "                  [--header names|units] [--plot FILE] [--jobs N] [--force]\n"
+         "                  [--shard K/N]\n";
 }
 
 void checkOutputPaths(const SweepOptions& options) {

@@ -18,6 +18,7 @@ struct SweepOptions {
   bool jsonLines = false;  // --format jsonl: one JSON object a design instead of the CSV
   unsigned jobs = 0;       // 0: one per core
   bool force = false;
+  bool unitsHeader = false;    // --header units: P[mW]
   std::optional<Shard> shard;  // --shard K/N: only that share of the designs
 };
 

@@ -146,7 +146,7 @@ std::string SweepPlot::lineScript() const {
   if (single) {
     series.push_back(
         "data using 1:($10==0 && $9==0 ? $7 : NaN) with linespoints pt 7 ps 0.8 "
-        "lc rgb '#1f5fa8' title 'P, single-mode (TEM00)'");
+        "lc rgb '#1f5fa8' title 'P, TEM00'");
   }
   if (multi) {
     series.push_back(

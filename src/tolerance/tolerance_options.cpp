@@ -34,6 +34,9 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   problem.samples = options.samples ? countOption(*options.samples, "--samples", 1, kMostSamples)
                                     : kDefaultSamples;
   problem.normal = options.normal;
+  if (options.minClearance) {
+    problem.minClearance = nonNegativeOption(*options.minClearance, "--min-clearance");
+  }
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.jobs =
       options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();

@@ -12,9 +12,10 @@ namespace hene {
 struct ToleranceOptions {
   std::array<std::optional<std::string>, kInputCount> inputs;      // --D ... --G
   std::array<std::optional<std::string>, kInputCount> tolerances;  // --tol-D ... --tol-G
-  std::optional<std::string> samples, seed, jobs;
+  std::optional<std::string> samples, seed, jobs, minClearance;
   bool normal = false;
   std::optional<std::string> outFile, plotFile;
+  bool unitsHeader = false;  // --header units: P[mW]
 };
 
 inline constexpr std::uint64_t kDefaultSamples = 1000;

@@ -8,157 +8,143 @@
 #include "base/input_error.h"
 #include "batch/sweep_runner.h"
 #include "batch/sweep_values.h"
+#include "design/design_fit.h"
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
 
 namespace hene {
 
+DesignInputs toleranceSample(const ToleranceProblem& problem, std::uint64_t index) {
+  return drawnInputs(problem.nominal, {problem.tolerances, problem.normal, problem.seed}, index);
+}
+
+double sensitivityStep(float value, const InputTolerance& tolerance) {
+  const double half = tolerance.halfWidth(value);
+  if (half > 0) return half;
+  return value == 0 ? 1e-3 : 1e-3 * std::fabs(double(value));
+}
+
+ShareInterval wilsonInterval(std::uint64_t part, std::uint64_t whole) {
+  ShareInterval interval;
+  if (whole == 0) return interval;
+  const double n = double(whole), p = double(part) / n, z = 1.959963984540054;
+  const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+  const double half = z / (1 + z * z / n) * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n));
+  interval.share = p;
+  interval.low = std::max(0.0, centre - half);
+  interval.high = std::min(1.0, centre + half);
+  return interval;
+}
+
 namespace {
 
-// A small generator of its own, so that the draws are the same with every
-// standard library: splitmix64.
-class Draws {
- public:
-  explicit Draws(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // In [0, 1).
-  double uniform() { return double(next() >> 11) * 0x1.0p-53; }
-  // Standard normal, by Box-Muller.
-  double normal() {
-    const double u = 1.0 - uniform();  // (0, 1]
-    const double v = uniform();
-    return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * M_PI * v);
-  }
+// The points of the row across a sensitivity's step, for the dialogue's jumps.
+constexpr int kJumpRow = 17;
 
- private:
-  std::uint64_t state_;
-};
-
-bool lases(const DesignResult& result) { return result.reach.power; }
+// A jump of the dialogue's P along the row: the largest step between
+// neighbours, when it is over 1 % of the nominal power and over three times
+// the middle one (a smooth row has steps alike).
+std::optional<DialogueJump> dialogueJump(const std::vector<DesignResult>& row, int input,
+                                         double nominalP) {
+  std::vector<double> sizes;
+  double largest = 0;
+  std::size_t where = 0;
+  for (std::size_t k = 1; k < row.size(); ++k) {
+    if (!row[k - 1].reach.power || !row[k].reach.power) continue;
+    const double step = double(row[k].state.P) - double(row[k - 1].state.P);
+    sizes.push_back(std::fabs(step));
+    if (std::fabs(step) > std::fabs(largest)) {
+      largest = step;
+      where = k;
+    }
+  }
+  if (where == 0 || !(nominalP > 0)) return std::nullopt;
+  std::nth_element(sizes.begin(), sizes.begin() + std::ptrdiff_t(sizes.size() / 2), sizes.end());
+  const double middle = sizes[sizes.size() / 2];
+  if (std::fabs(largest) <= 0.01 * nominalP || std::fabs(largest) <= 3 * middle) {
+    return std::nullopt;
+  }
+  return DialogueJump{0.5 * (double(row[where - 1].inputs[input]) + row[where].inputs[input]),
+                      largest / nominalP};
+}
 
 }  // namespace
 
-double InputTolerance::halfWidth(float nominal) const {
-  return relative ? amount * std::fabs(double(nominal)) : amount;
-}
-
-InputTolerance parseTolerance(std::string_view text, std::string_view option) {
-  const std::string what = "option " + std::string(option);
-  InputTolerance tolerance;
-  std::string_view number = text;
-  if (!number.empty() && number.back() == '%') {
-    tolerance.relative = true;
-    number.remove_suffix(1);
-  }
-  if (!isDecimalNumber(number)) {
-    throw InputError(what + ": " + quotedInput(text) +
-                     " is no tolerance; write an amount (0.5) or a percentage (3%)");
-  }
-  double value = 0;
-  const bool read =
-      std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc();
-  if (read && !(value >= 0)) {
-    throw InputError(what + ": the tolerance " + std::string(text) + " is below 0");
-  }
-  // Beyond single precision no sample could be typed (and unread it would be 0).
-  if (!read || !(value <= std::numeric_limits<float>::max())) {
-    throw InputError(what + ": the tolerance " + std::string(text) + " is out of range");
-  }
-  tolerance.amount = tolerance.relative ? value / 100 : value;
-  return tolerance;
-}
-
-DesignInputs toleranceSample(const ToleranceProblem& problem, std::uint64_t index) {
-  Draws draws(problem.seed * 0xD1B54A32D192ED03ull + index);
-  DesignInputs inputs = problem.nominal;
-  for (int input = 0; input < kInputCount; ++input) {
-    const double half = problem.tolerances[std::size_t(input)].halfWidth(problem.nominal[input]);
-    double offset = 0;
-    if (problem.normal) {
-      do offset = draws.normal() / 3;
-      while (std::fabs(offset) > 1);
-    } else {
-      offset = 2 * draws.uniform() - 1;
-    }
-    // A zero tolerance leaves the input exactly as it is.
-    if (half > 0) inputs[input] = typedFloat(double(problem.nominal[input]) + offset * half);
-  }
-  return inputs;
-}
-
-double quantile(const std::vector<float>& sorted, double q) {
-  if (sorted.empty()) return 0;
-  const double position = q * double(sorted.size() - 1);
-  const std::size_t low = std::size_t(std::floor(position));
-  const std::size_t high = std::min(low + 1, sorted.size() - 1);
-  const double fraction = position - double(low);
-  return double(sorted[low]) + fraction * (double(sorted[high]) - double(sorted[low]));
-}
-
-double sensitivityStep(float value) { return value == 0 ? 1e-3 : 1e-3 * std::fabs(double(value)); }
-
-SampleOutcome sampleOutcome(const DesignResult& result) {
-  return {lases(result), isSingleMode(result), result.state.P};
+SampleOutcome sampleOutcome(const DesignResult& result, PowerModel model) {
+  const PowerFigures power = powerFigures(result, model);
+  return {clearance(result.inputs), stabilityMargin(result), power.lases, power.single, power.P};
 }
 
 ToleranceSummary toleranceAround(const ToleranceProblem& problem) {
   ToleranceSummary summary;
-  // The nominal design, then both neighbours of each input.
+  // The nominal design, both ends of each input's step, and a row across it.
   std::vector<DesignInputs> around{problem.nominal};
+  std::array<double, kInputCount> steps{};
   for (int input = 0; input < kInputCount; ++input) {
-    const double value = problem.nominal[input], step = sensitivityStep(problem.nominal[input]);
-    DesignInputs below = problem.nominal, above = problem.nominal;
-    below[input] = typedFloat(value - step);
-    above[input] = typedFloat(value + step);
-    around.push_back(below);
-    around.push_back(above);
+    const double value = problem.nominal[input];
+    steps[std::size_t(input)] =
+        sensitivityStep(problem.nominal[input], problem.tolerances[std::size_t(input)]);
+    const double step = steps[std::size_t(input)];
+    for (int k = 0; k < kJumpRow; ++k) {
+      DesignInputs at = problem.nominal;
+      at[input] = typedFloat(value - step + 2 * step * double(k) / (kJumpRow - 1));
+      around.push_back(at);
+    }
   }
   std::vector<DesignResult> aroundResults;
   SweepCallbacks collect;
   collect.result = [&](const DesignResult& result) { aroundResults.push_back(result); };
   runSweep(DesignTable(around), problem.jobs, collect);
   summary.nominal = aroundResults[0];
-  summary.nominalLases = lases(summary.nominal);
-  const SampleTally regime(summary);
+  summary.nominalLases = powerFigures(summary.nominal, problem.model).lases;
+  const SampleTally regime(summary, problem);
   for (int input = 0; input < kInputCount; ++input) {
-    const DesignResult& below = aroundResults[std::size_t(1 + 2 * input)];
-    const DesignResult& above = aroundResults[std::size_t(2 + 2 * input)];
+    const auto first = aroundResults.begin() + 1 + std::ptrdiff_t(input) * kJumpRow;
+    const std::vector<DesignResult> row(first, first + kJumpRow);
+    const DesignResult& below = row.front();
+    const DesignResult& above = row.back();
     InputSensitivity& s = summary.sensitivity[std::size_t(input)];
     s.below = below.inputs[input];
     s.above = above.inputs[input];
-    s.known = regime.inNominalRegime(sampleOutcome(below)) &&
-              regime.inNominalRegime(sampleOutcome(above)) && s.above > s.below;
+    s.step = steps[std::size_t(input)];
+    if (summary.nominalLases) s.jump = dialogueJump(row, input, summary.nominal.state.P);
+    const SampleOutcome outcomeBelow = sampleOutcome(below, problem.model);
+    const SampleOutcome outcomeAbove = sampleOutcome(above, problem.model);
+    s.known = regime.inNominalRegime(outcomeBelow) && regime.inNominalRegime(outcomeAbove) &&
+              s.above > s.below;
     if (!s.known) continue;
-    s.Pbelow = below.state.P;
-    s.Pabove = above.state.P;
-    s.dPdx = (double(s.Pabove) - s.Pbelow) / (double(s.above) - s.below);
+    s.Pbelow = outcomeBelow.P;
+    s.Pabove = outcomeAbove.P;
+    s.dPdx = (s.Pabove - s.Pbelow) / (double(s.above) - s.below);
   }
   return summary;
 }
 
-SampleTally::SampleTally(ToleranceSummary& summary)
-    : summary_(summary), nominalSingle_(isSingleMode(summary.nominal)) {}
+SampleTally::SampleTally(ToleranceSummary& summary, const ToleranceProblem& problem)
+    : summary_(summary),
+      minClearance_(problem.minClearance),
+      nominalSingle_(powerFigures(summary.nominal, problem.model).single) {}
 
 bool SampleTally::inNominalRegime(const SampleOutcome& sample) const {
-  return summary_.nominalLases && sample.lases && sample.singleMode == nominalSingle_;
+  return summary_.nominalLases && sample.lases && sample.single == nominalSingle_;
 }
 
 void SampleTally::add(const SampleOutcome& sample) {
   ++summary_.samples;
-  if (sample.lases) {
-    ++summary_.lasing;
-    summary_.lasingPowers.push_back(sample.P);
-    sum_ += sample.P;
-  }
+  summary_.clearances.push_back(sample.clearance);
+  summary_.margins.push_back(sample.margin);
+  if (sample.clearance < minClearance_) return;
+  ++summary_.built;
+  if (!sample.lases) return;
+  ++summary_.lasing;
+  summary_.lasingPowers.push_back(float(sample.P));
+  sum_ += sample.P;
   if (inNominalRegime(sample)) ++summary_.inNominalRegime;
 }
 
 void SampleTally::finish() {
+  summary_.lasingShare = wilsonInterval(summary_.lasing, summary_.samples);
+  summary_.regimeShare = wilsonInterval(summary_.inNominalRegime, summary_.samples);
   if (summary_.lasing == 0) return;
   std::vector<float> sorted = summary_.lasingPowers;
   std::sort(sorted.begin(), sorted.end());
@@ -173,11 +159,11 @@ void SampleTally::finish() {
 ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
                                    const ToleranceCallbacks& callbacks) {
   ToleranceSummary summary = toleranceAround(problem);
-  SampleTally tally(summary);
+  SampleTally tally(summary, problem);
   std::uint64_t index = 0;
   SweepCallbacks sampled;
   sampled.result = [&](const DesignResult& result) {
-    tally.add(sampleOutcome(result));
+    tally.add(sampleOutcome(result, problem.model));
     if (callbacks.sample) callbacks.sample(index, result);
     ++index;
   };

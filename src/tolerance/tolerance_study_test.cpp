@@ -110,6 +110,52 @@ TEST(ToleranceStudyTest, SensitivityIsTheCentralDifferenceAtTheNominalDesign) {
   EXPECT_DOUBLE_EQ(G.dPdx, (double(G.Pabove) - G.Pbelow) / (double(G.above) - G.below));
 }
 
+TEST(ToleranceStudyTest, TheStepIsTheInputsToleranceAndTheDialoguesJumpsAreFound) {
+  // The dialogue's power has a dip of some 24 % at R1 6.5 of this design:
+  // its mode table has an even count there, and R1 6.49 and 6.51 have not.
+  ToleranceProblem problem;
+  problem.nominal = {0.2f, 6.5f, 9.7f, 50, 60, 1};
+  problem.tolerances[1] = parseTolerance("0.02", "--tol-R1");
+  problem.samples = 10;
+  problem.jobs = 2;
+  const ToleranceSummary summary = runToleranceStudy(problem);
+  const InputSensitivity& R1 = summary.sensitivity[1];
+  EXPECT_EQ(R1.step, 0.02);
+  EXPECT_EQ(R1.below, 6.48f);
+  EXPECT_EQ(R1.above, 6.52f);
+  ASSERT_TRUE(R1.jump);
+  EXPECT_NEAR(R1.jump->at, 6.5, 0.01);
+  EXPECT_LT(R1.jump->share, -0.2);
+  // Without a tolerance: 0.1 % of the value; along G the dip is no jump.
+  EXPECT_DOUBLE_EQ(summary.sensitivity[5].step, 0.001);
+  EXPECT_FALSE(summary.sensitivity[5].jump);
+}
+
+TEST(ToleranceStudyTest, SharesComeWithWilsonsIntervalAndEverySampleItsClearance) {
+  const ShareInterval none = wilsonInterval(0, 20), half = wilsonInterval(50, 100);
+  EXPECT_EQ(none.low, 0);
+  EXPECT_NEAR(none.high, 0.1611, 1e-4);
+  EXPECT_NEAR(half.low, 0.4038, 1e-4);
+  EXPECT_NEAR(half.high, 0.5962, 1e-4);
+  // A tube 0.5 cm shorter than its resonator, drawn +-1 cm: some samples stick out.
+  ToleranceProblem problem = problemAround();
+  problem.nominal.L = 39.4f;
+  problem.tolerances[3] = parseTolerance("1", "--tol-L");
+  const ToleranceSummary summary = runToleranceStudy(problem);
+  ASSERT_EQ(summary.clearances.size(), problem.samples);
+  ASSERT_EQ(summary.margins.size(), problem.samples);
+  std::uint64_t fitting = 0;
+  for (std::uint64_t k = 0; k < problem.samples; ++k) {
+    const DesignInputs sample = toleranceSample(problem, k);
+    EXPECT_EQ(summary.clearances[k], double(sample.Lr) - sample.L);
+    fitting += summary.clearances[k] >= 0;
+  }
+  EXPECT_EQ(summary.built, fitting);
+  EXPECT_GT(fitting, 0u);
+  EXPECT_LT(fitting, problem.samples);
+  EXPECT_LE(summary.lasing, summary.built);
+}
+
 TEST(ToleranceStudyTest, ReadsAmountsAndPercentagesAndRefusesTheRest) {
   EXPECT_DOUBLE_EQ(parseTolerance("3%", "--tol-R1").halfWidth(2), 0.06);
   EXPECT_DOUBLE_EQ(parseTolerance("0.5", "--tol-L").halfWidth(30), 0.5);
