@@ -153,7 +153,7 @@ OptimizePlan optimizePlan(Arguments& arguments, const char* function) {
   try {
     return makeOptimizePlan(options);
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(pythonWords(error.what()));
   }
   (void)function;
 }
@@ -256,7 +256,7 @@ ToleranceProblem toleranceProblem(const py::kwargs& given, bool& keep) {
   try {
     return makeToleranceProblem(options);
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(pythonWords(error.what()));
   }
 }
 
