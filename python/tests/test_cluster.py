@@ -143,7 +143,7 @@ class OnThreads(OnACluster):
             hene.sweep(**GRID, client=self.client, chunk=0)
         with self.assertRaisesRegex(ValueError, "chunk= and wait= go with client="):
             hene.sweep(**GRID, chunk=5)
-        with self.assertRaisesRegex(ValueError, "no --D"):
+        with self.assertRaisesRegex(ValueError, "every input needs a value"):
             hene.sweep(R1=1, client=self.client)
 
 
