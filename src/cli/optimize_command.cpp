@@ -175,7 +175,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     };
     callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
     const OptimizeResult result = optimizeDesign(problem, callbacks);
-    output.finishProgress();
+    output.finishProgress(result.evaluations);
     table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader());
     if (options.unitsHeader) table.text = withUnits(table.text);
     appendCsvRowWith(table.text, result.best.result,
