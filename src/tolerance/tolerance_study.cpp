@@ -98,7 +98,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
   auto isBuilt = [&](const DesignResult& result) {
     return clearance(result.inputs) >= problem.minClearance;
   };
-  auto inNominalRegime = [&](const DesignResult& result, const PowerFigures& power) {
+  auto inNominalRegime = [&](const PowerFigures& power) {
     return summary.nominalLases && power.lases && power.single == nominalPower.single;
   };
   for (int input = 0; input < kInputCount; ++input) {
@@ -112,8 +112,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
     s.step = steps[std::size_t(input)];
     if (summary.nominalLases) s.jump = dialogueJump(row, input, summary.nominal.state.P);
     const PowerFigures powerBelow = powerOf(below), powerAbove = powerOf(above);
-    s.known = inNominalRegime(below, powerBelow) && inNominalRegime(above, powerAbove) &&
-              s.above > s.below;
+    s.known = inNominalRegime(powerBelow) && inNominalRegime(powerAbove) && s.above > s.below;
     if (!s.known) continue;
     s.Pbelow = powerBelow.P;
     s.Pabove = powerAbove.P;
@@ -145,7 +144,7 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
         ++summary.lasing;
         summary.lasingPowers.push_back(float(power.P));
         sum += power.P;
-        if (inNominalRegime(result, power)) ++summary.inNominalRegime;
+        if (inNominalRegime(power)) ++summary.inNominalRegime;
       }
     }
     if (callbacks.sample) callbacks.sample(index, result);
