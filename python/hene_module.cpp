@@ -39,7 +39,7 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   try {
     inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(python::pythonWords(error.what()));
   }
   DesignResult result;
   {
@@ -62,7 +62,7 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
     if (!format) throw InputError("path " + name + ": the file must end in .svg or .png");
     openOutput(file, name);
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(python::pythonWords(error.what()));
   }
   DesignResult result;
   GnuplotOutcome outcome;
@@ -102,7 +102,7 @@ std::unique_ptr<DesignList> designsFromDicts(const py::iterable& rows) {
     try {
       designs.push_back(singleDesignInputs(inputTexts(values, false)));
     } catch (const InputError& error) {
-      throw py::value_error(which + ": " + error.what());
+      throw py::value_error(which + ": " + python::pythonWords(error.what()));
     } catch (const py::type_error& error) {
       throw py::type_error(which + ": " + error.what());
     }
@@ -164,7 +164,7 @@ py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, p
     }
     if (!jobs.is_none()) threads = threadCount(jobs);
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(python::pythonWords(error.what()));
   }
 
   std::vector<DesignResult> results;

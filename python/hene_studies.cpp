@@ -149,7 +149,7 @@ OptimizePlan optimizePlan(Arguments& arguments, const char* function) {
   try {
     return makeOptimizePlan(options);
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(pythonWords(error.what()));
   }
   (void)function;
 }
@@ -252,7 +252,7 @@ py::dict tolerance(const py::kwargs& given) {
   try {
     problem = makeToleranceProblem(options);
   } catch (const InputError& error) {
-    throw py::value_error(error.what());
+    throw py::value_error(pythonWords(error.what()));
   }
   std::vector<DesignResult> drawn;
   ToleranceCallbacks callbacks;

@@ -1,10 +1,14 @@
 #include "python_support.h"
 
+#include <cctype>
+
+#include "base/input_error.h"
 #include "batch/sweep_values.h"
 #include "design/design_fit.h"
 #include "design/design_report.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
+#include "design/input_units.h"
 
 namespace hene::python {
 
@@ -21,6 +25,32 @@ py::object textOrNone(std::string_view text) {
 }
 
 }  // namespace
+
+std::string pythonWords(const std::string& message) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < message.size()) {
+    const std::size_t dashes = message.find("--", at);
+    if (dashes == std::string::npos) break;
+    std::size_t end = dashes + 2;
+    while (end < message.size() &&
+           (std::isalnum(static_cast<unsigned char>(message[end])) || message[end] == '-'))
+      ++end;
+    if (end == dashes + 2) {
+      out.append(message, at, end - at);
+      at = end;
+      continue;
+    }
+    std::size_t lead = dashes;
+    if (lead >= at + 7 && message.compare(lead - 7, 7, "option ") == 0) lead -= 7;
+    out.append(message, at, lead - at);
+    std::string keyword = message.substr(dashes + 2, end - dashes - 2);
+    for (char& c : keyword) c = c == '-' ? '_' : c;
+    out += keyword + "=";
+    at = end;
+  }
+  return out + message.substr(std::min(at, message.size()));
+}
 
 std::string optionName(int input) { return "--" + std::string(kInputNames[std::size_t(input)]); }
 
@@ -40,7 +70,13 @@ void refuseBytes(py::handle value, const std::string& name) {
 // sweep a sequence is a list.
 std::string inputText(py::handle value, int input, bool sequenceAllowed) {
   const std::string name = std::string(kInputNames[std::size_t(input)]);
-  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::str>(value)) {
+    try {
+      return valuesInOwnUnit(value.cast<std::string>(), input);
+    } catch (const InputError& error) {
+      throw InputError("option " + optionName(input) + ": " + error.what());
+    }
+  }
   refuseBytes(value, name);
   if (py::isinstance<py::bool_>(value)) {
     throw py::type_error(name + ": a number or a text, not " + std::string(py::str(value)));

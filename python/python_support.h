@@ -21,6 +21,10 @@ namespace py = pybind11;
 // "--D" ... "--G".
 std::string optionName(int input);
 
+// A message of the command line in Python's words: each option named as its
+// keyword ("option --G: ..." as "G=: ...", "--tol-D" as "tol_D=").
+std::string pythonWords(const std::string& message);
+
 // The text a Python value gives for an input (named in a TypeError): a text
 // as it is, a float as its repr (written so that an answer reads it:
 // batch/answer_text.h), which the command line then reads as a typed answer,

@@ -94,7 +94,8 @@ TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
       {"design " + good + " --G 1,2",
        "hene design: option --G: '1,2' is a list or a range; a design takes one value (hene "
        "sweep runs many)\n"},
-      {"design " + good + " --G 1x", "hene design: option --G: '1x' is not a number\n"},
+      {"design " + good + " --G 1x",
+       "hene design: option --G: unknown unit 'x' in '1x': G takes % (a bare number is in %)\n"},
       {"design " + good + " --G 1 --format xml",
        "hene design: option --format: 'xml' is no format: text, csv or json\n"},
       {"design " + good + " --G 1 --G 2", "hene design: option --G given twice\n"},
@@ -108,6 +109,16 @@ TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), message) << arguments;
     EXPECT_NE(run.err.find("usage: hene "), std::string::npos) << run.err;
   }
+}
+
+TEST(DesignProgram, InputsWithUnitsAreTheNumbersTypedInTheInputsOwnUnits) {
+  const Outcome bare = runHene("sweep --D 0.2 --R1 0.5,2 --R2 5 --L 40 --Lr 20:30:5 --G 1");
+  const Outcome units =
+      runHene("sweep --D 2mm --R1 500mm,2m --R2 500cm --L 0.4m --Lr 20cm:300mm:5cm --G 1%");
+  EXPECT_EQ(units.status, 0) << units.err;
+  EXPECT_EQ(units.out, bare.out);
+  EXPECT_EQ(runHene("design --D 2mm --R1 2 --R2 5 --L 40 --Lr 50 --G 1 --format csv").out,
+            runHene("design --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1 --format csv").out);
 }
 
 TEST(DesignProgram, AFailedWriteIsStatusOneWithTheReason) {

@@ -6,6 +6,7 @@ import csv
 import io
 import json
 import os
+import re
 import signal
 import struct
 import subprocess
@@ -16,6 +17,12 @@ import time
 import unittest
 
 import hene
+
+
+def python_words(message):
+    """A command line's message with each option named as Python's keyword."""
+    return re.sub(r"(?:option )?--([A-Za-z][\w-]*)",
+                  lambda m: m.group(1).replace("-", "_") + "=", message)
 
 HENE = os.environ["HENE_BINARY"]
 SOURCE = os.environ["HENE_SOURCE_DIR"]
@@ -315,7 +322,7 @@ class Studies(CsvComparison):
                 message = done.stderr.splitlines()[0].removeprefix(f"hene {command}: ")
                 with self.assertRaises(ValueError) as raised:
                     function(**inputs)
-                self.assertEqual(str(raised.exception), message)
+                self.assertEqual(str(raised.exception), python_words(message))
 
 
 class BadInput(unittest.TestCase):
@@ -334,7 +341,7 @@ class BadInput(unittest.TestCase):
                 message = done.stderr.splitlines()[0].removeprefix("hene sweep: ")
                 with self.assertRaises(ValueError) as raised:
                     hene.sweep(**inputs)
-                self.assertEqual(str(raised.exception), message)
+                self.assertEqual(str(raised.exception), python_words(message))
 
     def test_the_message_of_a_design(self):
         good = dict(D="0.2", R1="1", R2="1", L="40", Lr="45", G="1")
@@ -346,14 +353,14 @@ class BadInput(unittest.TestCase):
                 message = done.stderr.splitlines()[0].removeprefix("hene design: ")
                 with self.assertRaises(ValueError) as raised:
                     hene.design(**inputs)
-                self.assertEqual(str(raised.exception), message)
+                self.assertEqual(str(raised.exception), python_words(message))
 
     def test_what_python_alone_can_get_wrong(self):
         good = dict(D=0.2, R1=1, R2=1, L=40, Lr=45, G=1)
         for change, error, text in [
-            (dict(D=None), ValueError, "no --D: a design needs every input"),
-            (dict(R2="1,2"), ValueError, "option --R2: '1,2' is a list or a range"),
-            (dict(L=float("inf")), ValueError, "option --L: 'inf' is not a number"),
+            (dict(D=None), ValueError, "no D=: a design needs every input"),
+            (dict(R2="1,2"), ValueError, "R2=: '1,2' is a list or a range"),
+            (dict(L=float("inf")), ValueError, "L=: 'inf' is not a number"),
             (dict(G=True), TypeError, "G: a number or a text, not True"),
             (dict(Lr=[45]), TypeError, "Lr: a number or a text, not list"),
         ]:
@@ -368,7 +375,7 @@ class BadInput(unittest.TestCase):
             with self.assertRaises(ValueError) as raised:
                 hene.sweep(**{**good, **arguments})
             self.assertTrue(str(raised.exception).startswith(text), str(raised.exception))
-        with self.assertRaisesRegex(ValueError, "^design 2: option --D: 'x' is not a number$"):
+        with self.assertRaisesRegex(ValueError, "^design 2: D=: 'x' is not a number$"):
             hene.sweep([good, {**good, "D": "x"}])
         with self.assertRaisesRegex(ValueError, "^design 1: unknown input 'd'$"):
             hene.sweep([{"d": 1}])
@@ -385,8 +392,8 @@ class PythonValues(unittest.TestCase):
     def test_a_design_dict_without_an_input_or_of_a_wrong_type_is_named(self):
         without_g = {k: v for k, v in self.GOOD.items() if k != "G"}
         for designs, error, text in [
-            ([without_g], ValueError, "design 1: no --G: a design needs every input"),
-            ([self.GOOD, {}], ValueError, "design 2: no --D: a design needs every input"),
+            ([without_g], ValueError, "design 1: no G=: a design needs every input"),
+            ([self.GOOD, {}], ValueError, "design 2: no D=: a design needs every input"),
             ([self.GOOD, {**self.GOOD, "G": [1]}], TypeError,
              "design 2: G: a number or a text, not list"),
             ([self.GOOD, {**self.GOOD, "Lr": None, "x": 1}], ValueError,
@@ -422,7 +429,7 @@ class PythonValues(unittest.TestCase):
                                  f"jobs: '{jobs}' is no number of threads (1 to 4096)")
                 for function, inputs in [(hene.optimize, {**self.GOOD, "R1": (0.5, 5)}),
                                          (hene.tolerance, self.GOOD)]:
-                    with self.assertRaisesRegex(ValueError, "--jobs"):
+                    with self.assertRaisesRegex(ValueError, "^jobs=: "):
                         function(**inputs, jobs=jobs)
 
     def test_any_finite_float_is_its_repr_typed_in_full(self):
@@ -436,7 +443,7 @@ class PythonValues(unittest.TestCase):
                          [hene.design(**{**self.GOOD, "G": g}) for g in gains])
         # Beyond single precision, as on the command line.
         for G in (1e308, -3.5e38):
-            with self.assertRaisesRegex(ValueError, "^option --G: .* is beyond single precision$"):
+            with self.assertRaisesRegex(ValueError, "^G=: .* is beyond single precision$"):
                 hene.design(**{**self.GOOD, "G": G})
         self.assertIn("repr", hene.__doc__)
 

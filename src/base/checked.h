@@ -10,8 +10,6 @@
 
 namespace hene {
 
-using Where = Place;
-
 // Rounds to single precision as a stored quantity does. Beyond the float range
 // (or an overflowed double) is fault 6; an invalid result (NaN) is fault 5.
 // Inline with the next one: they stand in almost every formula, and a call

@@ -24,6 +24,9 @@ struct Place {
   int number;
 };
 
+// What every operation that can fault takes: the place of its statement.
+using Where = Place;
+
 // The places of one source file. Each file that raises faults declares its
 // number once (unique in the program; the README lists them) and labels each
 // operation that can fault with a number of its own (unique in the file):

@@ -1,6 +1,8 @@
 #include "cli/input_cli.h"
 
+#include "base/input_error.h"
 #include "cli/command_line.h"
+#include "design/input_units.h"
 
 namespace hene {
 
@@ -10,8 +12,16 @@ void addInputOptions(CLI::App& command, const std::string& valueName,
                      std::array<std::optional<std::string>, kInputCount>& texts,
                      const std::function<std::string(int input)>& help) {
   for (int input = 0; input < kInputCount; ++input) {
+    std::optional<std::string>& text = texts[std::size_t(input)];
     addTextOption(command, "--" + std::string(kInputNames[std::size_t(input)]), valueName,
-                  help(input), texts[std::size_t(input)]);
+                  help(input), [&text, input](const std::string& given) {
+                    try {
+                      text = valuesInOwnUnit(given, input);
+                    } catch (const InputError& error) {
+                      return std::string(error.what());
+                    }
+                    return std::string();
+                  });
   }
 }
 

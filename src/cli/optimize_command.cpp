@@ -1,9 +1,9 @@
 #include "cli/optimize_command.h"
 
-#include <charconv>
 #include <optional>
 
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
 #include "batch/output_paths.h"
@@ -15,11 +15,6 @@
 namespace hene {
 
 namespace {
-
-std::string number(double value) {
-  char text[64];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // The front as a table (each point's design) and the data of its plot.
 struct FrontTable {
@@ -37,10 +32,10 @@ FrontTable frontTable(const OptimizePlan& plan, const std::vector<FrontPoint>& p
                      "," + std::to_string(result.evaluations) + "," +
                          std::to_string(plan.problem.seed) + judgedCells(result.best) +
                          agreementCell(result) + "," + std::to_string(k + 1) + "," +
-                         number(points[k].bound));
+                         shortest(points[k].bound));
     if (result.found) {
-      out.plotData +=
-          number(tradeOffValue(front.axis, result.best)) + ' ' + number(result.best.power.P) + '\n';
+      out.plotData += shortest(tradeOffValue(front.axis, result.best)) + ' ' +
+                      shortest(result.best.power.P) + '\n';
     }
   }
   return out;
@@ -176,12 +171,12 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
         best = score.value;
       }
       if (anyFeasible && plotFile) {
-        plotData += std::to_string(evaluation.number) + ' ' + number(best) + '\n';
+        plotData += std::to_string(evaluation.number) + ' ' + shortest(best) + '\n';
       }
     };
     callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
     const OptimizeResult result = optimizeDesign(problem, callbacks);
-    output.finishProgress();
+    output.finishProgress(result.evaluations);
     table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader());
     if (options.unitsHeader) table.text = withUnits(table.text);
     appendCsvRowWith(table.text, result.best.result,

@@ -99,7 +99,8 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
   addInputOptions(*sweep, "V", options->inputs);
   addTextOption(*sweep, "--designs", "FILE",
                 "the designs from a CSV file with the columns D,R1,R2,L,Lr,G\n"
-                "(a header line, then one design per line; - is standard input)",
+                "(a header line, then one design per line; - is standard input);\n"
+                "other columns are read past: any table hene wrote reads back",
                 options->designsFile);
   addTextOption(*sweep, "--out", "FILE", "the table goes to FILE instead of standard output",
                 options->outFile);

@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -32,7 +33,7 @@ namespace {
 
 constexpr std::uint64_t kMaxDesignsUnforced = 10'000'000;
 
-std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options) {
+std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options, unsigned jobs) {
   bool anyInput = false;
   for (const auto& input : options.inputs) anyInput = anyInput || input.has_value();
   if (options.designsFile) {
@@ -47,7 +48,7 @@ std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options) {
     const std::string name = path == "-" ? "standard input" : path;
     auto table = [&] {
       try {
-        return readDesignsFile(in, name);
+        return readDesignsFile(in, name, kMaxDesignsInFile, std::min(jobs, availableCores()));
       } catch (...) {
         if (fd != 0) ::close(fd);
         throw;
@@ -83,7 +84,8 @@ struct Plan {
 
 Plan makePlan(const SweepOptions& options) {
   Plan plan;
-  plan.whole = makeDesigns(options);
+  plan.jobs = options.jobs != 0 ? options.jobs : availableCores();
+  plan.whole = makeDesigns(options, plan.jobs);
   if (plan.whole->size() == 0) throw InputError("no designs to run");
   if (plan.whole->size() == UINT64_MAX) throw InputError("more designs than can be counted");
   // A share beyond the last design is empty: its table has the header only.
@@ -110,7 +112,6 @@ Plan makePlan(const SweepOptions& options) {
                        std::to_string(plan.swept.size()));
     }
   }
-  plan.jobs = options.jobs != 0 ? options.jobs : availableCores();
   return plan;
 }
 
@@ -133,7 +134,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
 
   std::optional<SweepPlot> plot;
   if (plan.plotFormat) plot.emplace(plan.swept);
-  output.startProgress(plan.designs->size());
+  output.startProgress(plan.designs->size(), !tableFile);
 
   RowOutput table(tableFile, streams.out);
   if (!options.jsonLines)

@@ -35,9 +35,6 @@ class Cell {
 
 class Console {
  public:
-  // Every operation that can fault takes the place of its statement.
-  using Where = Place;
-
   Console(Terminal& terminal, PrinterPort& printer) : terminal_(terminal), printer_(printer) {}
 
   void clearScreen();

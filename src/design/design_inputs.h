@@ -38,6 +38,21 @@ inline constexpr std::array<InputRow, 6> kInputs = {{
 
 inline constexpr int kInputCount = int(kInputs.size());
 
+// The units a value may be given in: each a power of ten of its quantity's
+// base unit. An input takes the units of the quantity of its own unit above.
+struct UnitRow {
+  std::string_view name;      // as written after the number: "mm"
+  std::string_view quantity;  // "length"
+  int powerOfTen;             // of the base unit: mm is 10^-3 m
+};
+
+inline constexpr std::array<UnitRow, 4> kUnits = {{
+    {"mm", "length", -3},
+    {"cm", "length", -2},
+    {"m", "length", 0},
+    {"%", "share", -2},
+}};
+
 // The option and column names, in input order.
 inline constexpr std::array<std::string_view, kInputCount> kInputNames = [] {
   std::array<std::string_view, kInputCount> names{};

@@ -226,6 +226,10 @@ std::string stopReason(const DesignResult& result) {
              kAnotherTry;
     case DesignVerdict::Unsettled:
       return std::string("the intensities of the longitudinal modes did not settle") + kAnotherTry;
+    case DesignVerdict::NoPower:
+      return "the power stage gives " + quote("P", s.P, "mW") +
+             ": a design of no output power does not lase; smaller parasitic losses G or "
+             "another resonator may do";
     case DesignVerdict::Fault:
       return "arithmetic fault " + std::to_string(result.fault) + " (" +
              std::string(faultMeaning(result.fault)) + ") in the " +
@@ -264,7 +268,9 @@ std::string designReport(const DesignResult& result, const NumberStyle& style) {
   for (std::size_t i = 0; i < std::size(kStages); ++i) {
     const DesignStage stage = kStages[i];
     const bool stopsHere = !accepted && stage == stop;
-    const bool reached = accepted || int(stage) <= int(stop);
+    // A design of no power keeps the electrics' figures past its verdict's stage.
+    const bool reached = accepted || int(stage) <= int(stop) ||
+                         (stage == DesignStage::Electrics && result.reach.electrics);
     out += '\n' + stageHeading(stage, result, stopsHere, reached) + '\n';
     if (!reached) continue;
     for (const ValueLine& value : lines[i]) {

@@ -6,11 +6,12 @@
 #include "power/coupling_scan.h"
 #include "power/line_shape.h"
 #include "power/power_observer.h"
+#include "stage/power_physics.h"
 
 namespace hene {
 
 double offsetMHz(double normalisedOffset) {
-  return normalisedOffset * dopplerWidthHz / (2 * std::sqrt(std::log(2.0))) / 1e6;
+  return normalisedOffset * power_physics::dopplerWidth / (2 * std::sqrt(std::log(2.0))) / 1e6;
 }
 
 std::optional<double> unsaturatedGain(const GainLine& line, float x) {

@@ -29,6 +29,7 @@ enum class DesignVerdict {
   NegativeLoss,
   TooManyModes,
   Unsettled,
+  NoPower,
   Fault,
 };
 
@@ -84,6 +85,9 @@ inline constexpr auto kRows = std::to_array<VerdictRow>({
     {TooManyModes, "too many modes", Power, C::NotComputed, none, P::TooManyModes},
     // the mode intensities did not settle
     {Unsettled, "modes unsettled", Power, C::NotComputed, none, P::Unsettled},
+    // the power stage's results give no output power (P <= 0): it does not
+    // lase, though the dialogue shows its figures and goes on to the electrics
+    {NoPower, "no power", Power, C::NotLasing, none, none},
     // an arithmetic fault ended the calculation
     {Fault, "fault", Electrics, C::NotComputed, none, none},
 });

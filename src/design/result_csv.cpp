@@ -38,7 +38,7 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   cell(out, s.loss00, reach.loss00);
   cell(out, s.loss01, reach.results);
   out.push_back(',');
-  if (reach.power) out.append(isMultimode(s) ? "multimode" : "single-mode");
+  out.append(regimeName(result));
   for (const float value : {s.P, s.T2, s.N}) cell(out, value, reach.power);
   for (const float value : {s.Utr, s.Pn, s.efficiency}) cell(out, value, reach.electrics);
   out.push_back(',');

@@ -95,14 +95,14 @@ std::optional<Quantity> quantityNamed(std::string_view name, bool maximized) {
   return std::nullopt;
 }
 
-std::optional<RegimeWanted> regimeNamed(std::string_view name) {
+std::optional<RegimeWanted> regimeWantedNamed(std::string_view name) {
   if (name == "any") return RegimeWanted::Any;
   if (name == "single") return RegimeWanted::Single;
   if (name == "multi") return RegimeWanted::Multi;
   return std::nullopt;
 }
 
-std::string_view regimeName(RegimeWanted regime) {
+std::string_view regimeWantedName(RegimeWanted regime) {
   switch (regime) {
     case RegimeWanted::Single:
       return "single";

@@ -77,8 +77,9 @@ struct DesignConstraints {
 
 // From the option words; empty for an unknown word.
 std::optional<Quantity> quantityNamed(std::string_view name, bool maximized);
-std::optional<RegimeWanted> regimeNamed(std::string_view name);
-std::string_view regimeName(RegimeWanted regime);
+std::optional<RegimeWanted> regimeWantedNamed(std::string_view name);
+// "single", "multi" or "any", the words of --regime.
+std::string_view regimeWantedName(RegimeWanted regime);
 
 // True when the design lased in the single-mode (TEM00 only) regime of the
 // dialogue's model; only meaningful for a design that reached its power results.

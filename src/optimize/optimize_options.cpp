@@ -96,7 +96,7 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   }
   DesignConstraints& constraints = problem.constraints;
   if (options.regime) {
-    const auto regime = regimeNamed(*options.regime);
+    const auto regime = regimeWantedNamed(*options.regime);
     if (!regime) {
       throw InputError("option --regime: " + quotedInput(*options.regime) +
                        " is unknown; it takes single, multi or any");

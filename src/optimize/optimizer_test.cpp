@@ -58,7 +58,7 @@ OptimizeProblem problemOver(InputBox inputs, std::uint64_t evaluations) {
 TEST(OptimizerTest, FindsAtLeastTheBestOfADenseSweepInAFractionOfItsDesigns) {
   // 5346 designs in the grid, 300 evaluations for the search.
   for (const RegimeWanted regime : {RegimeWanted::Any, RegimeWanted::Single}) {
-    SCOPED_TRACE(std::string(regimeName(regime)));
+    SCOPED_TRACE(std::string(regimeWantedName(regime)));
     OptimizeProblem problem = problemOver(boreAndLength(), 300);
     problem.constraints.regime = regime;
     const double swept = bestOfSweep(boreAndLengthGrid(), Quantity::P, problem.constraints);

@@ -4,6 +4,7 @@
 #include "power/line_shape.h"
 #include "power/power_work.h"
 #include "stage/design_state.h"
+#include "stage/power_physics.h"
 
 namespace hene {
 
@@ -11,10 +12,9 @@ constexpr FaultPlaces place{43};  // this file's number in the fault report (REA
 
 namespace {
 
-constexpr double homogeneousWidthPerMmHg = 160000000.0;  // Hz
-constexpr double speedOfLight = 30000000000.0;           // cm/s
+namespace physics = power_physics;
 
-double sqrtLn2() { return power(ln(2.0, place(2)), 0.5, place(1)); }
+double sqrtLn2() { return physics::sqrtLn2(place(2), place(1)); }
 
 float bestTransmission(const PowerWork& work, const DesignState& state) {
   if (work.scanState == 2) return store(double(state.T2) - double(work.t2Step) / 2, place(3));
@@ -22,9 +22,9 @@ float bestTransmission(const PowerWork& work, const DesignState& state) {
 }
 
 void completeScan(PowerWork& work, DesignState& state) {
-  const double boreArea = (double(state.D) * state.D * 3.14) / 4;
+  const double boreArea = physics::boreCrossSection(state.D);
   if (boreArea < double(state.modeArea)) state.modeArea = store(boreArea, place(5));
-  state.P = store(((double(work.saturationIntensity) * work.bestPower) * state.modeArea) * 1000,
+  state.P = store(physics::outputPowerMw(work.saturationIntensity, work.bestPower, state.modeArea),
                   place(6));
   // Each counted entry of the lower half stands for itself and its mirror.
   int counted = 0;
@@ -37,21 +37,20 @@ void completeScan(PowerWork& work, DesignState& state) {
 }  // namespace
 
 void setLosses(PowerWork& work, const DesignState& state) {
-  work.saturationIntensity = store(((double(state.p) * 0.5) + 6.7) * state.p, place(8));
-  work.cavityLoss = store((double(state.G) / 100) + state.loss00, place(9));
+  work.saturationIntensity = store(physics::saturationIntensity(state.p), place(8));
+  work.cavityLoss = store(physics::tem00CavityLoss(state.G, state.loss00), place(9));
 }
 
 void setLineConstants(PowerWork& work, DesignState& state) {
-  const float homogeneousWidth = store(double(state.p) * homogeneousWidthPerMmHg, place(10));
-  const float dopplerWidthStored = store(dopplerWidthHz, place(11));
+  const float homogeneousWidth = store(physics::homogeneousWidth(state.p), place(10));
+  const float dopplerWidth = store(physics::dopplerWidth, place(11));
   work.voigtA =
-      store(sqrtLn2() * divide(homogeneousWidth, dopplerWidthStored, place(13)), place(12));
+      store(physics::voigtA(homogeneousWidth, dopplerWidth, sqrtLn2(), place(13)), place(12));
   work.grid = makeIntegrationGrid(work.voigtA);
   work.modeSpacing = store(
-      divide(divide(speedOfLight, state.Lr, place(16)), dopplerWidthStored, place(15)) * sqrtLn2(),
-      place(14));
+      physics::modeSpacing(state.Lr, dopplerWidth, sqrtLn2(), place(16), place(15)), place(14));
   work.gainNorm = store(divide(state.Kmax, lineShapeSum(work.grid, 0.0f), place(18)), place(17));
-  work.roundTripGain = store((double(state.Kmax) * 2) * state.L, place(19));
+  work.roundTripGain = store(physics::roundTripGain(state.Kmax, state.L), place(19));
   state.modeFactor = 1;
 }
 
@@ -65,7 +64,7 @@ bool startScan(PowerWork& work, DesignState& state) {
   state.T2 = store(lowering * homogeneousOptimum, place(23));
   work.t2Step = store(double(state.T2) / 5, place(24));
   if (state.T2 < 0) return false;
-  if (isMultimode(state)) state.modeArea = store(1.5 * 1.5 * state.modeArea, place(25));
+  if (isMultimode(state)) state.modeArea = store(physics::multimodeArea(state.modeArea), place(25));
   return true;
 }
 

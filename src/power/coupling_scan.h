@@ -6,10 +6,6 @@
 
 namespace hene {
 
-// The Doppler width of the line (full width at half maximum): the unit of its
-// normalised offsets x = 2 sqrt(ln 2) (nu - nu0) / dopplerWidthHz.
-inline constexpr double dopplerWidthHz = 1500000000.0;
-
 struct DesignState;
 struct PowerWork;
 class PowerObserver;

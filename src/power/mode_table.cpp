@@ -8,6 +8,7 @@
 #include "power/power_observer.h"
 #include "power/power_work.h"
 #include "stage/design_state.h"
+#include "stage/power_physics.h"
 
 namespace hene {
 
@@ -134,7 +135,7 @@ TransmissionOutcome dropAll(PowerWork& work, const DesignState& state, float T2,
 TransmissionOutcome evaluateTransmission(PowerWork& work, const DesignState& state, float T2,
                                          PowerObserver& observer) {
   work.thresholdGain =
-      store(divide(double(T2) + work.cavityLoss, double(state.L) * 2, place(12)), place(11));
+      store(power_physics::thresholdGain(T2, work.cavityLoss, state.L, place(12)), place(11));
   if (!work.tableBuilt) buildTable(work);
 
   for (int k = work.firstActive; k <= work.lastEntry; ++k) {

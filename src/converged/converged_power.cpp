@@ -1,0 +1,86 @@
+#include "converged/converged_power.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/checked.h"
+#include "converged/coupling_optimum.h"
+#include "converged/mode_drift.h"
+#include "stage/design_state.h"
+#include "stage/power_physics.h"
+
+namespace hene {
+
+constexpr FaultPlaces place{46};  // this file's number in the fault report (README)
+
+namespace {
+
+namespace physics = power_physics;
+
+LineConstants lineConstants(const DesignState& state) {
+  LineConstants line;
+  const double sqrtLn2 = physics::sqrtLn2(place(1), place(2));
+  const double voigtA =
+      physics::voigtA(physics::homogeneousWidth(state.p), physics::dopplerWidth, sqrtLn2, place(3));
+  line.rule = makeLineRule(voigtA);
+  line.saturationIntensity = physics::saturationIntensity(state.p);
+  line.gainNorm = divide(state.Kmax, lineIntegral(line.rule, 0.0), place(4));
+  // The comb is the same seen from either side of the centre.
+  line.spacing =
+      std::fabs(physics::modeSpacing(state.Lr, physics::dopplerWidth, sqrtLn2, place(5), place(6)));
+  line.roundTripGain = physics::roundTripGain(state.Kmax, state.L);
+  line.L = state.L;
+  return line;
+}
+
+bool multimodeAt(const DesignState& state, double T2) {
+  const double ratio00 = physics::gainToLossRatio(
+      state.Kmax, state.L, physics::totalLoss(state.G, state.loss00, T2), place(7));
+  const double ratio01 = physics::gainToLossRatio(
+      state.Kmax, state.L, physics::totalLoss(state.G, state.loss01, T2), place(8));
+  return physics::multimodeRegime(physics::regimeThreshold(ratio00, place(9), place(10)), ratio01);
+}
+
+}  // namespace
+
+ConvergedPower convergedPower(const DesignState& state) {
+  ConvergedPower result;
+  const LineConstants line = lineConstants(state);
+  const double bore = physics::boreCrossSection(state.D);
+  PowerAtCoupling power;
+
+  Cavity cavity{physics::tem00CavityLoss(state.G, state.loss00),
+                std::min(double(state.modeArea), bore)};
+  CouplingOptimum optimum = optimumCoupling(line, cavity, power);
+  if (optimum.outcome != ConvergedVerdict::Lasing) {
+    result.verdict = optimum.outcome;
+    return result;
+  }
+  // Decided once, at the TEM00 optimum; the multimode run and the drift keep it.
+  result.multimode = multimodeAt(state, optimum.T2);
+  if (result.multimode) {
+    cavity = Cavity{physics::multimodeCavityLoss(state.G, state.loss00, state.loss01),
+                    std::min(physics::multimodeArea(state.modeArea), bore)};
+    optimum = optimumCoupling(line, cavity, power);
+    if (optimum.outcome != ConvergedVerdict::Lasing) {
+      result.verdict = optimum.outcome;
+      return result;
+    }
+  }
+  result.P = optimum.point.P;
+  result.T2 = optimum.T2;
+  result.N = optimum.point.N;
+
+  const DriftBand band =
+      driftBand(line, cavity, optimum.T2, optimum.point.P, optimum.comb, optimum.J, power);
+  if (band.outcome != ConvergedVerdict::Lasing) {
+    result.verdict = band.outcome;
+    return result;
+  }
+  result.driftMin = band.min;
+  result.driftMean = band.mean;
+  result.driftMax = band.max;
+  return result;
+}
+
+}  // namespace hene

@@ -1,0 +1,28 @@
+#pragma once
+// The converged model of the output power: the physics of the dialogue's power
+// stage (its line, its threshold, its regime test and areas) with the numerics
+// converged, in double precision. The line integrals to a relative 1e-10, the
+// steady state of the modes exactly, the candidates found afresh at every
+// coupling and phase, and the optimum coupling searched to 1e-7 of its range.
+
+#include "converged/converged_verdict.h"
+
+namespace hene {
+
+struct DesignState;
+
+struct ConvergedPower {
+  ConvergedVerdict verdict = ConvergedVerdict::Lasing;
+  bool multimode = false;  // the regime, decided at the TEM00 optimum
+  double P = 0;            // mW, at the optimum coupling, a mode on the line centre
+  double T2 = 0;           // the optimum coupling, fraction
+  int N = 0;               // modes that oscillate there
+  // The power as the comb drifts under the line, the coupling and the regime held.
+  double driftMin = 0, driftMean = 0, driftMax = 0;  // mW
+};
+
+// Reads p, Kmax, L, Lr, D, loss00, loss01, modeArea (as the resonator stage
+// leaves it) and G. A fault goes through the checked helpers.
+ConvergedPower convergedPower(const DesignState& state);
+
+}  // namespace hene
