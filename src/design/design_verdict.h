@@ -35,6 +35,26 @@ enum class DesignVerdict {
 
 enum class DesignStage { Discharge, Resonator, Power, Electrics };
 
+struct StageRow {
+  DesignStage stage;
+  std::string_view name;  // in the outputs; the text report's heading is it capitalised
+};
+
+// Every stage, in the order a design runs through them.
+inline constexpr auto kStages = std::to_array<StageRow>({
+    {DesignStage::Discharge, "discharge"},
+    {DesignStage::Resonator, "resonator"},
+    {DesignStage::Power, "power"},
+    {DesignStage::Electrics, "electrics"},
+});
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kStages.size(); ++i)
+        if (kStages[i].stage != DesignStage(i)) return false;
+      return true;
+    }(),
+    "one row per stage, in the order of the enumeration");
+
 // How a sweep's plot shows a design that did not reach the power results; the
 // number is the category column of the plot's data.
 enum class PlotCategory { Lasing, Unstable, Rejected, NotLasing, NotComputed };
@@ -114,7 +134,6 @@ DesignVerdict verdictOf(ResonatorVerdict rejection);
 // The verdict of the power stage's stop; Accepted for its results.
 DesignVerdict verdictOf(PowerStop stop);
 
-// "discharge", "resonator", "power", "electrics".
-std::string_view stageName(DesignStage stage);
+constexpr std::string_view stageName(DesignStage stage) { return kStages[std::size_t(stage)].name; }
 
 }  // namespace hene
