@@ -43,12 +43,7 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   } catch (const InputError& error) {
     throw py::value_error(python::pythonWords(error.what()));
   }
-  DesignResult result;
-  {
-    py::gil_scoped_release released;
-    result = runDesign(inputs);
-  }
-  return resultDict(result);
+  return resultDict(python::withoutGil([&] { return runDesign(inputs); }));
 }
 
 py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
@@ -67,18 +62,16 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
     throw py::value_error(python::pythonWords(error.what()));
   }
   DesignResult result;
-  GnuplotOutcome outcome;
-  {
-    py::gil_scoped_release released;
+  const GnuplotOutcome outcome = python::withoutGil([&] {
     DesignTrace trace;
     result = runDesign(inputs, &trace);
     const DesignSheet sheet(result, trace);
-    outcome = runGnuplot(
+    return runGnuplot(
         [&](const std::string& dataName, const std::string& pictureName) {
           return sheet.scriptText(dataName, pictureName, *format);
         },
         sheet.dataText(), *file);
-  }
+  });
   if (!outcome.ok) throw std::runtime_error("no sheet: " + outcome.message);
   return resultDict(result);
 }
@@ -157,16 +150,7 @@ SweepPlan pythonSweepPlan(py::object designs, const std::array<py::object, kInpu
 // Runs the designs without the GIL; Ctrl-C raises KeyboardInterrupt.
 void runReleased(const DesignList& designs, unsigned threads, SweepCallbacks& callbacks) {
   callbacks.progress = [](std::uint64_t) { python::throwIfInterrupted(); };
-  bool interrupted = false;
-  {
-    py::gil_scoped_release released;
-    try {
-      runSweep(designs, threads, callbacks);
-    } catch (const python::Interrupted&) {
-      interrupted = true;
-    }
-  }
-  if (interrupted) throw py::error_already_set();
+  python::withoutGil([&] { runSweep(designs, threads, callbacks); });
 }
 
 // The sweep, or with part=(begin, end) its designs begin ... end-1 (a chunk

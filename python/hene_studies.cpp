@@ -110,22 +110,6 @@ py::dict evaluationDict(const Evaluation& evaluation) {
   return dict;
 }
 
-template <typename Run>
-auto withoutGil(Run run) {
-  bool interrupted = false;
-  decltype(run()) result{};
-  {
-    py::gil_scoped_release released;
-    try {
-      result = run();
-    } catch (const Interrupted&) {
-      interrupted = true;
-    }
-  }
-  if (interrupted) throw py::error_already_set();
-  return result;
-}
-
 OptimizePlan optimizePlan(Arguments& arguments, const char* function) {
   OptimizeOptions options;
   for (int input = 0; input < kInputCount; ++input) {
@@ -368,10 +352,7 @@ py::tuple toleranceSamples(std::uint64_t begin, std::uint64_t end, const py::kwa
     if (keep) kept.push_back(result);
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  withoutGil([&] {
-    runSweep(part, problem.jobs, callbacks);
-    return true;
-  });
+  withoutGil([&] { runSweep(part, problem.jobs, callbacks); });
   return py::make_tuple(py::bytes(packed), keep ? py::object(resultList(kept)) : py::none());
 }
 
