@@ -21,6 +21,7 @@
 #include "design/design_trace.h"
 #include "design/design_values.h"
 #include "design/result_csv.h"
+#include "docstrings.h"
 #include "files/replacing_file.h"
 #include "files/signal_cleanup.h"
 #include "hene_studies.h"
@@ -225,6 +226,9 @@ class OutputFile {
 
 PYBIND11_MODULE(_core, module) {
   using namespace hene;
+  // The docstrings are the package's own, without a signature put before them.
+  py::options options;
+  options.disable_function_signatures();
   module.doc() = "hene's designs: the computation of the command line, for Python";
   module.attr("__version__") = HENE_VERSION;
   module.attr("schema_version") = kJsonSchemaVersion;
@@ -240,12 +244,12 @@ PYBIND11_MODULE(_core, module) {
   module.attr("units") = units;
   module.attr("keys") = py::tuple(keys);
 
-  module.def("design", &design, py::arg("D") = py::none(), py::arg("R1") = py::none(),
-             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
-             py::arg("G") = py::none());
-  module.def("design_sheet", &designSheet, py::arg("D") = py::none(), py::arg("R1") = py::none(),
-             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
-             py::arg("G") = py::none(), py::arg("path") = py::none());
+  module.def("design", &design, python::kDesignDoc, py::arg("D") = py::none(),
+             py::arg("R1") = py::none(), py::arg("R2") = py::none(), py::arg("L") = py::none(),
+             py::arg("Lr") = py::none(), py::arg("G") = py::none());
+  module.def("design_sheet", &designSheet, python::kDesignSheetDoc, py::arg("D") = py::none(),
+             py::arg("R1") = py::none(), py::arg("R2") = py::none(), py::arg("L") = py::none(),
+             py::arg("Lr") = py::none(), py::arg("G") = py::none(), py::arg("path") = py::none());
   module.def("sweep", &sweep, py::arg("designs") = py::none(), py::kw_only(),
              py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
              py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),

@@ -14,6 +14,7 @@
 #include "batch/sweep_runner.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
+#include "docstrings.h"
 #include "optimize/optimize_options.h"
 #include "optimize/optimizer.h"
 #include "optimize/trade_off.h"
@@ -396,8 +397,8 @@ class ToleranceStudy {
 }  // namespace
 
 void addStudies(py::module_& module) {
-  module.def("optimize", &optimize);
-  module.def("front", &front);
+  module.def("optimize", &optimize, kOptimizeDoc);
+  module.def("front", &front, kFrontDoc);
   module.def("tolerance", &tolerance);
   module.def("tolerance_samples", &toleranceSamples);
   py::class_<ToleranceStudy>(module, "ToleranceStudy")
