@@ -1,5 +1,6 @@
 // hene: start-up from the command line. The program itself is runProgram.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -123,6 +124,14 @@ int runDialogue(DialogueOptions options) {
   return runInteractive(*printer);
 }
 
+// Whether both descriptors are on one terminal device.
+bool sameTerminal(int a, int b) {
+  struct stat first {
+  }, second{};
+  return ::isatty(a) && ::isatty(b) && ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 &&
+         first.st_rdev == second.st_rdev;
+}
+
 int run(const std::vector<std::string>& arguments) {
   CLI::App program;
   DialogueOptions dialogue;
@@ -133,7 +142,8 @@ int run(const std::vector<std::string>& arguments) {
   hene::addOptimizeCommand(program, chosen);
   hene::addToleranceCommand(program, chosen);
   hene::addMergeShardsCommand(program, chosen);
-  const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0};
+  const hene::CommandStreams streams{std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0,
+                                     sameTerminal(STDOUT_FILENO, STDERR_FILENO)};
   if (const std::optional<int> status = hene::parseCommandLine(program, arguments, streams))
     return *status;
   if (chosen) return chosen(streams);

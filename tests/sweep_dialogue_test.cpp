@@ -86,6 +86,8 @@ const std::vector<Design> kDesigns = {
     {"0.2", "1", "2", "50", "60", "-300"},
     {"0.5", "10", "10", "500", "600", "0"},
     {"1", "10", "10", "500", "600", "0"},
+    // power results of P 0: the dialogue goes on to its end
+    {"0.1", "0.5", "0.5", "20", "25", "17.4"},
     // faults
     {"0", "1", "2", "50", "60", "1"},
     {"0.2", "0", "2", "50", "60", "1"},
@@ -120,13 +122,21 @@ const std::map<DesignVerdict, std::string_view> kLastWords = {
     {DesignVerdict::Fault, "Ошибка"},
 };
 
+// Whether the dialogue runs to its final menu for the design.
+bool runsThrough(const DesignResult& sweep) {
+  return sweep.verdict == DesignVerdict::Accepted || sweep.verdict == DesignVerdict::NoPower;
+}
+
 // The keys of the dialogue up to the screen where the verdict stops it: the
 // title, D, the discharge results, the four resonator inputs, the resonator
 // results, G, 1 at the regime question, the power results and the final menu.
-std::string keysFor(const Design& design, DesignVerdict verdict) {
+std::string keysFor(const Design& design, const DesignResult& sweep) {
   auto line = [](const char* text) { return std::string(text) + "\n"; };
-  // A fault's row names the electrics: it may strike anywhere, and the keys go on to the end.
-  const DesignStage stop = verdictRow(verdict).stage;
+  // A fault's row names the electrics: it may strike anywhere, and the keys go
+  // on to the end; so they do for a design of no power, which the dialogue
+  // takes through the electrics.
+  const DesignStage stop =
+      runsThrough(sweep) ? DesignStage::Electrics : verdictRow(sweep.verdict).stage;
   std::string keys = "\n" + line(design.D);
   if (stop == DesignStage::Discharge) return keys;
   keys += "\n" + line(design.R1) + line(design.R2) + line(design.L) + line(design.Lr);
@@ -161,7 +171,7 @@ DesignInputs inputsOf(const Design& design) {
 // Runs the dialogue on the design's typed answers and checks it against the
 // sweep's result; returns the dialogue's record.
 DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep) {
-  hene::testing::ConsoleRig rig(keysFor(design, sweep.verdict));
+  hene::testing::ConsoleRig rig(keysFor(design, sweep));
   DesignState dialogue;
   std::optional<RunOutcome> outcome;  // none: the keys ran out at the rejection
   try {
@@ -169,15 +179,15 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
   } catch (const ScriptEnded&) {
   }
 
-  const char* expectedOutcome = sweep.verdict == DesignVerdict::Accepted ? "finished"
-                                : sweep.verdict == DesignVerdict::Fault  ? "fault"
-                                                                         : "script ended";
+  const char* expectedOutcome = runsThrough(sweep)                      ? "finished"
+                                : sweep.verdict == DesignVerdict::Fault ? "fault"
+                                                                        : "script ended";
   EXPECT_STREQ(!outcome                           ? "script ended"
                : *outcome == RunOutcome::Finished ? "finished"
                                                   : "fault",
                expectedOutcome);
   const std::string last = lastFrame(rig);
-  if (sweep.verdict != DesignVerdict::Accepted) {
+  if (!runsThrough(sweep)) {
     EXPECT_NE(last.find(kLastWords.at(sweep.verdict)), std::string::npos) << last;
   }
   if (sweep.verdict == DesignVerdict::Fault) {
@@ -187,7 +197,7 @@ DesignState checkAgainstDialogue(const Design& design, const DesignResult& sweep
       EXPECT_EQ(std::stoi(number[1]), sweep.fault);
     }
   }
-  if (sweep.verdict == DesignVerdict::Accepted) {
+  if (runsThrough(sweep)) {
     const std::string_view regime = isMultimode(sweep.state) ? "Режим многомодовый" : "Режим ТЕМоо";
     EXPECT_NE(rig.output.str().find("    " + std::string(regime) + "\n"), std::string::npos);
   }

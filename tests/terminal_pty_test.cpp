@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,6 +296,41 @@ TEST(TerminalPty, PrinterReaderThatLeavesIsFault57) {
   // A reader still waiting for a writer would wait for ever.
   ::kill(reader, SIGKILL);
   ::waitpid(reader, nullptr, 0);
+}
+
+// The progress line of the batch commands on a terminal.
+TEST(TerminalPty, ASweepOntoTheTerminalItselfDrawsNoProgressLineIntoItsRows) {
+  PtyRun run(25, 80, "xterm",
+             {"sweep", "--D", "0.2", "--R1", "5", "--R2", "5", "--L", "100", "--G", "1", "--Lr",
+              "20:400:0.5"});
+  ASSERT_TRUE(run.started());
+  EXPECT_TRUE(run.waitFor("\r\n0.2,5,5,100,400,1,", 60s));  // the last row
+  ASSERT_TRUE(run.waitForEnd(60s));
+  EXPECT_TRUE(WIFEXITED(run.status()) && WEXITSTATUS(run.status()) == 0) << run.status();
+  EXPECT_EQ(run.output().find("designs/s"), std::string::npos);
+  EXPECT_EQ(run.output().find("\033[K"), std::string::npos);
+}
+
+TEST(TerminalPty, ASearchThatConvergesEndsItsProgressLineWithWhatItUsed) {
+  PtyRun run(25, 80, "xterm",
+             {"optimize", "--D", "0.2", "--R1", "2", "--R2", "5", "--L", "100", "--Lr", "100:300",
+              "--G", "1", "--max-evals", "20000"});
+  ASSERT_TRUE(run.started());
+  EXPECT_TRUE(run.waitFor("hene optimize: best P ", 60s));
+  EXPECT_TRUE(run.waitFor("--Lr 100 --G 1\r\n", 10s));
+  ASSERT_TRUE(run.waitForEnd(60s));
+  const std::string& output = run.output();
+  std::smatch used;
+  ASSERT_TRUE(std::regex_search(output, used, std::regex("at evaluation [0-9]+ of ([0-9]+):")))
+      << output;
+  ASSERT_LT(std::stoi(used[1]), 20000) << "the search no longer converges before its budget";
+  const std::size_t end = output.rfind("\033[K");
+  ASSERT_NE(end, std::string::npos) << output;
+  const std::size_t start = output.rfind('\r', end);
+  const std::string last = output.substr(start + 1, end - start - 1);
+  EXPECT_NE(last.find("] " + used[1].str() + "/" + used[1].str() + " 100% "), std::string::npos)
+      << last;
+  EXPECT_NE(last.find(" took 0:"), std::string::npos) << last;
 }
 
 }  // namespace

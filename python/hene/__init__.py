@@ -23,7 +23,8 @@ design stopped before the value), and "verdict", "stoppedAt", "reason",
 order. Bad input raises ValueError with the command line's message.
 """
 
-from . import _core
+from . import _cluster, _core
+from ._cluster import ClusterRun
 
 __version__ = _core.__version__
 schema_version = _core.schema_version
@@ -55,7 +56,7 @@ def design_sheet(D=None, R1=None, R2=None, L=None, Lr=None, G=None, path=None):
 
 
 def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
-          jobs=None, force=False, columns=False):
+          jobs=None, force=False, columns=False, client=None, chunk=None, wait=True):
     """Many designs, like `hene sweep`: a list of dicts in the sweep's order.
 
     Either give every input D ... G, each a number, a text in the sweep's
@@ -71,12 +72,55 @@ def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
     of the single-precision values (NaN where a design stopped before them),
     float64 for Fk, an int32 array of faults (0 for none) and string arrays
     for the texts ("" for none); without NumPy, lists.
+
+    client: a dask.distributed.Client. The designs run on its workers in
+    chunks of `chunk` consecutive designs (by default enough chunks for 32
+    per worker thread), each on one worker thread; the result is the same,
+    bit for bit and in order. The workers must have this hene version.
+    wait=False returns a ClusterRun at once: its `futures` for Dask's
+    progress display, its result() for the result.
     """
+    args = dict(designs=designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, force=force)
+    if client is not None:
+        return _cluster.sweep(client, _cluster_args(args, jobs), chunk, columns, wait)
+    _no_cluster_options(chunk, wait)
     records = _core.sweep(designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, jobs=jobs,
                           force=force)
     if not columns:
         return records
     return _columns(records)
+
+
+def sweep_to_csv(path, designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
+                 jobs=None, force=False, client=None, chunk=None, wait=True):
+    """The sweep's table in `path`, the bytes of `hene sweep --out path`.
+
+    The designs as for sweep(); the rows are written as they are made, to a
+    temporary file beside `path` that is renamed over it once the table is
+    whole (OSError with the system's reason when it cannot be written; after
+    any failure or Ctrl-C an earlier file is as it was). Returns the number
+    of designs. With client= the chunks run on a Dask cluster as in sweep(),
+    each chunk's rows written as soon as those before them are.
+    """
+    args = dict(designs=designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, force=force)
+    if client is not None:
+        return _cluster.sweep_to_csv(client, path, _cluster_args(args, jobs), chunk, wait)
+    _no_cluster_options(chunk, wait)
+    if designs is not None:
+        args["designs"] = list(designs)
+    total = _core.sweep_count(**args)
+    out = _core.OutputFile(path)
+    try:
+        out.write(_core.csv_header())
+        # A share at a time, so that a long table never sits in memory.
+        for begin in range(0, total, _LOCAL_CSV_PART):
+            end = min(begin + _LOCAL_CSV_PART, total)
+            out.write(_core.sweep(**args, jobs=jobs, part=(begin, end), form="csv"))
+        out.commit()
+    except BaseException:
+        out.discard()
+        raise
+    return total
 
 
 def optimize(**options):
@@ -116,7 +160,7 @@ def front(**options):
     return _core.front(**options)
 
 
-def tolerance(**options):
+def tolerance(*, client=None, chunk=None, wait=True, **options):
     """How one design fares within tolerances of its inputs, like `hene tolerance`.
 
     D ... G: the design, one value each. tol_D ... tol_G: an amount in the
@@ -134,8 +178,34 @@ def tolerance(**options):
     model jumps within the step, else None), "lasingPowers" in sample order,
     "clearances" and "margins" of every sample, and with keep_samples=True
     "sampleResults", every sample's dict (the rows of --out). Runs without the GIL.
+
+    client, chunk, wait: the samples on a Dask cluster, as for sweep(); the
+    nominal design and its neighbours run here meanwhile. The result is the
+    same, bit for bit.
     """
+    if client is not None:
+        jobs = options.pop("jobs", None)
+        return _cluster.tolerance(client, _cluster_args(options, jobs), chunk, wait)
+    _no_cluster_options(chunk, wait)
     return _core.tolerance(**options)
+
+
+# Designs a call of the local sweep_to_csv computes before it writes them.
+_LOCAL_CSV_PART = 65536
+
+
+def _cluster_args(args, jobs):
+    if jobs is not None:
+        raise ValueError("jobs: with client= every chunk runs on one thread of a worker, and a "
+                         "worker runs as many chunks at once as it has threads")
+    if args.get("designs") is not None:
+        args["designs"] = list(args["designs"])
+    return args
+
+
+def _no_cluster_options(chunk, wait):
+    if chunk is not None or wait is not True:
+        raise ValueError("chunk= and wait= go with client=")
 
 
 def _columns(records):

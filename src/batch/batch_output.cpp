@@ -49,16 +49,23 @@ bool BatchOutput::prepared(const std::function<void()>& prepare) {
   }
 }
 
-void BatchOutput::startProgress(std::uint64_t total) {
-  if (streams_.errIsTerminal) bar_.emplace(streams_.err, total);
+void BatchOutput::startProgress(std::uint64_t total, bool rowsOnOut) {
+  if (streams_.errIsTerminal && !(rowsOnOut && streams_.outIsErrTerminal)) {
+    bar_.emplace(streams_.err, total);
+  }
 }
 
 void BatchOutput::progress(std::uint64_t done) {
   if (bar_) bar_->update(done);
 }
 
-void BatchOutput::finishProgress() {
-  if (bar_) bar_->finish();
+void BatchOutput::finishProgress(std::optional<std::uint64_t> used) {
+  if (!bar_) return;
+  if (used) {
+    bar_->finishAt(*used);
+  } else {
+    bar_->finish();
+  }
 }
 
 void BatchOutput::cannotWrite(const std::string& what, const std::string& reason) {

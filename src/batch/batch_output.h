@@ -54,10 +54,13 @@ class BatchOutput {
   // then told with the usage lines: nothing is to run (batch_status::badInput).
   bool prepared(const std::function<void()>& prepare);
 
-  // The progress bar on the messages, when they go to a terminal.
-  void startProgress(std::uint64_t total);
+  // The progress bar on the messages, when they go to a terminal; not when
+  // the command writes rows to its output meanwhile (`rowsOnOut`) and the
+  // output is that same terminal: the rows would be glued onto the bar.
+  void startProgress(std::uint64_t total, bool rowsOnOut = false);
   void progress(std::uint64_t done);
-  void finishProgress();
+  // `used`: the work was done in fewer steps than the total (ProgressBar::finishAt).
+  void finishProgress(std::optional<std::uint64_t> used = std::nullopt);
 
   // "NAME: cannot write WHAT: REASON"; written() is false from then on.
   void cannotWrite(const std::string& what, const std::string& reason);

@@ -10,6 +10,8 @@ struct CommandStreams {
   std::ostream& out;   // the command's output (standard output)
   std::ostream& err;   // messages (standard error)
   bool errIsTerminal;  // whether a progress display on err would be seen
+  // Whether out is that same terminal, where rows would cut into the display.
+  bool outIsErrTerminal = false;
 };
 
 }  // namespace hene

@@ -1,11 +1,14 @@
 #include "batch/designs_file.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/input_error.h"
 #include "batch/sweep_values.h"
+#include "batch/thread_pool.h"
 
 namespace hene {
 
@@ -53,9 +56,100 @@ LineRead readLine(std::istream& in, std::string& line) {
   }
 }
 
+// The rows of a piece of the file, read on a thread of its own.
+struct Piece {
+  std::string_view text;  // whole lines
+  long firstLine = 0;     // the number of its first line
+  std::vector<DesignInputs> rows;
+  // The first mistake in the piece, if any, and its line.
+  std::optional<InputError> mistake;
+  long mistakeLine = 0;
+  bool tooLong = false;  // a line too long, told before the design limit
+};
+
+// Calls line(number, text) for every line of `text`, up to the first false.
+template <typename Line>
+void forEachLine(std::string_view text, long firstLine, Line line) {
+  long number = firstLine;
+  for (std::size_t from = 0; from < text.size(); ++number) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    if (!line(number, text.substr(from, end - from))) return;
+    from = end + 1;
+  }
+}
+
+std::string lineTooLong(const std::string& file, long line) {
+  return file + ":" + std::to_string(line) + ": the line is longer than " +
+         std::to_string(kMaxDesignsLine) + " bytes";
+}
+
+void readPiece(Piece& piece, const std::string& file, const std::vector<int>& columnInput) {
+  forEachLine(piece.text, piece.firstLine, [&](long number, std::string_view line) {
+    const std::string where = file + ":" + std::to_string(number);
+    try {
+      if (line.size() > kMaxDesignsLine) {
+        piece.tooLong = true;
+        throw InputError(lineTooLong(file, number));
+      }
+      if (isBlank(line)) return true;
+      const std::vector<std::string_view> cells = splitCells(line);
+      if (cells.size() != columnInput.size()) {
+        throw InputError(where + ": " + std::to_string(cells.size()) + " cells, the header has " +
+                         std::to_string(columnInput.size()));
+      }
+      DesignInputs design;
+      for (std::size_t column = 0; column < cells.size(); ++column) {
+        if (columnInput[column] < 0) continue;
+        const std::string what =
+            where + ", column " + std::string(kInputNames[std::size_t(columnInput[column])]);
+        design[columnInput[column]] = typedValue(cells[column], what);
+      }
+      piece.rows.push_back(design);
+      return true;
+    } catch (const InputError& error) {
+      piece.mistake = error;
+      piece.mistakeLine = number;
+      return false;
+    }
+  });
+}
+
+// The line of the design numbered `row` (from 0) in a piece read whole.
+long lineOfRow(const Piece& piece, std::size_t row) {
+  long found = 0;
+  forEachLine(piece.text, piece.firstLine, [&](long number, std::string_view line) {
+    if (isBlank(line)) return true;
+    if (row-- == 0) {
+      found = number;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+// Cuts whole lines into about `count` pieces, numbering their lines on from `firstLine`.
+std::vector<Piece> cutIntoPieces(std::string_view text, long firstLine, std::size_t count) {
+  std::vector<Piece> pieces;
+  std::size_t from = 0;
+  for (std::size_t k = 1; from < text.size(); ++k) {
+    std::size_t end = k >= count ? text.size() : text.size() * k / count;
+    if (end < from) end = from;
+    end = std::min(text.find('\n', end), text.size() - 1) + 1;
+    Piece piece;
+    piece.text = text.substr(from, end - from);
+    piece.firstLine = firstLine;
+    firstLine += long(std::count(piece.text.begin(), piece.text.end(), '\n'));
+    pieces.push_back(std::move(piece));
+    from = end;
+  }
+  return pieces;
+}
+
 }  // namespace
 
-DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::size_t maxDesigns) {
+DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::size_t maxDesigns,
+                            unsigned jobs, std::size_t blockBytes) {
   const std::string file(fileName);
   std::string line;
   long lineNumber = 0;
@@ -65,24 +159,25 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     const LineRead read = readLine(in, line);
     if (read == LineRead::End) return false;
     ++lineNumber;
-    if (read == LineRead::TooLong) {
-      throw InputError(where() + ": the line is longer than " + std::to_string(kMaxDesignsLine) +
-                       " bytes");
-    }
+    if (read == LineRead::TooLong) throw InputError(lineTooLong(file, lineNumber));
     return true;
   };
 
-  std::vector<int> columnInput;  // for each column, the input it holds
+  std::vector<int> columnInput;  // for each column, the input it holds; -1: read past
   while (nextLine()) {
     if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (isBlank(line)) continue;
     std::array<bool, kInputCount> seen{};
+    std::string_view unknown;
     for (std::string_view name : splitCells(line)) {
       int input = 0;
       while (input < kInputCount && kInputNames[std::size_t(input)] != name) ++input;
+      // Read past, so that a table the program wrote reads back as its
+      // designs; named should an input be missing (a misspelt one, likely).
       if (input == kInputCount) {
-        throw InputError(where() + ": unknown column " + quotedInput(name) +
-                         " (the columns are D, R1, R2, L, Lr, G)");
+        if (unknown.empty()) unknown = name;
+        columnInput.push_back(-1);
+        continue;
       }
       if (seen[std::size_t(input)]) {
         throw InputError(where() + ": column " + std::string(name) + " given twice");
@@ -91,6 +186,10 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
       columnInput.push_back(input);
     }
     for (int input = 0; input < kInputCount; ++input) {
+      if (!seen[std::size_t(input)] && !unknown.empty()) {
+        throw InputError(where() + ": unknown column " + quotedInput(unknown) +
+                         " (the columns are D, R1, R2, L, Lr, G)");
+      }
       if (!seen[std::size_t(input)]) {
         throw InputError(where() + ": no column " + std::string(kInputNames[std::size_t(input)]));
       }
@@ -99,25 +198,53 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
   }
   if (columnInput.empty()) throw InputError(file + ": no header line with the column names");
 
+  // The designs, a block of whole lines at a time, each block cut into pieces
+  // read side by side: parsing the numbers is most of the reading, and on one
+  // thread it would hold up the sweep's threads. The first mistake in the
+  // file's order is told, as one thread reading line by line would.
+  blockBytes = std::max(blockBytes, kMaxDesignsLine + 1);
   std::vector<DesignInputs> rows;
-  while (nextLine()) {
-    if (isBlank(line)) continue;
-    if (rows.size() == maxDesigns) {
-      throw InputError(where() + ": more than " + std::to_string(maxDesigns) +
-                       " designs in one file");
+  std::string block;
+  std::streambuf* source = in.rdbuf();
+  for (bool end = false; !end;) {
+    const std::size_t kept = block.size();
+    block.resize(kept + blockBytes);
+    const std::streamsize got = source->sgetn(block.data() + kept, std::streamsize(blockBytes));
+    block.resize(kept + std::size_t(std::max<std::streamsize>(got, 0)));
+    end = std::size_t(std::max<std::streamsize>(got, 0)) < blockBytes;
+    if (end) in.setstate(std::ios::eofbit);
+    // Whole lines only; the rest waits for the next block. A line longer than
+    // any allowed is read as it is, to be told.
+    std::size_t whole = block.size();
+    if (!end) {
+      const std::size_t newline = block.rfind('\n');
+      if (newline != std::string::npos) {
+        whole = newline + 1;
+      } else if (block.size() <= kMaxDesignsLine) {
+        continue;
+      }
     }
-    const std::vector<std::string_view> cells = splitCells(line);
-    if (cells.size() != columnInput.size()) {
-      throw InputError(where() + ": " + std::to_string(cells.size()) + " cells, the header has " +
-                       std::to_string(columnInput.size()));
+    const std::string_view text(block.data(), whole);
+    std::vector<Piece> pieces =
+        cutIntoPieces(text, lineNumber + 1, std::min<std::size_t>(jobs, text.size() / 4096 + 1));
+    PoolTasks tasks;
+    tasks.count = pieces.size();
+    tasks.threads = jobs;
+    tasks.run = [&](std::uint64_t k) { readPiece(pieces[std::size_t(k)], file, columnInput); };
+    runPoolTasks(tasks);
+    for (Piece& piece : pieces) {
+      const std::size_t room = maxDesigns - rows.size();
+      const bool limitFirst = piece.mistake && !piece.tooLong && piece.rows.size() == room;
+      if (piece.rows.size() > room || limitFirst) {
+        const long at = limitFirst ? piece.mistakeLine : lineOfRow(piece, room);
+        throw InputError(file + ":" + std::to_string(at) + ": more than " +
+                         std::to_string(maxDesigns) + " designs in one file");
+      }
+      if (piece.mistake) throw *piece.mistake;
+      rows.insert(rows.end(), piece.rows.begin(), piece.rows.end());
     }
-    DesignInputs design;
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-      const std::string what =
-          where() + ", column " + std::string(kInputNames[std::size_t(columnInput[column])]);
-      design[columnInput[column]] = typedValue(cells[column], what);
-    }
-    rows.push_back(design);
+    lineNumber += long(std::count(text.begin(), text.end(), '\n'));
+    block.erase(0, whole);
   }
   return DesignTable(std::move(rows));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A designs file: CSV with a header naming the columns D, R1, R2, L, Lr and G
-// (each once, in any order), then one design per line. Blank lines are
+// (each once, in any order), then one design per line. Other columns are
+// read past, so that every table the program writes reads back as its
+// designs. Blank lines are
 // skipped; a cell may be blank-padded or quoted; a UTF-8 byte-order mark
 // (as spreadsheets save) may open the file. The file is untrusted: a line is
 // at most kMaxDesignsLine bytes and the file at most kMaxDesignsInFile
@@ -16,12 +18,16 @@ namespace hene {
 
 inline constexpr std::size_t kMaxDesignsLine = 64 * 1024;
 inline constexpr std::size_t kMaxDesignsInFile = 10'000'000;
+inline constexpr std::size_t kDesignsBlockBytes = 8u << 20;
 
 // Throws InputError, with the file name and line number, on an unknown,
 // missing or repeated column, a row of the wrong length, a cell that is no
 // number a user could type at the prompt, a line that is too long, or too
-// many designs. `maxDesigns` is for tests.
+// many designs; the first mistake in the file's order. The designs are parsed
+// on up to `jobs` threads, `blockBytes` of the file at a time (at least one
+// line longer than allowed). `maxDesigns` and `blockBytes` are for tests.
 DesignTable readDesignsFile(std::istream& in, std::string_view fileName,
-                            std::size_t maxDesigns = kMaxDesignsInFile);
+                            std::size_t maxDesigns = kMaxDesignsInFile, unsigned jobs = 1,
+                            std::size_t blockBytes = kDesignsBlockBytes);
 
 }  // namespace hene

@@ -37,6 +37,15 @@ TEST(DesignsFile, ColumnsInAnyOrderQuotedPaddedAndBlankLines) {
   EXPECT_EQ(table.sweptInputs(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+TEST(DesignsFile, OtherColumnsAreReadPast) {
+  const DesignTable table = read(
+      "D,R1,R2,L,Lr,G,p,verdict,regime,P,fault,buildable,evaluation,evaluations,sample,seed\n"
+      "0.2,5,5,150,160,1,2.1,no power,single-mode,0,,false (a reason),7,9,3,1\n");
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table.at(0).Lr, 160.0f);
+  EXPECT_EQ(table.at(0).G, 1.0f);
+}
+
 TEST(DesignsFile, MistakesNameTheLineAndTheColumn) {
   struct Case {
     const char* text;
@@ -44,7 +53,7 @@ TEST(DesignsFile, MistakesNameTheLineAndTheColumn) {
   };
   const Case cases[] = {
       {"", "no header"},
-      {"D,R1,R2,L,Lr,G,P\n", "unknown column 'P'"},
+      {"D,R1,R2,L,LR,G,P\n", "designs.csv:1: unknown column 'LR'"},
       {"D,R1,R2,L,Lr\n", "no column G"},
       {"D,R1,R2,L,Lr,G,D\n", "column D given twice"},
       {"D,R1,R2,L,Lr,G\n0.2,1,2,50,60\n", "designs.csv:2: 5 cells"},
@@ -98,6 +107,72 @@ TEST(DesignsFile, LinesAndDesignsAreBounded) {
     ADD_FAILURE() << "accepted";
   } catch (const InputError& error) {
     EXPECT_STREQ(error.what(), "designs.csv:5: more than 2 designs in one file");
+  }
+}
+
+// What a reading gives: the designs, or the mistake told.
+std::string outcome(const std::string& text, std::size_t maxDesigns, unsigned jobs,
+                    std::size_t blockBytes) {
+  std::istringstream in(text);
+  try {
+    const DesignTable table = readDesignsFile(in, "designs.csv", maxDesigns, jobs, blockBytes);
+    std::string rows = std::to_string(table.size()) + " designs:";
+    for (std::uint64_t i = 0; i < table.size(); ++i)
+      rows += " " + std::to_string(int(table.at(i).G));
+    return rows;
+  } catch (const InputError& error) {
+    return error.what();
+  }
+}
+
+TEST(DesignsFile, ManyThreadsAndSmallBlocksTellTheFirstMistakeOfTheFile) {
+  // Over 64 kB, so that the smallest blocks cut it, with blank lines between.
+  std::string rows;
+  for (int i = 1; i <= 4000; ++i) {
+    rows += "0.2,1,2,50,60," + std::to_string(i) + (i % 7 == 0 ? "\n \n" : "\n");
+  }
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = rows;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string header = "D,R1,R2,L,Lr,G\n";
+  const std::string longLine(kMaxDesignsLine + 1, '1');
+  struct Case {
+    std::string text;
+    std::size_t maxDesigns;
+    std::string told;  // the mistake, when it is one
+  };
+  // Line 3429 holds design 3000.
+  const std::vector<Case> cases = {
+      {header + rows, kMaxDesignsInFile, ""},
+      {header + replaced(",3000\n", ",x\n"), kMaxDesignsInFile,
+       "designs.csv:3429, column G: 'x' is not a number"},
+      {header + replaced(",3000\n", ",x\n") + "0.2,1,2\n", kMaxDesignsInFile,
+       "designs.csv:3429, column G: 'x' is not a number"},
+      {header + replaced(",3500\n", ",1\n" + longLine + "\n"), kMaxDesignsInFile,
+       "designs.csv:4001: the line is longer than 65536 bytes"},
+      {header + replaced(",3000\n", ",1,2\n"), 2999,
+       "designs.csv:3429: more than 2999 designs in one file"},
+      {header + replaced(",3000\n", ",1,2\n"), 3000, "designs.csv:3429: 7 cells, the header has 6"},
+      {header + replaced(",3000\n", ",1,2\n"), 1500,
+       "designs.csv:1716: more than 1500 designs in one file"},
+      {header + replaced(",3001\n", ",1\n" + longLine + "\n"), 3000,
+       "designs.csv:3430: more than 3000 designs in one file"},
+      {header + rows + longLine, kMaxDesignsInFile,
+       "designs.csv:4573: the line is longer than 65536 bytes"},
+      {header + rows + "0.2,1,2,50,60,7", 4000,
+       "designs.csv:4573: more than 4000 designs in one file"},
+  };
+  for (const Case& c : cases) {
+    const std::string one = outcome(c.text, c.maxDesigns, 1, kDesignsBlockBytes);
+    if (c.told.empty()) {
+      EXPECT_TRUE(one.starts_with("4000 designs: 1 2 3 ")) << one.substr(0, 80);
+    } else {
+      EXPECT_EQ(one, c.told);
+    }
+    EXPECT_EQ(outcome(c.text, c.maxDesigns, 3, kMaxDesignsLine + 1), one);
+    EXPECT_EQ(outcome(c.text, c.maxDesigns, 8, 100'000), one);
   }
 }
 

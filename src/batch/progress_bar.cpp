@@ -63,6 +63,12 @@ void ProgressBar::draw(std::uint64_t done) {
   drawnDone_ = done;
 }
 
+void ProgressBar::finishAt(std::uint64_t used) {
+  total_ = used;
+  lastDone_ = used;
+  finish();
+}
+
 void ProgressBar::finish() {
   if (!drawn_ || drawnDone_ != lastDone_) draw(lastDone_);
   out_ << '\n' << std::flush;

@@ -24,6 +24,10 @@ class ProgressBar {
   void update(std::uint64_t done);
   // Leaves the last state on its line and ends the line.
   void finish();
+  // The same when the work was done in `used` of the steps counted on (a
+  // search that converged before its budget): the line shows them as the
+  // whole, with the time taken.
+  void finishAt(std::uint64_t used);
 
  private:
   void draw(std::uint64_t done);

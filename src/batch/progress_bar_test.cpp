@@ -34,5 +34,16 @@ TEST(ProgressBar, RedrawsInPlaceAndEndsTheLine) {
   EXPECT_EQ(text.back(), '\n');
 }
 
+TEST(ProgressBar, WorkDoneBeforeItsBudgetEndsAsCompleteWithWhatItUsed) {
+  std::ostringstream out;
+  ProgressBar bar(out, 1000);
+  bar.update(40);
+  bar.finishAt(601);
+  const std::string text = out.str();
+  const std::string last = text.substr(text.rfind('\r'));
+  EXPECT_NE(last.find(" 601/601 100%"), std::string::npos) << last;
+  EXPECT_NE(last.find(" took 0:00"), std::string::npos) << last;
+}
+
 }  // namespace
 }  // namespace hene

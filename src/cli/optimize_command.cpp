@@ -74,8 +74,9 @@ std::string optimizeHelpFooter() {
          "\n"
          "Method: a Latin hypercube of the box (a quarter of the evaluations, in batches over\n"
          "every thread); from the best of it, up to 16 bounded local searches by NLopt's\n"
-         "COBYLA with every limit a constraint of its own, side by side; a polish from the\n"
-         "best; and a probe of its neighbours that tells the limits that bind it. Positive\n"
+         "Subplex (Nelder-Mead on subspaces), infeasible designs ranked above every feasible\n"
+         "one by how far they break the limits, side by side; a polish from the best; and a\n"
+         "probe of its neighbours that tells the limits that bind it. Positive\n"
          "boxes spanning a factor of ten or more are searched on a log scale. The evaluations\n"
          "are numbered in a fixed order: the same --seed gives the same output whatever --jobs.\n"
          "\n"
@@ -181,7 +182,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     };
     callbacks.progress = [&](std::uint64_t done) { output.progress(done); };
     const OptimizeResult result = optimizeDesign(problem, callbacks);
-    output.finishProgress();
+    output.finishProgress(result.evaluations);
     table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader());
     if (options.unitsHeader) table.text = withUnits(table.text);
     appendCsvRowWith(table.text, result.best.result,

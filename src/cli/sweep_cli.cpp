@@ -8,6 +8,7 @@
 
 #include "base/input_error.h"
 #include "batch/shards.h"
+#include "batch/thread_count.h"
 #include "cli/command_line.h"
 #include "cli/input_cli.h"
 #include "cli/sweep_command.h"
@@ -19,11 +20,9 @@ namespace hene {
 namespace {
 
 std::string jobsFrom(const std::string& text, unsigned& jobs) {
-  unsigned count = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > 4096)
-    return "'" + text + "' is no number of threads (1 to 4096)";
-  jobs = count;
+  const std::optional<unsigned> count = threadCount(text);
+  if (!count) return noThreadCount(text);
+  jobs = *count;
   return {};
 }
 
@@ -105,7 +104,8 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
   addInputOptions(*sweep, "V", options->inputs);
   addTextOption(*sweep, "--designs", "FILE",
                 "the designs from a CSV file with the columns D,R1,R2,L,Lr,G\n"
-                "(a header line, then one design per line; - is standard input)",
+                "(a header line, then one design per line; - is standard input);\n"
+                "other columns are read past: any table hene wrote reads back",
                 options->designsFile);
   addTextOption(*sweep, "--out", "FILE", "the table goes to FILE instead of standard output",
                 options->outFile);

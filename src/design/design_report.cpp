@@ -1,5 +1,6 @@
 #include "design/design_report.h"
 
+#include <cctype>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -36,26 +37,13 @@ std::string_view faultMeaning(int number) {
   }
 }
 
-std::string_view stageTitle(DesignStage stage) {
-  switch (stage) {
-    case DesignStage::Discharge:
-      return "Discharge";
-    case DesignStage::Resonator:
-      return "Resonator";
-    case DesignStage::Power:
-      return "Power";
-    case DesignStage::Electrics:
-      return "Electrics";
-  }
-  return "Electrics";
-}
-
 const char* const kAnotherTry = "; a larger G or another resonator may do";
 
 // The heading of a stage: its name, the resonator's verdict or the power's regime.
 std::string stageHeading(DesignStage stage, const DesignResult& result, bool stopsHere,
                          bool reached) {
-  std::string heading(stageTitle(stage));
+  std::string heading(stageName(stage));
+  heading[0] = char(std::toupper(static_cast<unsigned char>(heading[0])));
   if (!reached) return heading + ": not reached";
   if (stopsHere) {
     heading += ": ";
@@ -226,6 +214,10 @@ std::string stopReason(const DesignResult& result) {
              kAnotherTry;
     case DesignVerdict::Unsettled:
       return std::string("the intensities of the longitudinal modes did not settle") + kAnotherTry;
+    case DesignVerdict::NoPower:
+      return "the power stage gives " + quote("P", s.P, "mW") +
+             ": a design of no output power does not lase; smaller parasitic losses G or "
+             "another resonator may do";
     case DesignVerdict::Fault:
       return "arithmetic fault " + std::to_string(result.fault) + " (" +
              std::string(faultMeaning(result.fault)) + ") in the " +
@@ -248,23 +240,23 @@ std::string designReport(const DesignResult& result, const NumberStyle& style) {
   out += accepted ? ": accepted\n" : ": " + std::string(verdictName(result.verdict)) + '\n';
 
   const DesignStage stop = stoppingStage(result);
-  constexpr DesignStage kStages[] = {DesignStage::Discharge, DesignStage::Resonator,
-                                     DesignStage::Power, DesignStage::Electrics};
   // One value column for the whole text, as wide as its widest value.
   std::vector<ValueLine> lines[std::size(kStages)];
   std::size_t valueWidth = 13;
   for (std::size_t i = 0; i < std::size(kStages); ++i) {
     for (const bool given : {true, false}) {
-      for (ValueLine& line : valueLines(result, kStages[i], given, style)) {
+      for (ValueLine& line : valueLines(result, kStages[i].stage, given, style)) {
         valueWidth = std::max(valueWidth, widthOf(line.value));
         lines[i].push_back(std::move(line));
       }
     }
   }
   for (std::size_t i = 0; i < std::size(kStages); ++i) {
-    const DesignStage stage = kStages[i];
+    const DesignStage stage = kStages[i].stage;
     const bool stopsHere = !accepted && stage == stop;
-    const bool reached = accepted || int(stage) <= int(stop);
+    // A design of no power keeps the electrics' figures past its verdict's stage.
+    const bool reached = accepted || int(stage) <= int(stop) ||
+                         (stage == DesignStage::Electrics && result.reach.electrics);
     out += '\n' + stageHeading(stage, result, stopsHere, reached) + '\n';
     if (!reached) continue;
     for (const ValueLine& value : lines[i]) {

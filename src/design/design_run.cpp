@@ -90,7 +90,7 @@ DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
   HeadlessElectricsDialogue electricsDialogue;
   result.Fk = runElectricsFlow(electricsDialogue, state).cathodeArea;
   result.reach.electrics = true;
-  return DesignVerdict::Accepted;
+  return state.P > 0 ? DesignVerdict::Accepted : DesignVerdict::NoPower;
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ struct DesignResult {
   double Fk = 0;  // cm^2, cathode area as the electrics screen works it out
 };
 
+// Whether the design lases: it reached the power results and they give some
+// power (a fault in the electrics after them leaves its power standing).
+inline bool lases(const DesignResult& result) {
+  return result.reach.power && result.verdict != DesignVerdict::NoPower;
+}
+
 // With `trace`, what the run shows along the way is kept there too (at some
 // cost: not for sweeps).
 DesignResult runDesign(const DesignInputs& inputs, DesignTrace* trace = nullptr);

@@ -14,18 +14,4 @@ DesignVerdict verdictOf(PowerStop stop) {
   return DesignVerdict::Accepted;  // the results; a refused regime is not answered headless
 }
 
-std::string_view stageName(DesignStage stage) {
-  switch (stage) {
-    case DesignStage::Discharge:
-      return "discharge";
-    case DesignStage::Resonator:
-      return "resonator";
-    case DesignStage::Power:
-      return "power";
-    case DesignStage::Electrics:
-      return "electrics";
-  }
-  return "electrics";
-}
-
 }  // namespace hene

@@ -29,10 +29,31 @@ enum class DesignVerdict {
   NegativeLoss,
   TooManyModes,
   Unsettled,
+  NoPower,
   Fault,
 };
 
 enum class DesignStage { Discharge, Resonator, Power, Electrics };
+
+struct StageRow {
+  DesignStage stage;
+  std::string_view name;  // in the outputs; the text report's heading is it capitalised
+};
+
+// Every stage, in the order a design runs through them.
+inline constexpr auto kStages = std::to_array<StageRow>({
+    {DesignStage::Discharge, "discharge"},
+    {DesignStage::Resonator, "resonator"},
+    {DesignStage::Power, "power"},
+    {DesignStage::Electrics, "electrics"},
+});
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kStages.size(); ++i)
+        if (kStages[i].stage != DesignStage(i)) return false;
+      return true;
+    }(),
+    "one row per stage, in the order of the enumeration");
 
 // How a sweep's plot shows a design that did not reach the power results; the
 // number is the category column of the plot's data.
@@ -84,6 +105,9 @@ inline constexpr auto kRows = std::to_array<VerdictRow>({
     {TooManyModes, "too many modes", Power, C::NotComputed, none, P::TooManyModes},
     // the mode intensities did not settle
     {Unsettled, "modes unsettled", Power, C::NotComputed, none, P::Unsettled},
+    // the power stage's results give no output power (P <= 0): it does not
+    // lase, though the dialogue shows its figures and goes on to the electrics
+    {NoPower, "no power", Power, C::NotLasing, none, none},
     // an arithmetic fault ended the calculation
     {Fault, "fault", Electrics, C::NotComputed, none, none},
 });
@@ -110,7 +134,6 @@ DesignVerdict verdictOf(ResonatorVerdict rejection);
 // The verdict of the power stage's stop; Accepted for its results.
 DesignVerdict verdictOf(PowerStop stop);
 
-// "discharge", "resonator", "power", "electrics".
-std::string_view stageName(DesignStage stage);
+constexpr std::string_view stageName(DesignStage stage) { return kStages[std::size_t(stage)].name; }
 
 }  // namespace hene

@@ -20,7 +20,7 @@ std::string axisLabel(int input) {
 }
 
 PlotCategory categoryOf(const DesignResult& result) {
-  return result.reach.power ? PlotCategory::Lasing : verdictRow(result.verdict).category;
+  return lases(result) ? PlotCategory::Lasing : verdictRow(result.verdict).category;
 }
 
 // A wide-ranging positive axis (mirror radii, typically) reads better in logs.

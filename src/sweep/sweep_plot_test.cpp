@@ -62,6 +62,16 @@ TEST(SweepPlot, AMapGivesEachDesignItsCellAndCategory) {
   EXPECT_EQ(script.find("logscale"), std::string::npos);
 }
 
+TEST(SweepPlot, ADesignOfNoPowerIsDrawnAsNotLasing) {
+  SweepPlot plot({5});
+  plot.add(runDesign({0.1f, 0.5f, 0.5f, 20, 25, 17.4f}));
+  std::istringstream data(plot.dataText());
+  std::string header, line;
+  std::getline(data, header);
+  std::getline(data, line);
+  EXPECT_TRUE(line.ends_with(" NaN NaN 0 3")) << line;  // no P, no N: category not lasing
+}
+
 TEST(SweepPlot, ALineMarksTheRegimesAndTheModeCountOnTheRightAxis) {
   SweepPlot plot({1});
   for (float R1 : {0.5f, 1.0f, 5.0f, 100.0f}) plot.add(run(R1, 2));

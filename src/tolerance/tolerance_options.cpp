@@ -1,6 +1,10 @@
 #include "tolerance/tolerance_options.h"
 
+#include <cmath>
+#include <limits>
+
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "batch/available_cores.h"
 #include "batch/input_texts.h"
 #include "batch/plot_format.h"
@@ -31,6 +35,18 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
           parseTolerance(*tolerance, "--tol-" + std::string(kInputNames[std::size_t(input)]));
     }
   });
+  // A sample beyond single precision could be typed by nobody and would only
+  // fault: the band is refused before any work.
+  for (int input = 0; input < kInputCount; ++input) {
+    const double nominal = problem.nominal[input];
+    const double half = problem.tolerances[std::size_t(input)].halfWidth(problem.nominal[input]);
+    if (std::fabs(nominal) + half > double(std::numeric_limits<float>::max())) {
+      const std::string name(kInputNames[std::size_t(input)]);
+      throw InputError("option --tol-" + name + ": " + name + " = " +
+                       shortest(problem.nominal[input]) + " ± " + shortest(half) +
+                       " reaches beyond single precision: no sample could be typed");
+    }
+  }
   problem.samples = options.samples ? countOption(*options.samples, "--samples", 1, kMostSamples)
                                     : kDefaultSamples;
   problem.normal = options.normal;
