@@ -106,7 +106,13 @@ std::string optimizeHelpFooter() {
          "Exit status: 0 a design found, 1 an output could not be written, 2 bad input (nothing\n"
          "is run), 3 the plot could not be made (the rest is written), 4 no design in the box\n"
          "is feasible (the nearest is written), 5 this text could not be written to standard\n"
-         "output, 6 an internal failure.\n";
+         "output, 6 an internal failure.\n"
+         "\n"
+         "Examples:\n"
+         "  hene optimize --D 0.2 --R1 0.5:5 --R2 5 --L 100 --Lr 20:300 --G 1 --max-evals 200\n"
+         "  hene optimize --D 0.2 --R1 0.5:5 --R2 0.5:5 --L 40 --Lr 45 --G 1 \\\n"
+         "                --maximize efficiency --regime single --max-evals 100 --plot "
+         "search.svg\n";
 }
 
 int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& streams) {
