@@ -169,7 +169,7 @@ TEST(OptimizerTest, EveryConstraintHolds) {
 }
 
 TEST(OptimizerTest, MaximisesEfficiencyWhenAsked) {
-  OptimizeProblem problem = problemOver(boreAndLength(), 300);
+  OptimizeProblem problem = problemOver(boreAndLength(), 600);
   problem.goal.quantity = Quantity::Efficiency;
   const double swept = bestOfSweep(boreAndLengthGrid(), Quantity::Efficiency, {});
   const OptimizeResult found = optimizeDesign(problem);
