@@ -60,7 +60,7 @@ def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
     for the texts ("" for none); without NumPy, lists.
 
     client: a dask.distributed.Client. The designs run on its workers in
-    chunks of `chunk` consecutive designs (by default enough chunks for 32
+    chunks of `chunk` consecutive designs (by default enough chunks for 8
     per worker thread), each on one worker thread; the result is the same,
     bit for bit and in order. The workers must have this hene version.
     wait=False returns a ClusterRun at once: its `futures` for Dask's
