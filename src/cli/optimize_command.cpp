@@ -176,8 +176,10 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
         anyFeasible = true;
         best = score.value;
       }
-      if (anyFeasible && plotFile) {
-        plotData += std::to_string(evaluation.number) + ' ' + shortest(best) + '\n';
+      if (plotFile) {
+        plotData += std::to_string(evaluation.number) + ' ' +
+                    (anyFeasible ? shortest(best) : std::string("NaN")) + ' ' +
+                    (score.feasible ? shortest(score.value) + " 1" : std::string("NaN 0")) + '\n';
       }
     };
     callbacks.progress = [&](std::uint64_t done) { output.progress(done); };

@@ -48,6 +48,13 @@ std::string spread(std::vector<float> values) {
          general(quantile(values, 0.5)) + ", max " + general(values.back());
 }
 
+// The nominal design's power and the 5 and 95 % points, on the histogram.
+std::vector<PlotMark> powerMarks(const ToleranceSummary& summary) {
+  std::vector<PlotMark> marks = {{summary.p5, "5 %", "#c0392b"}, {summary.p95, "95 %", "#c0392b"}};
+  if (summary.nominalLases) marks.push_back({summary.nominal.state.P, "nominal", "#2e8b57"});
+  return marks;
+}
+
 // The histogram of the lasing powers: "centre count" lines and the bin width.
 std::pair<std::string, double> histogram(const ToleranceSummary& summary) {
   const std::size_t n = summary.lasingPowers.size();
@@ -246,7 +253,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
               return histogramPlotScript(dataName, pictureName, format,
                                          "hene tolerance: output power of " +
                                              std::to_string(summary.lasing) + " lasing samples",
-                                         "P, output power, mW", width);
+                                         "P, output power, mW", width, powerMarks(summary));
             },
             data, *plotFile, "the rest is written")) {
       return batch_status::plotFailed;
