@@ -21,6 +21,7 @@
 #include "design/design_trace.h"
 #include "design/design_values.h"
 #include "design/result_csv.h"
+#include "docstrings.h"
 #include "files/replacing_file.h"
 #include "files/signal_cleanup.h"
 #include "hene_studies.h"
@@ -43,12 +44,7 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   } catch (const InputError& error) {
     throw py::value_error(python::pythonWords(error.what()));
   }
-  DesignResult result;
-  {
-    py::gil_scoped_release released;
-    result = runDesign(inputs);
-  }
-  return resultDict(result);
+  return resultDict(python::withoutGil([&] { return runDesign(inputs); }));
 }
 
 py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
@@ -67,18 +63,16 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
     throw py::value_error(python::pythonWords(error.what()));
   }
   DesignResult result;
-  GnuplotOutcome outcome;
-  {
-    py::gil_scoped_release released;
+  const GnuplotOutcome outcome = python::withoutGil([&] {
     DesignTrace trace;
     result = runDesign(inputs, &trace);
     const DesignSheet sheet(result, trace);
-    outcome = runGnuplot(
+    return runGnuplot(
         [&](const std::string& dataName, const std::string& pictureName) {
           return sheet.scriptText(dataName, pictureName, *format);
         },
         sheet.dataText(), *file);
-  }
+  });
   if (!outcome.ok) throw std::runtime_error("no sheet: " + outcome.message);
   return resultDict(result);
 }
@@ -157,16 +151,7 @@ SweepPlan pythonSweepPlan(py::object designs, const std::array<py::object, kInpu
 // Runs the designs without the GIL; Ctrl-C raises KeyboardInterrupt.
 void runReleased(const DesignList& designs, unsigned threads, SweepCallbacks& callbacks) {
   callbacks.progress = [](std::uint64_t) { python::throwIfInterrupted(); };
-  bool interrupted = false;
-  {
-    py::gil_scoped_release released;
-    try {
-      runSweep(designs, threads, callbacks);
-    } catch (const python::Interrupted&) {
-      interrupted = true;
-    }
-  }
-  if (interrupted) throw py::error_already_set();
+  python::withoutGil([&] { runSweep(designs, threads, callbacks); });
 }
 
 // The sweep, or with part=(begin, end) its designs begin ... end-1 (a chunk
@@ -241,6 +226,9 @@ class OutputFile {
 
 PYBIND11_MODULE(_core, module) {
   using namespace hene;
+  // The docstrings are the package's own, without a signature put before them.
+  py::options options;
+  options.disable_function_signatures();
   module.doc() = "hene's designs: the computation of the command line, for Python";
   module.attr("__version__") = HENE_VERSION;
   module.attr("schema_version") = kJsonSchemaVersion;
@@ -256,12 +244,12 @@ PYBIND11_MODULE(_core, module) {
   module.attr("units") = units;
   module.attr("keys") = py::tuple(keys);
 
-  module.def("design", &design, py::arg("D") = py::none(), py::arg("R1") = py::none(),
-             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
-             py::arg("G") = py::none());
-  module.def("design_sheet", &designSheet, py::arg("D") = py::none(), py::arg("R1") = py::none(),
-             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
-             py::arg("G") = py::none(), py::arg("path") = py::none());
+  module.def("design", &design, python::kDesignDoc, py::arg("D") = py::none(),
+             py::arg("R1") = py::none(), py::arg("R2") = py::none(), py::arg("L") = py::none(),
+             py::arg("Lr") = py::none(), py::arg("G") = py::none());
+  module.def("design_sheet", &designSheet, python::kDesignSheetDoc, py::arg("D") = py::none(),
+             py::arg("R1") = py::none(), py::arg("R2") = py::none(), py::arg("L") = py::none(),
+             py::arg("Lr") = py::none(), py::arg("G") = py::none(), py::arg("path") = py::none());
   module.def("sweep", &sweep, py::arg("designs") = py::none(), py::kw_only(),
              py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
              py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),

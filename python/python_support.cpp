@@ -4,8 +4,7 @@
 
 #include "base/input_error.h"
 #include "batch/sweep_values.h"
-#include "design/design_fit.h"
-#include "design/design_report.h"
+#include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
 #include "design/input_units.h"
@@ -115,16 +114,14 @@ py::dict resultDict(const DesignResult& result) {
       if (value.given == given) dict[py::str(std::string(value.key))] = numberOrNone(value, result);
     }
   }
-  const bool accepted = result.verdict == DesignVerdict::Accepted;
-  dict["verdict"] = std::string(verdictName(result.verdict));
-  dict["stoppedAt"] = accepted ? py::none() : textOrNone(stageName(stoppingStage(result)));
-  dict["reason"] = textOrNone(stopReason(result));
-  dict["regime"] = textOrNone(regimeName(result));
-  dict["fault"] = result.verdict == DesignVerdict::Fault ? py::object(py::int_(result.fault))
-                                                         : py::object(py::none());
-  const std::string_view unbuildable = unbuildableReason(result.inputs);
-  dict["buildable"] = unbuildable.empty();
-  dict["whyNotBuildable"] = textOrNone(unbuildable);
+  const DesignWords words = designWords(result);
+  dict["verdict"] = std::string(words.verdict);
+  dict["stoppedAt"] = textOrNone(words.stoppedAt);
+  dict["reason"] = textOrNone(words.reason);
+  dict["regime"] = textOrNone(words.regime);
+  dict["fault"] = words.fault ? py::object(py::int_(*words.fault)) : py::object(py::none());
+  dict["buildable"] = words.buildable;
+  dict["whyNotBuildable"] = textOrNone(words.whyNotBuildable);
   return dict;
 }
 

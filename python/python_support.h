@@ -6,7 +6,9 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "batch/input_texts.h"
 
@@ -48,6 +50,30 @@ py::dict resultDict(const DesignResult& result);
 // py::error_already_set.
 struct Interrupted {};
 void throwIfInterrupted();
+
+// Runs `run` without the GIL, so that Python's other threads go on meanwhile,
+// and returns what it returns; an Interrupted from it raises the pending
+// Python exception (KeyboardInterrupt) once the GIL is back.
+template <typename Run>
+auto withoutGil(Run run) {
+  using Result = decltype(run());
+  bool interrupted = false;
+  std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> result{};
+  {
+    py::gil_scoped_release released;
+    try {
+      if constexpr (std::is_void_v<Result>) {
+        run();
+      } else {
+        result.emplace(run());
+      }
+    } catch (const Interrupted&) {
+      interrupted = true;
+    }
+  }
+  if (interrupted) throw py::error_already_set();
+  if constexpr (!std::is_void_v<Result>) return std::move(*result);
+}
 
 }  // namespace python
 }  // namespace hene
