@@ -75,7 +75,7 @@ std::string optimizeHelpFooter() {
          "Method: a Latin hypercube of the box (a quarter of the evaluations, in batches over\n"
          "every thread); from the best of it, up to 16 bounded local searches by NLopt's\n"
          "Subplex (Nelder-Mead on subspaces), infeasible designs ranked above every feasible\n"
-         "one by how far they break the limits, side by side; a polish from the best; and a\n"
+         "one by how far they break the limits, side by side; a polish from the best four; and a\n"
          "probe of its neighbours that tells the limits that bind it. Positive\n"
          "boxes spanning a factor of ten or more are searched on a log scale. The evaluations\n"
          "are numbered in a fixed order: the same --seed gives the same output whatever --jobs.\n"
