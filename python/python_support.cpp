@@ -1,8 +1,10 @@
 #include "python_support.h"
 
 #include <cctype>
+#include <vector>
 
 #include "base/input_error.h"
+#include "batch/sweep_runner.h"
 #include "batch/sweep_values.h"
 #include "design/design_fit.h"
 #include "design/design_report.h"
@@ -22,6 +24,23 @@ py::object numberOrNone(const DesignValue& value, const DesignResult& result) {
 py::object textOrNone(std::string_view text) {
   if (text.empty()) return py::none();
   return py::str(std::string(text));
+}
+
+// The keys, made once and shared by every dict: a sweep's million dicts then
+// hold no million copies of "Kmax". Never freed: they live as long as the module.
+const std::vector<py::object>& valueKeys() {
+  static const auto* keys = [] {
+    auto* made = new std::vector<py::object>;
+    for (const bool given : {true, false}) {
+      for (const DesignValue& value : designValues()) {
+        if (value.given != given) continue;
+        made->push_back(py::reinterpret_steal<py::object>(
+            PyUnicode_InternFromString(std::string(value.key).c_str())));
+      }
+    }
+    return made;
+  }();
+  return *keys;
 }
 
 }  // namespace
@@ -108,18 +127,26 @@ InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool se
   return texts;
 }
 
+ResultTexts resultTexts(const DesignResult& result) {
+  const bool accepted = result.verdict == DesignVerdict::Accepted;
+  return {verdictName(result.verdict), accepted ? "" : stageName(stoppingStage(result)),
+          stopReason(result), regimeName(result)};
+}
+
 py::dict resultDict(const DesignResult& result) {
   py::dict dict;
+  const std::vector<py::object>& keys = valueKeys();
+  std::size_t key = 0;
   for (const bool given : {true, false}) {
     for (const DesignValue& value : designValues()) {
-      if (value.given == given) dict[py::str(std::string(value.key))] = numberOrNone(value, result);
+      if (value.given == given) dict[keys[key++]] = numberOrNone(value, result);
     }
   }
-  const bool accepted = result.verdict == DesignVerdict::Accepted;
-  dict["verdict"] = std::string(verdictName(result.verdict));
-  dict["stoppedAt"] = accepted ? py::none() : textOrNone(stageName(stoppingStage(result)));
-  dict["reason"] = textOrNone(stopReason(result));
-  dict["regime"] = textOrNone(regimeName(result));
+  const ResultTexts texts = resultTexts(result);
+  dict["verdict"] = textOrNone(texts.verdict);
+  dict["stoppedAt"] = textOrNone(texts.stoppedAt);
+  dict["reason"] = textOrNone(texts.reason);
+  dict["regime"] = textOrNone(texts.regime);
   dict["fault"] = result.verdict == DesignVerdict::Fault ? py::object(py::int_(result.fault))
                                                          : py::object(py::none());
   const std::string_view unbuildable = unbuildableReason(result.inputs);
@@ -131,6 +158,20 @@ py::dict resultDict(const DesignResult& result) {
 void throwIfInterrupted() {
   py::gil_scoped_acquire held;
   if (PyErr_CheckSignals() != 0) throw Interrupted{};
+}
+
+void runWithoutGil(const DesignList& designs, unsigned threads, SweepCallbacks& callbacks) {
+  callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
+  bool interrupted = false;
+  {
+    py::gil_scoped_release released;
+    try {
+      runSweep(designs, threads, callbacks);
+    } catch (const Interrupted&) {
+      interrupted = true;
+    }
+  }
+  if (interrupted) throw py::error_already_set();
 }
 
 }  // namespace hene::python

@@ -6,13 +6,17 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "batch/input_texts.h"
 
 namespace hene {
 
+class DesignList;
 struct DesignResult;
+struct SweepCallbacks;
 
 namespace python {
 
@@ -43,11 +47,27 @@ InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool se
 // stoppedAt, reason, regime and fault: the keys of the JSON.
 py::dict resultDict(const DesignResult& result);
 
+// The texts of a result, empty where the dict has None: the one source of the
+// dict's and the columns' texts.
+struct ResultTexts {
+  std::string_view verdict, stoppedAt;
+  std::string reason;
+  std::string_view regime;
+};
+ResultTexts resultTexts(const DesignResult& result);
+
+// What a design's dict takes at the peak of a sweep's list of them, measured
+// (CPython 3.11, 64 bits), for refusing a list that memory cannot hold.
+inline constexpr std::uint64_t kBytesPerDesignDict = 2600;
+
 // Thrown from a progress callback, on the thread that released the GIL, when
 // Python has a signal to handle; catch it once the GIL is back and raise
 // py::error_already_set.
 struct Interrupted {};
 void throwIfInterrupted();
+
+// Runs the designs without the GIL; Ctrl-C raises KeyboardInterrupt.
+void runWithoutGil(const DesignList& designs, unsigned threads, SweepCallbacks& callbacks);
 
 }  // namespace python
 }  // namespace hene
