@@ -10,22 +10,23 @@
 #include <vector>
 
 #include "base/input_error.h"
-#include "batch/available_cores.h"
 #include "batch/design_list.h"
 #include "batch/design_sheet.h"
 #include "batch/gnuplot_run.h"
 #include "batch/output_paths.h"
 #include "batch/sweep_runner.h"
-#include "batch/sweep_values.h"
+#include "batch/thread_count.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
 #include "design/design_trace.h"
 #include "design/design_values.h"
 #include "design/result_csv.h"
+#include "docstrings.h"
 #include "files/replacing_file.h"
 #include "files/signal_cleanup.h"
 #include "hene_studies.h"
 #include "python_support.h"
+#include "sweep/sweep_plan.h"
 #include "sweep_columns.h"
 #include "visible_memory.h"
 
@@ -35,10 +36,7 @@ namespace hene {
 namespace {
 
 using python::inputTexts;
-using python::optionName;
 using python::resultDict;
-
-constexpr std::uint64_t kMaxDesignsUnforced = 10'000'000;
 
 py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
                 py::object G) {
@@ -48,12 +46,7 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   } catch (const InputError& error) {
     throw py::value_error(python::pythonWords(error.what()));
   }
-  DesignResult result;
-  {
-    py::gil_scoped_release released;
-    result = runDesign(inputs);
-  }
-  return resultDict(result);
+  return resultDict(python::withoutGil([&] { return runDesign(inputs); }));
 }
 
 py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
@@ -72,18 +65,16 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
     throw py::value_error(python::pythonWords(error.what()));
   }
   DesignResult result;
-  GnuplotOutcome outcome;
-  {
-    py::gil_scoped_release released;
+  const GnuplotOutcome outcome = python::withoutGil([&] {
     DesignTrace trace;
     result = runDesign(inputs, &trace);
     const DesignSheet sheet(result, trace);
-    outcome = runGnuplot(
+    return runGnuplot(
         [&](const std::string& dataName, const std::string& pictureName) {
           return sheet.scriptText(dataName, pictureName, *format);
         },
         sheet.dataText(), *file);
-  }
+  });
   if (!outcome.ok) throw std::runtime_error("no sheet: " + outcome.message);
   return resultDict(result);
 }
@@ -117,67 +108,52 @@ std::unique_ptr<DesignList> designsFromDicts(const py::iterable& rows) {
   return std::make_unique<DesignTable>(std::move(designs));
 }
 
-// jobs=: a number of threads, 1 to 4096; any other int (2**63, say) is told
-// as such, not lost in a conversion.
-unsigned threadCount(const py::object& jobs) {
-  long long wanted = 0;
+// jobs=: an int giving a number of threads; any other int (2**63, say) is
+// told as such, not lost in a conversion.
+unsigned threadsOf(const py::object& jobs) {
+  std::optional<unsigned> count;
   if (py::isinstance<py::int_>(jobs) && !py::isinstance<py::bool_>(jobs)) {
     int overflow = 0;
-    wanted = PyLong_AsLongLongAndOverflow(jobs.ptr(), &overflow);
-    if (overflow != 0) wanted = 0;
+    const long long wanted = PyLong_AsLongLongAndOverflow(jobs.ptr(), &overflow);
+    if (overflow == 0) count = threadCount(std::to_string(wanted));
   }
-  if (wanted < 1 || wanted > 4096) {
-    throw InputError("jobs: '" + std::string(py::str(jobs)) +
-                     "' is no number of threads (1 to 4096)");
-  }
-  return unsigned(wanted);
+  if (!count) throw InputError("jobs: " + noThreadCount(std::string(py::str(jobs))));
+  return *count;
 }
 
-std::unique_ptr<DesignList> designGrid(const InputTexts& texts) {
-  std::array<SweepValues, kInputCount> axes;
-  for (int input = 0; input < kInputCount; ++input) {
-    const auto& text = texts[std::size_t(input)];
-    if (!text) {
-      throw InputError("no " + optionName(input) +
-                       ": every input needs a value, a list or a range (or give designs)");
-    }
-    axes[std::size_t(input)] = SweepValues::parse(*text, optionName(input));
-  }
-  return std::make_unique<DesignGrid>(std::move(axes));
-}
-
-struct SweepPlan {
-  std::unique_ptr<DesignList> designs;
-  unsigned threads = availableCores();
-};
+// The sweep's mistakes in the words of its keywords.
+constexpr SweepWords kPythonWords{"designs", "force=True"};
 
 // The designs of a sweep, checked as the command line checks them, and the threads.
-SweepPlan planSweep(py::object designs, const std::array<py::object, kInputCount>& values,
-                    py::object jobs, bool force) {
+SweepPlan pythonSweepPlan(py::object designs, const std::array<py::object, kInputCount>& values,
+                          py::object jobs, bool force) {
   SweepPlan plan;
   try {
+    SweepOptions options;
+    options.force = force;
+    std::unique_ptr<DesignList> given;
     if (!designs.is_none()) {
       for (const py::object& value : values) {
         if (!value.is_none()) {
           throw InputError("designs takes every input from its dicts: give no D ... G with it");
         }
       }
-      plan.designs = designsFromDicts(designs);
+      given = designsFromDicts(designs);
     } else {
-      plan.designs = designGrid(inputTexts(values, true));
+      options.inputs = inputTexts(values, true);
     }
-    const std::uint64_t count = plan.designs->size();
-    if (count == 0) throw InputError("no designs to run");
-    if (count == UINT64_MAX) throw InputError("more designs than can be counted");
-    if (count > kMaxDesignsUnforced && !force) {
-      throw InputError(std::to_string(count) +
-                       " designs: more than 10000000 run only with force=True");
-    }
-    if (!jobs.is_none()) plan.threads = threadCount(jobs);
+    plan = planSweep(options, kPythonWords, std::move(given));
+    if (!jobs.is_none()) plan.jobs = threadsOf(jobs);
   } catch (const InputError& error) {
     throw py::value_error(python::pythonWords(error.what()));
   }
   return plan;
+}
+
+// Runs the designs without the GIL; Ctrl-C raises KeyboardInterrupt.
+void runReleased(const DesignList& designs, unsigned threads, SweepCallbacks& callbacks) {
+  callbacks.progress = [](std::uint64_t) { python::throwIfInterrupted(); };
+  python::withoutGil([&] { runSweep(designs, threads, callbacks); });
 }
 
 // Designs a list of dicts is made of at a time, so that the results waiting
@@ -191,7 +167,7 @@ constexpr std::uint64_t kDictBatch = 1 << 16;
 py::object sweep(py::object designs, py::object D, py::object R1, py::object R2, py::object L,
                  py::object Lr, py::object G, py::object jobs, bool force, py::object part,
                  const std::string& form) {
-  const SweepPlan plan = planSweep(designs, {D, R1, R2, L, Lr, G}, jobs, force);
+  const SweepPlan plan = pythonSweepPlan(designs, {D, R1, R2, L, Lr, G}, jobs, force);
   if (form != "records" && form != "columns" && form != "csv") {
     throw py::value_error("form: records, columns or csv");
   }
@@ -206,10 +182,10 @@ py::object sweep(py::object designs, py::object D, py::object R1, py::object R2,
     std::string rows;
     callbacks.format = appendBuildableCsvRow;
     callbacks.formatted = [&](std::string_view text) { rows.append(text); };
-    python::runWithoutGil(run, plan.threads, callbacks);
+    runReleased(run, plan.jobs, callbacks);
     return py::bytes(rows);
   }
-  if (form == "columns") return python::sweepColumns(run, plan.threads);
+  if (form == "columns") return python::sweepColumns(run, plan.jobs);
   const std::uint64_t need = run.size() * python::kBytesPerDesignDict;
   if (const std::uint64_t visible = python::visibleMemory(); need > visible) {
     PyErr_SetString(
@@ -226,8 +202,7 @@ py::object sweep(py::object designs, py::object D, py::object R1, py::object R2,
   py::list out;
   for (std::uint64_t begin = 0; begin < run.size(); begin += kDictBatch) {
     results.clear();
-    python::runWithoutGil(DesignSlice::range(run, begin, begin + kDictBatch), plan.threads,
-                          callbacks);
+    runReleased(DesignSlice::range(run, begin, begin + kDictBatch), plan.jobs, callbacks);
     for (const DesignResult& result : results) out.append(resultDict(result));
   }
   return out;
@@ -235,7 +210,7 @@ py::object sweep(py::object designs, py::object D, py::object R1, py::object R2,
 
 std::uint64_t sweepCount(py::object designs, py::object D, py::object R1, py::object R2,
                          py::object L, py::object Lr, py::object G, bool force) {
-  return planSweep(designs, {D, R1, R2, L, Lr, G}, py::none(), force).designs->size();
+  return pythonSweepPlan(designs, {D, R1, R2, L, Lr, G}, py::none(), force).designs->size();
 }
 
 // An output written whole or not at all, for hene.sweep_to_csv: failures
@@ -274,6 +249,9 @@ class OutputFile {
 
 PYBIND11_MODULE(_core, module) {
   using namespace hene;
+  // The docstrings are the package's own, without a signature put before them.
+  py::options options;
+  options.disable_function_signatures();
   module.doc() = "hene's designs: the computation of the command line, for Python";
   module.attr("__version__") = HENE_VERSION;
   module.attr("schema_version") = kJsonSchemaVersion;
@@ -289,12 +267,12 @@ PYBIND11_MODULE(_core, module) {
   module.attr("units") = units;
   module.attr("keys") = py::tuple(keys);
 
-  module.def("design", &design, py::arg("D") = py::none(), py::arg("R1") = py::none(),
-             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
-             py::arg("G") = py::none());
-  module.def("design_sheet", &designSheet, py::arg("D") = py::none(), py::arg("R1") = py::none(),
-             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
-             py::arg("G") = py::none(), py::arg("path") = py::none());
+  module.def("design", &design, python::kDesignDoc, py::arg("D") = py::none(),
+             py::arg("R1") = py::none(), py::arg("R2") = py::none(), py::arg("L") = py::none(),
+             py::arg("Lr") = py::none(), py::arg("G") = py::none());
+  module.def("design_sheet", &designSheet, python::kDesignSheetDoc, py::arg("D") = py::none(),
+             py::arg("R1") = py::none(), py::arg("R2") = py::none(), py::arg("L") = py::none(),
+             py::arg("Lr") = py::none(), py::arg("G") = py::none(), py::arg("path") = py::none());
   module.def("sweep", &sweep, py::arg("designs") = py::none(), py::kw_only(),
              py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
              py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),

@@ -14,6 +14,7 @@
 #include "batch/sweep_runner.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
+#include "docstrings.h"
 #include "optimize/optimize_options.h"
 #include "optimize/optimizer.h"
 #include "optimize/trade_off.h"
@@ -108,22 +109,6 @@ py::dict evaluationDict(const Evaluation& evaluation) {
   dict["P05"] = numberOrNone(sampled, evaluation.samples.P05);
   dict["yield"] = numberOrNone(sampled, evaluation.samples.yield());
   return dict;
-}
-
-template <typename Run>
-auto withoutGil(Run run) {
-  bool interrupted = false;
-  decltype(run()) result{};
-  {
-    py::gil_scoped_release released;
-    try {
-      result = run();
-    } catch (const Interrupted&) {
-      interrupted = true;
-    }
-  }
-  if (interrupted) throw py::error_already_set();
-  return result;
 }
 
 OptimizePlan optimizePlan(Arguments& arguments, const char* function) {
@@ -368,10 +353,7 @@ py::tuple toleranceSamples(std::uint64_t begin, std::uint64_t end, const py::kwa
     if (keep) kept.push_back(result);
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  withoutGil([&] {
-    runSweep(part, problem.jobs, callbacks);
-    return true;
-  });
+  withoutGil([&] { runSweep(part, problem.jobs, callbacks); });
   return py::make_tuple(py::bytes(packed), keep ? py::object(resultList(kept)) : py::none());
 }
 
@@ -415,8 +397,8 @@ class ToleranceStudy {
 }  // namespace
 
 void addStudies(py::module_& module) {
-  module.def("optimize", &optimize);
-  module.def("front", &front);
+  module.def("optimize", &optimize, kOptimizeDoc);
+  module.def("front", &front, kFrontDoc);
   module.def("tolerance", &tolerance);
   module.def("tolerance_samples", &toleranceSamples);
   py::class_<ToleranceStudy>(module, "ToleranceStudy")

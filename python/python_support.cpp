@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "base/input_error.h"
-#include "batch/sweep_runner.h"
 #include "batch/sweep_values.h"
-#include "design/design_fit.h"
-#include "design/design_report.h"
+#include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
 #include "design/input_units.h"
@@ -127,12 +125,6 @@ InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool se
   return texts;
 }
 
-ResultTexts resultTexts(const DesignResult& result) {
-  const bool accepted = result.verdict == DesignVerdict::Accepted;
-  return {verdictName(result.verdict), accepted ? "" : stageName(stoppingStage(result)),
-          stopReason(result), regimeName(result)};
-}
-
 py::dict resultDict(const DesignResult& result) {
   py::dict dict;
   const std::vector<py::object>& keys = valueKeys();
@@ -142,36 +134,20 @@ py::dict resultDict(const DesignResult& result) {
       if (value.given == given) dict[keys[key++]] = numberOrNone(value, result);
     }
   }
-  const ResultTexts texts = resultTexts(result);
-  dict["verdict"] = textOrNone(texts.verdict);
-  dict["stoppedAt"] = textOrNone(texts.stoppedAt);
-  dict["reason"] = textOrNone(texts.reason);
-  dict["regime"] = textOrNone(texts.regime);
-  dict["fault"] = result.verdict == DesignVerdict::Fault ? py::object(py::int_(result.fault))
-                                                         : py::object(py::none());
-  const std::string_view unbuildable = unbuildableReason(result.inputs);
-  dict["buildable"] = unbuildable.empty();
-  dict["whyNotBuildable"] = textOrNone(unbuildable);
+  const DesignWords words = designWords(result);
+  dict["verdict"] = std::string(words.verdict);
+  dict["stoppedAt"] = textOrNone(words.stoppedAt);
+  dict["reason"] = textOrNone(words.reason);
+  dict["regime"] = textOrNone(words.regime);
+  dict["fault"] = words.fault ? py::object(py::int_(*words.fault)) : py::object(py::none());
+  dict["buildable"] = words.buildable;
+  dict["whyNotBuildable"] = textOrNone(words.whyNotBuildable);
   return dict;
 }
 
 void throwIfInterrupted() {
   py::gil_scoped_acquire held;
   if (PyErr_CheckSignals() != 0) throw Interrupted{};
-}
-
-void runWithoutGil(const DesignList& designs, unsigned threads, SweepCallbacks& callbacks) {
-  callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  bool interrupted = false;
-  {
-    py::gil_scoped_release released;
-    try {
-      runSweep(designs, threads, callbacks);
-    } catch (const Interrupted&) {
-      interrupted = true;
-    }
-  }
-  if (interrupted) throw py::error_already_set();
 }
 
 }  // namespace hene::python

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "batch/input_texts.h"
 
@@ -47,15 +49,6 @@ InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool se
 // stoppedAt, reason, regime and fault: the keys of the JSON.
 py::dict resultDict(const DesignResult& result);
 
-// The texts of a result, empty where the dict has None: the one source of the
-// dict's and the columns' texts.
-struct ResultTexts {
-  std::string_view verdict, stoppedAt;
-  std::string reason;
-  std::string_view regime;
-};
-ResultTexts resultTexts(const DesignResult& result);
-
 // What a design's dict takes at the peak of a sweep's list of them, measured
 // (CPython 3.11, 64 bits), for refusing a list that memory cannot hold.
 inline constexpr std::uint64_t kBytesPerDesignDict = 2600;
@@ -66,8 +59,29 @@ inline constexpr std::uint64_t kBytesPerDesignDict = 2600;
 struct Interrupted {};
 void throwIfInterrupted();
 
-// Runs the designs without the GIL; Ctrl-C raises KeyboardInterrupt.
-void runWithoutGil(const DesignList& designs, unsigned threads, SweepCallbacks& callbacks);
+// Runs `run` without the GIL, so that Python's other threads go on meanwhile,
+// and returns what it returns; an Interrupted from it raises the pending
+// Python exception (KeyboardInterrupt) once the GIL is back.
+template <typename Run>
+auto withoutGil(Run run) {
+  using Result = decltype(run());
+  bool interrupted = false;
+  std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> result{};
+  {
+    py::gil_scoped_release released;
+    try {
+      if constexpr (std::is_void_v<Result>) {
+        run();
+      } else {
+        result.emplace(run());
+      }
+    } catch (const Interrupted&) {
+      interrupted = true;
+    }
+  }
+  if (interrupted) throw py::error_already_set();
+  if constexpr (!std::is_void_v<Result>) return std::move(*result);
+}
 
 }  // namespace python
 }  // namespace hene

@@ -10,6 +10,7 @@
 
 #include "batch/design_list.h"
 #include "batch/sweep_runner.h"
+#include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
 #include "python_support.h"
@@ -126,16 +127,17 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads) {
       }
       ++column;
     }
-    const std::int32_t fault = result.verdict == DesignVerdict::Fault ? result.fault : 0;
+    const DesignWords words = designWords(result);
+    const std::int32_t fault = words.fault.value_or(0);
     std::memcpy(faultCells + design * 4, &fault, 4);
-    const ResultTexts texts = resultTexts(result);
-    verdict.add(texts.verdict);
-    stoppedAt.add(texts.stoppedAt);
-    reason.add(texts.reason);
-    regime.add(texts.regime);
+    verdict.add(words.verdict);
+    stoppedAt.add(words.stoppedAt);
+    reason.add(words.reason);
+    regime.add(words.regime);
     ++design;
   };
-  runWithoutGil(designs, threads, callbacks);
+  callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
+  withoutGil([&] { runSweep(designs, threads, callbacks); });
 
   py::dict columns;
   std::size_t column = 0;

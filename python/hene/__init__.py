@@ -34,28 +34,14 @@ schema_version = _core.schema_version
 units = dict(_core.units)
 keys = _core.keys
 
+# As they are, with their docstrings.
+design = _core.design
+design_sheet = _core.design_sheet
+optimize = _core.optimize
+front = _core.front
+
 # The texts of a result besides its numbers.
 _TEXT_KEYS = ("verdict", "stoppedAt", "reason", "regime")
-
-
-def design(D=None, R1=None, R2=None, L=None, Lr=None, G=None):
-    """One design: a dict of every value, the verdict and the fault.
-
-    Like `hene design --D ... --G ...`: each input is one number (or its text).
-    The computation runs without the GIL.
-    """
-    return _core.design(D, R1, R2, L, Lr, G)
-
-
-def design_sheet(D=None, R1=None, R2=None, L=None, Lr=None, G=None, path=None):
-    """One design drawn on one page by gnuplot, .svg or .png at `path`.
-
-    Like `hene design ... --plot path`: the beam in the resonator, the
-    stability diagram, the coupling scan and the gain line with its modes,
-    the inputs and main results as a caption. Returns the design's dict;
-    raises RuntimeError when gnuplot cannot draw it.
-    """
-    return _core.design_sheet(D, R1, R2, L, Lr, G, path)
 
 
 def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
@@ -77,7 +63,7 @@ def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
     for the texts ("" for none); without NumPy, lists.
 
     client: a dask.distributed.Client. The designs run on its workers in
-    chunks of `chunk` consecutive designs (by default enough chunks for 32
+    chunks of `chunk` consecutive designs (by default enough chunks for 8
     per worker thread), each on one worker thread; the result is the same,
     bit for bit and in order. The workers must have this hene version.
     wait=False returns a ClusterRun at once: its `futures` for Dask's
@@ -126,43 +112,6 @@ def sweep_to_csv(path, designs=None, *, D=None, R1=None, R2=None, L=None, Lr=Non
         out.discard()
         raise
     return total
-
-
-def optimize(**options):
-    """The best design within a box of inputs, like `hene optimize`.
-
-    Each input D ... G is a value (held) or a box: a text "LO:HI" or a pair
-    (lo, hi). The other options are those of the command line, by the same
-    names with "_" for "-", taking the same numbers or texts: maximize ("P",
-    "efficiency", "Pmin", "P05", "yield") or minimize ("L", "Lr", "Pn",
-    "Utr"); regime; max_modes, max_voltage (V), max_pump (W), min_power (mW),
-    min_clearance (cm), min_margin, min_yield; tol_D ... tol_G, samples,
-    normal=True; max_evals (default 2000), seed (default 1), jobs. Their
-    numbers are the command line's, bit for bit, for the same seed whatever
-    the jobs.
-
-    Returns a dict: "found" (a design is feasible), "evaluations", "best" (the
-    design's dict with "evaluation", "feasible", "score" (the goal's value),
-    "violation", "failing" (the limit broken most), "why", "clearance",
-    "margin", "P05" and "yield" (None without samples)), "localSearches",
-    "agreeing" (of them, within 0.1 % of the best), "activeBounds" (dicts of
-    "input", "end" and "value") and "binding" (the limits that hold the best
-    design). With trace=True, "trace" lists every evaluation so, in the order
-    of --trace. Runs without the GIL.
-    """
-    return _core.optimize(**options)
-
-
-def front(**options):
-    """The front of the most power against Pn, Utr, efficiency or yield, like
-    `hene optimize --front`: front= names the quantity, front_points= the
-    points (default 12); the other options as for optimize().
-
-    Returns the front as columns: "axis", and lists "point", "bound" (the
-    quantity's bound of each search), "found", "evaluations" and every key of
-    the points' best designs (as optimize() gives "best"). Runs without the GIL.
-    """
-    return _core.front(**options)
 
 
 def tolerance(*, client=None, chunk=None, wait=True, **options):

@@ -127,14 +127,16 @@ def _submit_chunks(client, function, args, total, chunk, name, extra):
     _check_versions(client)
     bounds = [(begin, min(begin + size, total)) for begin in range(0, total, size)]
     tag = uuid.uuid4().hex[:8]
-    futures = []
-    for number, (begin, end) in enumerate(bounds):
-        part = (args, begin, end)
-        if args.get("designs") is not None:
-            # A chunk of a list takes its own designs only.
-            part = (dict(args, designs=args["designs"][begin:end]), 0, end - begin)
-        futures.append(client.submit(function, _core.__version__, *part, extra,
-                                     key=f"{name}-{tag}-{number}", pure=False))
+    parts = [(args, begin, end) for begin, end in bounds]
+    if args.get("designs") is not None:
+        # A chunk of a list takes its own designs only.
+        parts = [(dict(args, designs=args["designs"][begin:end]), 0, end - begin)
+                 for begin, end in bounds]
+    # One submission for all: Dask's cost of a call is then paid once.
+    futures = client.map(function, [_core.__version__] * len(parts), *zip(*parts),
+                         [extra] * len(parts),
+                         key=[f"{name}-{tag}-{number}" for number in range(len(parts))],
+                         pure=False)
     return bounds, futures
 
 

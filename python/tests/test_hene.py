@@ -503,16 +503,20 @@ class Interrupt(unittest.TestCase):
 
 class WithoutTheGil(unittest.TestCase):
     def test_python_runs_on_while_a_sweep_computes(self):
-        grid = dict(D=0.2, R1=[0.5, 1, 2, 5, 10, 20, 50, 100], R2=5, L=100, Lr="20:300:0.25",
-                    G=1, jobs=1)
-        worker = threading.Thread(target=hene.sweep, kwargs=grid)
-        started = time.perf_counter()
-        worker.start()  # may well run the sweep's call before it returns
-        longest, last = 0.0, started
-        while worker.is_alive():
-            now = time.perf_counter()
-            longest, last = max(longest, now - last), now
-        elapsed = time.perf_counter() - started
+        # A sweep long enough to tell on this machine: finer steps until it is.
+        for step in ("0.25", "0.05", "0.01"):
+            grid = dict(D=0.2, R1=[0.5, 1, 2, 5, 10, 20, 50, 100], R2=5, L=100,
+                        Lr="20:300:" + step, G=1, jobs=1)
+            worker = threading.Thread(target=hene.sweep, kwargs=grid)
+            started = time.perf_counter()
+            worker.start()  # may well run the sweep's call before it returns
+            longest, last = 0.0, started
+            while worker.is_alive():
+                now = time.perf_counter()
+                longest, last = max(longest, now - last), now
+            elapsed = time.perf_counter() - started
+            if elapsed > 0.2:
+                break
         self.assertGreater(elapsed, 0.2, "the sweep is too short to tell")
         # Holding the GIL, the sweep would stop this loop for its whole length;
         # without it, only while its results become dicts, a fraction of it.

@@ -59,7 +59,11 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
       "\n"
       "Exit status: 0 the design ran (whatever its verdict), 1 the output could not be\n"
       "written, 2 bad input (nothing is run), 3 the sheet could not be drawn (the design\n"
-      "is written), 5 this help could not be written, 6 an internal failure.\n");
+      "is written), 5 this help could not be written, 6 an internal failure.\n"
+      "\n"
+      "Examples:\n"
+      "  hene design --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1\n"
+      "  hene design --D 2mm --R1 2m --R2 5m --L 40cm --Lr 0.5m --G 1% --plot sheet.svg\n");
   addInputOptions(*design, "V", options->inputs, inputHelpOfDesign);
   addTextOption(*design, "--format", "text|csv|json", "how the design is written (default text)",
                 [options](const std::string& text) { return formatFrom(text, options->format); });

@@ -48,6 +48,13 @@ std::string spread(std::vector<float> values) {
          general(quantile(values, 0.5)) + ", max " + general(values.back());
 }
 
+// The nominal design's power and the 5 and 95 % points, on the histogram.
+std::vector<PlotMark> powerMarks(const ToleranceSummary& summary) {
+  std::vector<PlotMark> marks = {{summary.p5, "5 %", "#c0392b"}, {summary.p95, "95 %", "#c0392b"}};
+  if (summary.nominalLases) marks.push_back({summary.nominal.state.P, "nominal", "#2e8b57"});
+  return marks;
+}
+
 // The histogram of the lasing powers: "centre count" lines and the bin width.
 std::pair<std::string, double> histogram(const ToleranceSummary& summary) {
   const std::size_t n = summary.lasingPowers.size();
@@ -184,13 +191,15 @@ std::string toleranceHelpFooter() {
          "step. --out writes every sample as a row of the sweep's CSV columns plus sample,\n"
          "seed, clearance and margin; --plot a histogram of P.\n"
          "\n"
-         "Example:\n"
-         "  hene tolerance --D 0.15 --R1 2 --R2 1000 --L 30 --Lr 39.9 --G 1 \\\n"
-         "                 --tol-R1 3% --tol-R2 3% --tol-L 0.5 --tol-Lr 0.5 --tol-D 0.005\n"
-         "\n"
          "Exit status: 0 done, 1 an output could not be written, 2 bad input (nothing is run),\n"
          "3 the plot could not be made (the rest is written), 5 this text could not be written\n"
-         "to standard output, 6 an internal failure.\n";
+         "to standard output, 6 an internal failure.\n"
+         "\n"
+         "Examples:\n"
+         "  hene tolerance --D 0.15 --R1 2 --R2 1000 --L 30 --Lr 39.9 --G 1 \\\n"
+         "                 --tol-R1 3% --tol-R2 3% --tol-L 0.5 --tol-Lr 0.5 --tol-D 0.005\n"
+         "  hene tolerance --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1 --tol-L 0.5 --tol-Lr 0.5 \\\n"
+         "                 --samples 200 --plot p.svg\n";
 }
 
 int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams) {
@@ -244,7 +253,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
               return histogramPlotScript(dataName, pictureName, format,
                                          "hene tolerance: output power of " +
                                              std::to_string(summary.lasing) + " lasing samples",
-                                         "P, output power, mW", width);
+                                         "P, output power, mW", width, powerMarks(summary));
             },
             data, *plotFile, "the rest is written")) {
       return batch_status::plotFailed;

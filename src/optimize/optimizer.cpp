@@ -325,7 +325,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   const std::uint64_t localBudget = budget - startCount - polishBudget;
   const std::vector<std::size_t> starts = chooseStarts(
       problem, start,
-      std::size_t(std::clamp<std::uint64_t>(localBudget / (2 * (n + 1)), 0,
+      std::size_t(std::clamp<std::uint64_t>(localBudget / (10 * (n + 1)), 0,
                                             std::uint64_t(std::max(method.localSearches, 0)))));
   const Evaluation* bestStart = nullptr;
   for (const Evaluation& e : start) {
@@ -345,17 +345,30 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   mergeBatch(start, result, callbacks);
   mergeRuns(local, result, callbacks);
 
-  // 3. The polish, from the best so far, with what the local searches left.
+  // 3. The polish: from the best design so far and from the ends of the next
+  // best local searches, side by side, with what the local searches left.
   const std::uint64_t probeCount =
       result.evaluations < budget ? std::min<std::uint64_t>(2 * n, budget - result.evaluations) : 0;
-  std::vector<RunLog> polish(1);
-  const Evaluation before = result.best;
+  std::vector<const Evaluation*> ends;
+  for (const RunLog& log : local) {
+    if (const Evaluation* own = log.bestOne()) ends.push_back(own);
+  }
+  std::stable_sort(ends.begin(), ends.end(), [](const Evaluation* a, const Evaluation* b) {
+    return a->score.betterThan(b->score);
+  });
+  std::vector<std::vector<double>> polishStarts = {problem.box.unitOf(result.best.result.inputs)};
+  for (const Evaluation* end : ends) {
+    if (polishStarts.size() >= std::size_t(std::max(method.polishes, 1))) break;
+    std::vector<double> point = problem.box.unitOf(end->result.inputs);
+    if (point != polishStarts.front()) polishStarts.push_back(std::move(point));
+  }
+  std::vector<RunLog> polish(polishStarts.size());
   const std::uint64_t polishLeft = budget - result.evaluations - probeCount;
-  runSideBySide(  // one task, so that the progress is told while it runs
-      1, 1,
-      [&](std::uint64_t) {
-        LocalSearch(problem, done, stopped, polish[0], scale)
-            .run(problem.box.unitOf(before.result.inputs), polishLeft, method.polishStep);
+  runSideBySide(
+      polish.size(), problem.jobs,
+      [&](std::uint64_t k) {
+        LocalSearch(problem, done, stopped, polish[k], scale)
+            .run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
       },
       tick);
   rethrowIfStopped();

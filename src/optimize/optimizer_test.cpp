@@ -201,7 +201,7 @@ TEST(OptimizerTest, TheTubeAlwaysFitsItsResonatorAndTheClearanceAskedBinds) {
   const InputBox inputs = box({"0.15:0.3", "2", "1000", "30:100", "35:100", "1"});
   for (const double asked : {0.0, 5.0}) {
     SCOPED_TRACE(asked);
-    OptimizeProblem problem = problemOver(inputs, 300);
+    OptimizeProblem problem = problemOver(inputs, 600);
     problem.constraints.minClearance = asked;
     problem.constraints.lengthScale = 65;
     const OptimizeResult found = optimizeDesign(problem);
