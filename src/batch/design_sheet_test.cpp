@@ -102,6 +102,21 @@ TEST(DesignSheet, TheScanPointsAreTheDialoguesColumns) {
   EXPECT_EQ(float(chosen[0][1]), sheet.result.state.P);
 }
 
+TEST(DesignSheet, TheConvergedCurveLiesBelowItsOptimum) {
+  const Sheet sheet = sheetOf({0.2f, 2, 5, 40, 50, 1});
+  ASSERT_TRUE(sheet.trace.converged);
+  const Rows& curve = sheet.blocks.at("converged model");
+  const Rows& optimum = sheet.blocks.at("converged optimum");
+  ASSERT_EQ(curve.size(), 48u);
+  ASSERT_EQ(optimum.size(), 1u);
+  for (const auto& point : curve) EXPECT_LE(point[1], optimum[0][1] * (1 + 1e-9)) << point[0];
+  EXPECT_GT(optimum[0][0], curve.front()[0]);
+  EXPECT_LT(optimum[0][0], curve.back()[0]);
+  // Its regime is the dialogue's here, and its optimum near the dialogue's.
+  EXPECT_TRUE(sheet.trace.converged->multimode);
+  EXPECT_NEAR(optimum[0][1], sheet.result.state.P, 0.05 * sheet.result.state.P);
+}
+
 TEST(DesignSheet, TheModesSitAtThresholdOnTheHoleBurntLine) {
   for (const DesignInputs inputs :
        {DesignInputs{0.2f, 2, 5, 40, 50, 1}, DesignInputs{0.05f, 0.2f, 0.3f, 10, 10, 1}}) {

@@ -43,6 +43,36 @@ bool multimodeAt(const DesignState& state, double T2) {
 
 }  // namespace
 
+CouplingCurve convergedCouplingCurve(const DesignState& state, int points) {
+  CouplingCurve curve;
+  const LineConstants line = lineConstants(state);
+  const double bore = physics::boreCrossSection(state.D);
+  PowerAtCoupling power;
+  Cavity cavity{physics::tem00CavityLoss(state.G, state.loss00),
+                std::min(double(state.modeArea), bore)};
+  CouplingOptimum optimum = optimumCoupling(line, cavity, power);
+  if (optimum.outcome != ConvergedVerdict::Lasing) return curve;
+  curve.multimode = multimodeAt(state, optimum.T2);
+  if (curve.multimode) {
+    cavity = Cavity{physics::multimodeCavityLoss(state.G, state.loss00, state.loss01),
+                    std::min(physics::multimodeArea(state.modeArea), bore)};
+    optimum = optimumCoupling(line, cavity, power);
+    if (optimum.outcome != ConvergedVerdict::Lasing) return curve;
+  }
+  curve.T2c = optimum.T2;
+  curve.Pc = optimum.point.P;
+  const double T2max = line.roundTripGain - cavity.loss;
+  std::vector<double> J;  // each point starts from the one before
+  for (int i = 0; i < points; ++i) {
+    const double T2 = (i + 0.5) * T2max / points;
+    const PowerPoint point = power.evaluate(line, cavity, optimum.comb, T2, J);
+    if (point.outcome != ConvergedVerdict::Lasing) continue;
+    curve.T2.push_back(T2);
+    curve.P.push_back(point.P);
+  }
+  return curve;
+}
+
 ConvergedPower convergedPower(const DesignState& state) {
   ConvergedPower result;
   const LineConstants line = lineConstants(state);
