@@ -27,6 +27,8 @@
 #include "hene_studies.h"
 #include "python_support.h"
 #include "sweep/sweep_plan.h"
+#include "sweep_columns.h"
+#include "visible_memory.h"
 
 namespace py = pybind11;
 
@@ -154,14 +156,21 @@ void runReleased(const DesignList& designs, unsigned threads, SweepCallbacks& ca
   python::withoutGil([&] { runSweep(designs, threads, callbacks); });
 }
 
+// Designs a list of dicts is made of at a time, so that the results waiting
+// to become dicts stay few.
+constexpr std::uint64_t kDictBatch = 1 << 16;
+
 // The sweep, or with part=(begin, end) its designs begin ... end-1 (a chunk
-// run on a worker); form "records" gives a list of dicts, "csv" the bytes
-// of the table's rows, as hene sweep writes them.
+// run on a worker); form "records" gives a list of dicts, "columns" the
+// columns (sweep_columns.h), "csv" the bytes of the table's rows, as hene
+// sweep writes them.
 py::object sweep(py::object designs, py::object D, py::object R1, py::object R2, py::object L,
                  py::object Lr, py::object G, py::object jobs, bool force, py::object part,
                  const std::string& form) {
   const SweepPlan plan = pythonSweepPlan(designs, {D, R1, R2, L, Lr, G}, jobs, force);
-  if (form != "records" && form != "csv") throw py::value_error("form: records or csv");
+  if (form != "records" && form != "columns" && form != "csv") {
+    throw py::value_error("form: records, columns or csv");
+  }
   std::optional<DesignSlice> slice;
   if (!part.is_none()) {
     const auto [begin, end] = part.cast<std::pair<std::uint64_t, std::uint64_t>>();
@@ -176,12 +185,26 @@ py::object sweep(py::object designs, py::object D, py::object R1, py::object R2,
     runReleased(run, plan.jobs, callbacks);
     return py::bytes(rows);
   }
+  if (form == "columns") return python::sweepColumns(run, plan.jobs);
+  const std::uint64_t need = run.size() * python::kBytesPerDesignDict;
+  if (const std::uint64_t visible = python::visibleMemory(); need > visible) {
+    PyErr_SetString(
+        PyExc_MemoryError,
+        (std::to_string(run.size()) + " designs as dicts take some " + std::to_string(need >> 20) +
+         " MiB, more than the " + std::to_string(visible >> 20) +
+         " MiB this process can have; columns=True holds them in a small part of "
+         "that")
+            .c_str());
+    throw py::error_already_set();
+  }
   std::vector<DesignResult> results;
-  results.reserve(std::size_t(std::min<std::uint64_t>(run.size(), 1u << 20)));
   callbacks.result = [&](const DesignResult& result) { results.push_back(result); };
-  runReleased(run, plan.jobs, callbacks);
   py::list out;
-  for (const DesignResult& result : results) out.append(resultDict(result));
+  for (std::uint64_t begin = 0; begin < run.size(); begin += kDictBatch) {
+    results.clear();
+    runReleased(DesignSlice::range(run, begin, begin + kDictBatch), plan.jobs, callbacks);
+    for (const DesignResult& result : results) out.append(resultDict(result));
+  }
   return out;
 }
 

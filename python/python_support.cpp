@@ -1,6 +1,7 @@
 #include "python_support.h"
 
 #include <cctype>
+#include <vector>
 
 #include "base/input_error.h"
 #include "batch/sweep_values.h"
@@ -21,6 +22,23 @@ py::object numberOrNone(const DesignValue& value, const DesignResult& result) {
 py::object textOrNone(std::string_view text) {
   if (text.empty()) return py::none();
   return py::str(std::string(text));
+}
+
+// The keys, made once and shared by every dict: a sweep's million dicts then
+// hold no million copies of "Kmax". Never freed: they live as long as the module.
+const std::vector<py::object>& valueKeys() {
+  static const auto* keys = [] {
+    auto* made = new std::vector<py::object>;
+    for (const bool given : {true, false}) {
+      for (const DesignValue& value : designValues()) {
+        if (value.given != given) continue;
+        made->push_back(py::reinterpret_steal<py::object>(
+            PyUnicode_InternFromString(std::string(value.key).c_str())));
+      }
+    }
+    return made;
+  }();
+  return *keys;
 }
 
 }  // namespace
@@ -109,9 +127,11 @@ InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool se
 
 py::dict resultDict(const DesignResult& result) {
   py::dict dict;
+  const std::vector<py::object>& keys = valueKeys();
+  std::size_t key = 0;
   for (const bool given : {true, false}) {
     for (const DesignValue& value : designValues()) {
-      if (value.given == given) dict[py::str(std::string(value.key))] = numberOrNone(value, result);
+      if (value.given == given) dict[keys[key++]] = numberOrNone(value, result);
     }
   }
   const DesignWords words = designWords(result);

@@ -6,15 +6,19 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "batch/input_texts.h"
 
 namespace hene {
 
+class DesignList;
 struct DesignResult;
+struct SweepCallbacks;
 
 namespace python {
 
@@ -44,6 +48,10 @@ InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool se
 // The inputs and every computed value (None where not reached), the verdict,
 // stoppedAt, reason, regime and fault: the keys of the JSON.
 py::dict resultDict(const DesignResult& result);
+
+// What a design's dict takes at the peak of a sweep's list of them, measured
+// (CPython 3.11, 64 bits), for refusing a list that memory cannot hold.
+inline constexpr std::uint64_t kBytesPerDesignDict = 2600;
 
 // Thrown from a progress callback, on the thread that released the GIL, when
 // Python has a signal to handle; catch it once the GIL is back and raise

@@ -24,6 +24,9 @@ order. Bad input raises ValueError with the command line's message, each
 option named as its keyword (G= for --G). A text may carry its unit (D="2mm").
 """
 
+import array
+import sys
+
 from . import _cluster, _core
 from ._cluster import ClusterRun
 
@@ -71,11 +74,13 @@ def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
     if client is not None:
         return _cluster.sweep(client, _cluster_args(args, jobs), chunk, columns, wait)
     _no_cluster_options(chunk, wait)
-    records = _core.sweep(designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, jobs=jobs,
-                          force=force)
+    return _core_sweep(dict(args, jobs=jobs), columns)
+
+
+def _core_sweep(args, columns, part=None):
     if not columns:
-        return records
-    return _columns(records)
+        return _core.sweep(**args, part=part)
+    return _columns(_core.sweep(**args, part=part, form="columns"))
 
 
 def sweep_to_csv(path, designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
@@ -158,18 +163,31 @@ def _no_cluster_options(chunk, wait):
         raise ValueError("chunk= and wait= go with client=")
 
 
-def _columns(records):
-    table = {key: [r[key] for r in records] for key in keys + _TEXT_KEYS + ("fault",)}
+def _columns(raw):
+    """The columns _core.sweep(form="columns") filled, as arrays over its
+    buffers (no copy), or without NumPy as lists with None where a design has
+    no value."""
     try:
         import numpy
     except ImportError:
-        return table
-    nan = float("nan")
+        numpy = None
+    table = {}
     for key in keys:
-        kind = numpy.float64 if key == "Fk" else numpy.float32
-        table[key] = numpy.array([nan if v is None else v for v in table[key]], dtype=kind)
+        kind = "d" if key == "Fk" else "f"
+        if numpy is not None:
+            table[key] = numpy.frombuffer(raw[key], dtype=numpy.dtype(kind))
+        else:
+            table[key] = [None if v != v else v for v in array.array(kind, raw[key])]
     for key in _TEXT_KEYS:
-        table[key] = numpy.array(["" if v is None else v for v in table[key]], dtype=str)
-    table["fault"] = numpy.array([0 if v is None else v for v in table["fault"]],
-                                 dtype=numpy.int32)
+        cells, width = raw[key]
+        if numpy is not None:
+            table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(("U", width)))
+        else:
+            text = bytes(cells).decode("utf-32-le" if sys.byteorder == "little" else "utf-32-be")
+            table[key] = [text[i:i + width].rstrip("\0") or None
+                          for i in range(0, len(text), width)]
+    if numpy is not None:
+        table["fault"] = numpy.frombuffer(raw["fault"], dtype=numpy.int32)
+    else:
+        table["fault"] = [v or None for v in array.array("i", raw["fault"])]
     return table

@@ -58,10 +58,10 @@ def _sweep_chunk(version, args, begin, end, form):
     _same_version(version)
     if form == "csv":
         return _core.sweep(**args, jobs=1, part=(begin, end), form="csv")
-    records = _core.sweep(**args, jobs=1, part=(begin, end))
     if form == "columns":
-        from . import _columns
-        return _columns(records)
+        from . import _core_sweep
+        return _core_sweep(dict(args, jobs=1), True, part=(begin, end))
+    records = _core.sweep(**args, jobs=1, part=(begin, end))
     # The keys once, the values as tuples: half the bytes of the dicts.
     names = tuple(records[0]) if records else ()
     return names, [tuple(record.values()) for record in records]
