@@ -2,25 +2,33 @@
 // library. The package hene (hene/__init__.py) is its face.
 
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/input_error.h"
-#include "batch/available_cores.h"
 #include "batch/design_list.h"
 #include "batch/design_sheet.h"
 #include "batch/gnuplot_run.h"
 #include "batch/output_paths.h"
 #include "batch/sweep_runner.h"
-#include "batch/sweep_values.h"
+#include "batch/thread_count.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
 #include "design/design_trace.h"
 #include "design/design_values.h"
+#include "design/result_csv.h"
+#include "docstrings.h"
+#include "files/replacing_file.h"
+#include "files/signal_cleanup.h"
 #include "hene_studies.h"
 #include "python_support.h"
+#include "sweep/sweep_plan.h"
+#include "sweep_columns.h"
+#include "visible_memory.h"
 
 namespace py = pybind11;
 
@@ -28,10 +36,7 @@ namespace hene {
 namespace {
 
 using python::inputTexts;
-using python::optionName;
 using python::resultDict;
-
-constexpr std::uint64_t kMaxDesignsUnforced = 10'000'000;
 
 py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
                 py::object G, py::object model) {
@@ -42,12 +47,7 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
     throw py::value_error(python::pythonWords(error.what()));
   }
   const PowerModel powerModel = python::modelNamed(model);
-  DesignResult result;
-  {
-    py::gil_scoped_release released;
-    result = runDesign(inputs, nullptr, powerModel);
-  }
-  return resultDict(result);
+  return resultDict(python::withoutGil([&] { return runDesign(inputs, nullptr, powerModel); }));
 }
 
 py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
@@ -66,18 +66,16 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
     throw py::value_error(python::pythonWords(error.what()));
   }
   DesignResult result;
-  GnuplotOutcome outcome;
-  {
-    py::gil_scoped_release released;
+  const GnuplotOutcome outcome = python::withoutGil([&] {
     DesignTrace trace;
     result = runDesign(inputs, &trace);
     const DesignSheet sheet(result, trace);
-    outcome = runGnuplot(
+    return runGnuplot(
         [&](const std::string& dataName, const std::string& pictureName) {
           return sheet.scriptText(dataName, pictureName, *format);
         },
         sheet.dataText(), *file);
-  }
+  });
   if (!outcome.ok) throw std::runtime_error("no sheet: " + outcome.message);
   return resultDict(result);
 }
@@ -111,89 +109,154 @@ std::unique_ptr<DesignList> designsFromDicts(const py::iterable& rows) {
   return std::make_unique<DesignTable>(std::move(designs));
 }
 
-// jobs=: a number of threads, 1 to 4096; any other int (2**63, say) is told
-// as such, not lost in a conversion.
-unsigned threadCount(const py::object& jobs) {
-  long long wanted = 0;
+// jobs=: an int giving a number of threads; any other int (2**63, say) is
+// told as such, not lost in a conversion.
+unsigned threadsOf(const py::object& jobs) {
+  std::optional<unsigned> count;
   if (py::isinstance<py::int_>(jobs) && !py::isinstance<py::bool_>(jobs)) {
     int overflow = 0;
-    wanted = PyLong_AsLongLongAndOverflow(jobs.ptr(), &overflow);
-    if (overflow != 0) wanted = 0;
+    const long long wanted = PyLong_AsLongLongAndOverflow(jobs.ptr(), &overflow);
+    if (overflow == 0) count = threadCount(std::to_string(wanted));
   }
-  if (wanted < 1 || wanted > 4096) {
-    throw InputError("jobs: '" + std::string(py::str(jobs)) +
-                     "' is no number of threads (1 to 4096)");
-  }
-  return unsigned(wanted);
+  if (!count) throw InputError("jobs: " + noThreadCount(std::string(py::str(jobs))));
+  return *count;
 }
 
-std::unique_ptr<DesignList> designGrid(const InputTexts& texts) {
-  std::array<SweepValues, kInputCount> axes;
-  for (int input = 0; input < kInputCount; ++input) {
-    const auto& text = texts[std::size_t(input)];
-    if (!text) {
-      throw InputError("no " + optionName(input) +
-                       ": every input needs a value, a list or a range (or give designs)");
-    }
-    axes[std::size_t(input)] = SweepValues::parse(*text, optionName(input));
-  }
-  return std::make_unique<DesignGrid>(std::move(axes));
-}
+// The sweep's mistakes in the words of its keywords.
+constexpr SweepWords kPythonWords{"designs", "force=True"};
 
-py::list sweep(py::object designs, py::object D, py::object R1, py::object R2, py::object L,
-               py::object Lr, py::object G, py::object jobs, bool force, py::object model) {
-  const PowerModel powerModel = python::modelNamed(model);
-  const std::array<py::object, kInputCount> values = {D, R1, R2, L, Lr, G};
-  std::unique_ptr<DesignList> list;
-  unsigned threads = availableCores();
+// The designs of a sweep, checked as the command line checks them, and the threads.
+SweepPlan pythonSweepPlan(py::object designs, const std::array<py::object, kInputCount>& values,
+                          py::object jobs, bool force) {
+  SweepPlan plan;
   try {
+    SweepOptions options;
+    options.force = force;
+    std::unique_ptr<DesignList> given;
     if (!designs.is_none()) {
       for (const py::object& value : values) {
         if (!value.is_none()) {
           throw InputError("designs takes every input from its dicts: give no D ... G with it");
         }
       }
-      list = designsFromDicts(designs);
+      given = designsFromDicts(designs);
     } else {
-      list = designGrid(inputTexts(values, true));
+      options.inputs = inputTexts(values, true);
     }
-    const std::uint64_t count = list->size();
-    if (count == 0) throw InputError("no designs to run");
-    if (count == UINT64_MAX) throw InputError("more designs than can be counted");
-    if (count > kMaxDesignsUnforced && !force) {
-      throw InputError(std::to_string(count) +
-                       " designs: more than 10000000 run only with force=True");
-    }
-    if (!jobs.is_none()) threads = threadCount(jobs);
+    plan = planSweep(options, kPythonWords, std::move(given));
+    if (!jobs.is_none()) plan.jobs = threadsOf(jobs);
   } catch (const InputError& error) {
     throw py::value_error(python::pythonWords(error.what()));
   }
+  return plan;
+}
 
-  std::vector<DesignResult> results;
-  results.reserve(std::size_t(std::min<std::uint64_t>(list->size(), 1u << 20)));
-  SweepCallbacks callbacks;
-  callbacks.result = [&](const DesignResult& result) { results.push_back(result); };
+// Runs the designs without the GIL; Ctrl-C raises KeyboardInterrupt.
+void runReleased(const DesignList& designs, unsigned threads, SweepCallbacks& callbacks,
+                 PowerModel model) {
   callbacks.progress = [](std::uint64_t) { python::throwIfInterrupted(); };
-  bool interrupted = false;
-  {
-    py::gil_scoped_release released;
-    try {
-      runSweep(*list, threads, callbacks, powerModel);
-    } catch (const python::Interrupted&) {
-      interrupted = true;
-    }
+  python::withoutGil([&] { runSweep(designs, threads, callbacks, model); });
+}
+
+// Designs a list of dicts is made of at a time, so that the results waiting
+// to become dicts stay few.
+constexpr std::uint64_t kDictBatch = 1 << 16;
+
+// The sweep, or with part=(begin, end) its designs begin ... end-1 (a chunk
+// run on a worker); form "records" gives a list of dicts, "columns" the
+// columns (sweep_columns.h), "csv" the bytes of the table's rows, as hene
+// sweep writes them.
+py::object sweep(py::object designs, py::object D, py::object R1, py::object R2, py::object L,
+                 py::object Lr, py::object G, py::object jobs, bool force, py::object part,
+                 const std::string& form, py::object model) {
+  const PowerModel powerModel = python::modelNamed(model);
+  const SweepPlan plan = pythonSweepPlan(designs, {D, R1, R2, L, Lr, G}, jobs, force);
+  if (form != "records" && form != "columns" && form != "csv") {
+    throw py::value_error("form: records, columns or csv");
   }
-  if (interrupted) throw py::error_already_set();
+  std::optional<DesignSlice> slice;
+  if (!part.is_none()) {
+    const auto [begin, end] = part.cast<std::pair<std::uint64_t, std::uint64_t>>();
+    slice.emplace(DesignSlice::range(*plan.designs, begin, end));
+  }
+  const DesignList& run = slice ? static_cast<const DesignList&>(*slice) : *plan.designs;
+  SweepCallbacks callbacks;
+  if (form == "csv") {
+    std::string rows;
+    callbacks.format = appendDesignCsvRow;
+    callbacks.formatted = [&](std::string_view text) { rows.append(text); };
+    runReleased(run, plan.jobs, callbacks, powerModel);
+    return py::bytes(rows);
+  }
+  if (form == "columns") return python::sweepColumns(run, plan.jobs, powerModel);
+  const std::uint64_t need = run.size() * python::kBytesPerDesignDict;
+  if (const std::uint64_t visible = python::visibleMemory(); need > visible) {
+    PyErr_SetString(
+        PyExc_MemoryError,
+        (std::to_string(run.size()) + " designs as dicts take some " + std::to_string(need >> 20) +
+         " MiB, more than the " + std::to_string(visible >> 20) +
+         " MiB this process can have; columns=True holds them in a small part of "
+         "that")
+            .c_str());
+    throw py::error_already_set();
+  }
+  std::vector<DesignResult> results;
+  callbacks.result = [&](const DesignResult& result) { results.push_back(result); };
   py::list out;
-  for (const DesignResult& result : results) out.append(resultDict(result));
+  for (std::uint64_t begin = 0; begin < run.size(); begin += kDictBatch) {
+    results.clear();
+    runReleased(DesignSlice::range(run, begin, begin + kDictBatch), plan.jobs, callbacks,
+                powerModel);
+    for (const DesignResult& result : results) out.append(resultDict(result));
+  }
   return out;
 }
+
+std::uint64_t sweepCount(py::object designs, py::object D, py::object R1, py::object R2,
+                         py::object L, py::object Lr, py::object G, bool force, py::object model) {
+  python::modelNamed(model);  // refused here as by the sweep itself
+  return pythonSweepPlan(designs, {D, R1, R2, L, Lr, G}, py::none(), force).designs->size();
+}
+
+// An output written whole or not at all, for hene.sweep_to_csv: failures
+// raise OSError with the system's reason.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& path) : path_(path) {
+    try {
+      openOutput(file_, path);
+    } catch (const InputError& error) {
+      throw py::value_error(error.what());
+    }
+  }
+  void write(const py::bytes& data) {
+    const std::string_view text = data;
+    if (!file_->write(text.data(), text.size())) fail();
+  }
+  void commit() {
+    if (!file_->commit()) fail();
+  }
+  void discard() { file_->discard(); }
+
+ private:
+  [[noreturn]] void fail() {
+    const int error = file_->error();
+    file_->discard();
+    PyErr_SetObject(PyExc_OSError, py::make_tuple(error, file_->reason(), path_).ptr());
+    throw py::error_already_set();
+  }
+  std::string path_;
+  std::optional<ReplacingFile> file_;
+};
 
 }  // namespace
 }  // namespace hene
 
 PYBIND11_MODULE(_core, module) {
   using namespace hene;
+  // The docstrings are the package's own, without a signature put before them.
+  py::options options;
+  options.disable_function_signatures();
   module.doc() = "hene's designs: the computation of the command line, for Python";
   module.attr("__version__") = HENE_VERSION;
   module.attr("schema_version") = kJsonSchemaVersion;
@@ -210,15 +273,31 @@ PYBIND11_MODULE(_core, module) {
   module.attr("keys") = py::tuple(keys);
   module.attr("converged_keys") = py::tuple(convergedKeys);
 
-  module.def("design", &design, py::arg("D") = py::none(), py::arg("R1") = py::none(),
-             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
-             py::arg("G") = py::none(), py::arg("model") = py::none());
-  module.def("design_sheet", &designSheet, py::arg("D") = py::none(), py::arg("R1") = py::none(),
-             py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),
-             py::arg("G") = py::none(), py::arg("path") = py::none());
+  module.def("design", &design, python::kDesignDoc, py::arg("D") = py::none(),
+             py::arg("R1") = py::none(), py::arg("R2") = py::none(), py::arg("L") = py::none(),
+             py::arg("Lr") = py::none(), py::arg("G") = py::none(), py::arg("model") = py::none());
+  module.def("design_sheet", &designSheet, python::kDesignSheetDoc, py::arg("D") = py::none(),
+             py::arg("R1") = py::none(), py::arg("R2") = py::none(), py::arg("L") = py::none(),
+             py::arg("Lr") = py::none(), py::arg("G") = py::none(), py::arg("path") = py::none());
   module.def("sweep", &sweep, py::arg("designs") = py::none(), py::kw_only(),
              py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
              py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),
-             py::arg("jobs") = py::none(), py::arg("force") = false, py::arg("model") = py::none());
+             py::arg("jobs") = py::none(), py::arg("force") = false, py::arg("part") = py::none(),
+             py::arg("form") = "records", py::arg("model") = py::none());
+  module.def("sweep_count", &sweepCount, py::arg("designs") = py::none(), py::kw_only(),
+             py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
+             py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),
+             py::arg("force") = false, py::arg("model") = py::none());
+  module.def(
+      "csv_header",
+      [](py::object model) { return py::bytes(designCsvHeader(python::modelNamed(model))); },
+      py::arg("model") = py::none());
+  // Python's own Ctrl-C unwinds to the destructors, which remove the files.
+  leaveSignalsToHost();
+  py::class_<OutputFile>(module, "OutputFile")
+      .def(py::init<const std::string&>())
+      .def("write", &OutputFile::write)
+      .def("commit", &OutputFile::commit)
+      .def("discard", &OutputFile::discard);
   python::addStudies(module);
 }

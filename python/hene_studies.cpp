@@ -5,11 +5,16 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstring>
 #include <map>
+#include <optional>
 
 #include "base/input_error.h"
+#include "batch/design_list.h"
+#include "batch/sweep_runner.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
+#include "docstrings.h"
 #include "optimize/optimize_options.h"
 #include "optimize/optimizer.h"
 #include "optimize/trade_off.h"
@@ -104,22 +109,6 @@ py::dict evaluationDict(const Evaluation& evaluation) {
   dict["P05"] = numberOrNone(sampled, evaluation.samples.P05);
   dict["yield"] = numberOrNone(sampled, evaluation.samples.yield());
   return dict;
-}
-
-template <typename Run>
-auto withoutGil(Run run) {
-  bool interrupted = false;
-  decltype(run()) result{};
-  {
-    py::gil_scoped_release released;
-    try {
-      result = run();
-    } catch (const Interrupted&) {
-      interrupted = true;
-    }
-  }
-  if (interrupted) throw py::error_already_set();
-  return result;
 }
 
 OptimizePlan optimizePlan(Arguments& arguments, const char* function) {
@@ -234,7 +223,8 @@ py::dict front(const py::kwargs& given) {
   return columns;
 }
 
-py::dict tolerance(const py::kwargs& given) {
+// The problem of hene.tolerance's keywords; keep_samples goes to `keep`.
+ToleranceProblem toleranceProblem(const py::kwargs& given, bool& keep) {
   Arguments arguments(given);
   ToleranceOptions options;
   for (int input = 0; input < kInputCount; ++input) {
@@ -248,23 +238,22 @@ py::dict tolerance(const py::kwargs& given) {
   options.model = arguments.text("model");
   options.minClearance = arguments.text("min_clearance");
   options.normal = arguments.flag("normal");
-  const bool keepSamples = arguments.flag("keep_samples");
+  keep = arguments.flag("keep_samples");
   arguments.finish("tolerance");
-  ToleranceProblem problem;
   try {
-    problem = makeToleranceProblem(options);
+    return makeToleranceProblem(options);
   } catch (const InputError& error) {
     throw py::value_error(pythonWords(error.what()));
   }
-  std::vector<DesignResult> drawn;
-  ToleranceCallbacks callbacks;
-  if (keepSamples) {
-    callbacks.sample = [&](std::uint64_t, const DesignResult& r) { drawn.push_back(r); };
-  }
-  callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  const ToleranceSummary summary =
-      withoutGil([&] { return runToleranceStudy(problem, callbacks); });
+}
 
+py::list resultList(const std::vector<DesignResult>& results) {
+  py::list list;
+  for (const DesignResult& result : results) list.append(resultDict(result));
+  return list;
+}
+
+py::dict summaryDict(const ToleranceProblem& problem, const ToleranceSummary& summary) {
   py::dict out;
   out["model"] = std::string(powerModelName(problem.model));
   out["nominal"] = resultDict(summary.nominal);
@@ -315,20 +304,111 @@ py::dict tolerance(const py::kwargs& given) {
   out["lasingPowers"] = powers;
   out["clearances"] = clearances;
   out["margins"] = margins;
-  if (keepSamples) {
-    py::list list;
-    for (const DesignResult& result : drawn) list.append(resultDict(result));
-    out["sampleResults"] = list;
-  }
   return out;
 }
+
+py::dict tolerance(const py::kwargs& given) {
+  bool keepSamples = false;
+  const ToleranceProblem problem = toleranceProblem(given, keepSamples);
+  std::vector<DesignResult> drawn;
+  ToleranceCallbacks callbacks;
+  if (keepSamples) {
+    callbacks.sample = [&](std::uint64_t, const DesignResult& r) { drawn.push_back(r); };
+  }
+  callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
+  const ToleranceSummary summary =
+      withoutGil([&] { return runToleranceStudy(problem, callbacks); });
+  py::dict out = summaryDict(problem, summary);
+  if (keepSamples) out["sampleResults"] = resultList(drawn);
+  return out;
+}
+
+// A sample's outcome travels in 25 bytes: its flags, clearance, margin and power.
+constexpr std::size_t kOutcomeBytes = 1 + 3 * sizeof(double);
+
+void appendDouble(std::string& out, double value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+double readDouble(std::string_view bytes, std::size_t at) {
+  double value = 0;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+// Samples begin ... end-1 of the study, run on `jobs` threads (a chunk on a
+// worker): their outcomes packed, and with keep_samples their dicts.
+py::tuple toleranceSamples(std::uint64_t begin, std::uint64_t end, const py::kwargs& given) {
+  bool keep = false;
+  const ToleranceProblem problem = toleranceProblem(given, keep);
+  const ToleranceSamples all(problem);
+  const DesignSlice part = DesignSlice::range(all, begin, end);
+  std::string packed;
+  std::vector<DesignResult> kept;
+  SweepCallbacks callbacks;
+  callbacks.result = [&](const DesignResult& result) {
+    const SampleOutcome outcome = sampleOutcome(result, problem.model);
+    packed += char((outcome.lases ? 1 : 0) | (outcome.single ? 2 : 0) | (outcome.margin ? 4 : 0));
+    appendDouble(packed, outcome.clearance);
+    appendDouble(packed, outcome.margin.value_or(0));
+    appendDouble(packed, outcome.P);
+    if (keep) kept.push_back(result);
+  };
+  callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
+  withoutGil([&] { runSweep(part, problem.jobs, callbacks, studyRunModel(problem.model)); });
+  return py::make_tuple(py::bytes(packed), keep ? py::object(resultList(kept)) : py::none());
+}
+
+// The study with its samples run elsewhere: the nominal design and its
+// neighbours here, the samples' outcomes added in order as they come.
+class ToleranceStudy {
+ public:
+  explicit ToleranceStudy(const py::kwargs& given) {
+    bool keep = false;
+    problem_ = toleranceProblem(given, keep);
+  }
+  std::uint64_t samples() const { return problem_.samples; }
+  void runAround() {
+    summary_ = withoutGil([&] { return toleranceAround(problem_); });
+    tally_.emplace(summary_, problem_);
+  }
+  void add(const py::bytes& packed) {
+    const std::string_view bytes = packed;
+    for (std::size_t at = 0; at + kOutcomeBytes <= bytes.size(); at += kOutcomeBytes) {
+      SampleOutcome outcome;
+      const char flags = bytes[at];
+      outcome.lases = (flags & 1) != 0;
+      outcome.single = (flags & 2) != 0;
+      outcome.clearance = readDouble(bytes, at + 1);
+      if ((flags & 4) != 0) outcome.margin = readDouble(bytes, at + 1 + sizeof(double));
+      outcome.P = readDouble(bytes, at + 1 + 2 * sizeof(double));
+      tally_->add(outcome);
+    }
+  }
+  py::dict result() {
+    tally_->finish();
+    return summaryDict(problem_, summary_);
+  }
+
+ private:
+  ToleranceProblem problem_;
+  ToleranceSummary summary_;
+  std::optional<SampleTally> tally_;
+};
 
 }  // namespace
 
 void addStudies(py::module_& module) {
-  module.def("optimize", &optimize);
-  module.def("front", &front);
+  module.def("optimize", &optimize, kOptimizeDoc);
+  module.def("front", &front, kFrontDoc);
   module.def("tolerance", &tolerance);
+  module.def("tolerance_samples", &toleranceSamples);
+  py::class_<ToleranceStudy>(module, "ToleranceStudy")
+      .def(py::init<const py::kwargs&>())
+      .def_property_readonly("samples", &ToleranceStudy::samples)
+      .def("run_around", &ToleranceStudy::runAround)
+      .def("add", &ToleranceStudy::add)
+      .def("result", &ToleranceStudy::result);
 }
 
 }  // namespace hene::python

@@ -1,11 +1,11 @@
 #include "python_support.h"
 
 #include <cctype>
+#include <vector>
 
 #include "base/input_error.h"
 #include "batch/sweep_values.h"
-#include "design/design_fit.h"
-#include "design/design_report.h"
+#include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
 #include "design/input_units.h"
@@ -22,6 +22,23 @@ py::object numberOrNone(const DesignValue& value, const DesignResult& result) {
 py::object textOrNone(std::string_view text) {
   if (text.empty()) return py::none();
   return py::str(std::string(text));
+}
+
+// The keys, made once and shared by every dict: a sweep's million dicts then
+// hold no million copies of "Kmax". Never freed: they live as long as the module.
+const std::vector<py::object>& valueKeys() {
+  static const auto* keys = [] {
+    auto* made = new std::vector<py::object>;
+    for (const bool given : {true, false}) {
+      for (const DesignValue& value : designValues()) {
+        if (value.given != given) continue;
+        made->push_back(py::reinterpret_steal<py::object>(
+            PyUnicode_InternFromString(std::string(value.key).c_str())));
+      }
+    }
+    return made;
+  }();
+  return *keys;
 }
 
 }  // namespace
@@ -110,31 +127,29 @@ InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool se
 
 py::dict resultDict(const DesignResult& result) {
   py::dict dict;
+  const std::vector<py::object>& keys = valueKeys();
+  std::size_t key = 0;
   for (const bool given : {true, false}) {
     for (const DesignValue& value : designValues()) {
-      if (value.given == given && writtenFor(value, result.model))
-        dict[py::str(std::string(value.key))] = numberOrNone(value, result);
+      if (value.given != given) continue;
+      const py::object& name = keys[key++];
+      if (writtenFor(value, result.model)) dict[name] = numberOrNone(value, result);
     }
   }
-  const bool accepted = result.verdict == DesignVerdict::Accepted;
-  dict["model"] = std::string(powerModelName(result.model));
-  dict["verdict"] = std::string(verdictName(result.verdict));
-  dict["stoppedAt"] = accepted ? py::none() : textOrNone(stageName(stoppingStage(result)));
-  dict["reason"] = textOrNone(stopReason(result));
-  dict["regime"] = textOrNone(regimeName(result));
-  dict["fault"] = result.verdict == DesignVerdict::Fault ? py::object(py::int_(result.fault))
-                                                         : py::object(py::none());
-  if (runsConverged(result.model)) {
-    const ConvergedResult& converged = result.converged;
-    dict["verdictc"] = textOrNone(convergedVerdictName(result));
-    dict["regimec"] = textOrNone(convergedRegimeName(result));
-    dict["faultc"] = converged.ran && converged.verdict == DesignVerdict::Fault
-                                 ? py::object(py::int_(converged.fault))
-                                 : py::object(py::none());
+  const DesignWords words = designWords(result);
+  dict["model"] = std::string(words.model);
+  dict["verdict"] = std::string(words.verdict);
+  dict["stoppedAt"] = textOrNone(words.stoppedAt);
+  dict["reason"] = textOrNone(words.reason);
+  dict["regime"] = textOrNone(words.regime);
+  dict["fault"] = words.fault ? py::object(py::int_(*words.fault)) : py::object(py::none());
+  if (words.converged) {
+    dict["verdictc"] = textOrNone(words.verdictc);
+    dict["regimec"] = textOrNone(words.regimec);
+    dict["faultc"] = words.faultc ? py::object(py::int_(*words.faultc)) : py::object(py::none());
   }
-  const std::string_view unbuildable = unbuildableReason(result.inputs);
-  dict["buildable"] = unbuildable.empty();
-  dict["whyNotBuildable"] = textOrNone(unbuildable);
+  dict["buildable"] = words.buildable;
+  dict["whyNotBuildable"] = textOrNone(words.whyNotBuildable);
   return dict;
 }
 

@@ -6,14 +6,20 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "batch/input_texts.h"
 #include "design/power_model.h"
 
 namespace hene {
 
+class DesignList;
 struct DesignResult;
+struct SweepCallbacks;
 
 namespace python {
 
@@ -40,19 +46,46 @@ void refuseBytes(py::handle value, const std::string& name);
 // None: not given.
 InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool sequenceAllowed);
 
-// The inputs and every computed value (None where not reached), the model, the
-// verdict, stoppedAt, reason, regime and fault, and the converged model's
-// verdict, regime and fault where it ran: the keys of the JSON.
+// The inputs and every computed value (None where not reached), the verdict,
+// stoppedAt, reason, regime and fault: the keys of the JSON.
 py::dict resultDict(const DesignResult& result);
 
 // model=: "dialogue" (also for None), "converged" or "both"; ValueError else.
 PowerModel modelNamed(const py::object& model);
+
+// What a design's dict takes at the peak of a sweep's list of them, measured
+// (CPython 3.11, 64 bits), for refusing a list that memory cannot hold.
+inline constexpr std::uint64_t kBytesPerDesignDict = 2600;
 
 // Thrown from a progress callback, on the thread that released the GIL, when
 // Python has a signal to handle; catch it once the GIL is back and raise
 // py::error_already_set.
 struct Interrupted {};
 void throwIfInterrupted();
+
+// Runs `run` without the GIL, so that Python's other threads go on meanwhile,
+// and returns what it returns; an Interrupted from it raises the pending
+// Python exception (KeyboardInterrupt) once the GIL is back.
+template <typename Run>
+auto withoutGil(Run run) {
+  using Result = decltype(run());
+  bool interrupted = false;
+  std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> result{};
+  {
+    py::gil_scoped_release released;
+    try {
+      if constexpr (std::is_void_v<Result>) {
+        run();
+      } else {
+        result.emplace(run());
+      }
+    } catch (const Interrupted&) {
+      interrupted = true;
+    }
+  }
+  if (interrupted) throw py::error_already_set();
+  if constexpr (!std::is_void_v<Result>) return std::move(*result);
+}
 
 }  // namespace python
 }  // namespace hene

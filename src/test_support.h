@@ -190,6 +190,12 @@ inline int shellStatus(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Whether gnuplot can be run: a test of the plots fails without it.
+inline ::testing::AssertionResult gnuplotInstalled() {
+  if (shellStatus("command -v gnuplot > /dev/null 2>&1") == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "gnuplot is needed (scripts/install-deps.sh installs it)";
+}
+
 // What a run of the program, or of one of its commands, ended with.
 struct Outcome {
   int status;  // -1: ended by a signal

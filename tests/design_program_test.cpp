@@ -130,8 +130,7 @@ TEST(DesignProgram, AFailedWriteIsStatusOneWithTheReason) {
 class DesignSheetProgram : public hene::testing::ScratchDirectoryTest {};
 
 TEST_F(DesignSheetProgram, EveryKindOfDesignDrawsItsSheetBesideTheUnchangedText) {
-  ASSERT_EQ(std::system("command -v gnuplot > /dev/null 2>&1"), 0)
-      << "gnuplot is needed (scripts/install-deps.sh installs it)";
+  ASSERT_TRUE(hene::testing::gnuplotInstalled());
   for (const char* design : kDesigns) {
     const std::string line = std::string("hene design ") + design;
     ASSERT_EQ(run(line + " > plain.txt && " + line + " --plot sheet.svg > drawn.txt"), 0)

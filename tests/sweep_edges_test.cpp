@@ -35,8 +35,7 @@ class SweepEdges : public hene::testing::ScratchDirectoryTest {
 };
 
 TEST_F(SweepEdges, APlotNameCannotAddCommandsToThePlottingScript) {
-  ASSERT_EQ(std::system("command -v gnuplot > /dev/null 2>&1"), 0)
-      << "gnuplot is needed (scripts/install-deps.sh installs it)";
+  ASSERT_TRUE(hene::testing::gnuplotInstalled());
   const std::string name = "x\nsystem(\"touch pwned\")\nset output 'y.svg";
   const pid_t child = ::fork();
   if (child == 0) {

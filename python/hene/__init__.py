@@ -20,19 +20,22 @@ Every result is a dict: the inputs and every computed value as numbers (the
 stored single-precision values, exact as Python floats; None where the
 design stopped before the value), and "model", "verdict", "stoppedAt",
 "reason", "regime" and "fault". `units` gives the unit of each value, `keys`
-their order. Bad input raises ValueError with the command line's message.
+their order.
 
 model= names the model of the output power, as --model does: "dialogue" (the
 default) the dialogue's power stage; "converged" the same physics with its
 numerics converged, in double precision, with the band the power drifts in
-as the modes move ("Pc", "T2c", "Nc", "efficiencyc", "PdriftMin",
-"PdriftMean", "PdriftMax", and "verdictc", "regimec",
-"faultc"), in place of the power stage; "both" both. The converged
-figures are doubles; their keys are `converged_keys` (in `units` too), in a
-result only where its model computes them.
+as the modes move, in place of the power stage; "both" both. The converged
+model adds its figures (doubles; their keys are `converged_keys`, in `units`
+too) and "verdictc", "regimec" and "faultc". Bad input raises ValueError with the command line's message, each
+option named as its keyword (G= for --G). A text may carry its unit (D="2mm").
 """
 
-from . import _core
+import array
+import sys
+
+from . import _cluster, _core
+from ._cluster import ClusterRun
 
 __version__ = _core.__version__
 schema_version = _core.schema_version
@@ -40,33 +43,20 @@ units = dict(_core.units)
 keys = _core.keys
 converged_keys = _core.converged_keys
 
-# The texts of a result besides its numbers.
+# As they are, with their docstrings.
+design = _core.design
+design_sheet = _core.design_sheet
+optimize = _core.optimize
+front = _core.front
+
+# The texts of a result besides its numbers, and the converged model's.
 _TEXT_KEYS = ("verdict", "stoppedAt", "reason", "regime")
-
-
-def design(D=None, R1=None, R2=None, L=None, Lr=None, G=None, model=None):
-    """One design: a dict of every value, the verdict and the fault.
-
-    Like `hene design --D ... --G ... --model ...`: each input is one number
-    (or its text); model "dialogue" (default), "converged" or "both". The
-    computation runs without the GIL.
-    """
-    return _core.design(D, R1, R2, L, Lr, G, model)
-
-
-def design_sheet(D=None, R1=None, R2=None, L=None, Lr=None, G=None, path=None):
-    """One design drawn on one page by gnuplot, .svg or .png at `path`.
-
-    Like `hene design ... --plot path`: the beam in the resonator, the
-    stability diagram, the coupling scan and the gain line with its modes,
-    the inputs and main results as a caption. Returns the design's dict;
-    raises RuntimeError when gnuplot cannot draw it.
-    """
-    return _core.design_sheet(D, R1, R2, L, Lr, G, path)
+_CONVERGED_TEXT_KEYS = ("verdictc", "regimec")
 
 
 def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
-          jobs=None, force=False, columns=False, model=None):
+          jobs=None, force=False, columns=False, client=None, chunk=None, wait=True,
+          model=None):
     """Many designs, like `hene sweep`: a list of dicts in the sweep's order.
 
     Either give every input D ... G, each a number, a text in the sweep's
@@ -75,62 +65,69 @@ def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
     `designs`, a list of dicts with the keys D ... G, one design each.
 
     jobs: threads (default one per core); the results are the same whatever
-    the number. force=True allows more than 10,000,000 designs. model: as
-    for design(). The designs run without the GIL; Ctrl-C stops a sweep with
+    the number. force=True allows more than 10,000,000 designs. model: as for
+    design(). The designs run without the GIL; Ctrl-C stops a sweep with
     KeyboardInterrupt.
 
     columns=True returns a dict of columns instead: with NumPy, float32 arrays
     of the single-precision values (NaN where a design stopped before them),
-    float64 for Fk and the converged figures, an int32 array of faults (0
-    for none) and string arrays for the texts ("" for none); without NumPy,
-    lists.
+    float64 for Fk and the converged figures, int32 arrays of faults (0 for
+    none) and string arrays for the texts ("" for none); without NumPy, lists.
+
+    client: a dask.distributed.Client. The designs run on its workers in
+    chunks of `chunk` consecutive designs (by default enough chunks for 8
+    per worker thread), each on one worker thread; the result is the same,
+    bit for bit and in order. The workers must have this hene version.
+    wait=False returns a ClusterRun at once: its `futures` for Dask's
+    progress display, its result() for the result.
     """
-    records = _core.sweep(designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, jobs=jobs,
-                          force=force, model=model)
+    args = dict(designs=designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, force=force, model=model)
+    if client is not None:
+        return _cluster.sweep(client, _cluster_args(args, jobs), chunk, columns, wait)
+    _no_cluster_options(chunk, wait)
+    return _core_sweep(dict(args, jobs=jobs), columns)
+
+
+def _core_sweep(args, columns, part=None):
     if not columns:
-        return records
-    return _columns(records, model)
+        return _core.sweep(**args, part=part)
+    return _columns(_core.sweep(**args, part=part, form="columns"))
 
 
-def optimize(**options):
-    """The best design within a box of inputs, like `hene optimize`.
+def sweep_to_csv(path, designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
+                 jobs=None, force=False, client=None, chunk=None, wait=True, model=None):
+    """The sweep's table in `path`, the bytes of `hene sweep --out path`.
 
-    Each input D ... G is a value (held) or a box: a text "LO:HI" or a pair
-    (lo, hi). The other options are those of the command line, by the same
-    names with "_" for "-", taking the same numbers or texts: maximize ("P",
-    "efficiency", "Pmin", "P05", "yield") or minimize ("L", "Lr", "Pn",
-    "Utr"); regime; max_modes, max_voltage (V), max_pump (W), min_power (mW),
-    min_clearance (cm), min_margin, min_yield; tol_D ... tol_G, samples,
-    normal=True; max_evals (default 2000), seed (default 1), jobs; model
-    ("converged", the default, or "dialogue": the model the search ranks by;
-    every design computes both). Their numbers are the command line's, bit
-    for bit, for the same seed whatever the jobs.
-
-    Returns a dict: "found" (a design is feasible), "evaluations", "best" (the
-    design's dict with "evaluation", "feasible", "score" (the goal's value),
-    "violation", "failing" (the limit broken most), "why", "clearance",
-    "margin", "P05" and "yield" (None without samples)), "localSearches",
-    "agreeing" (of them, within 0.1 % of the best), "activeBounds" (dicts of
-    "input", "end" and "value") and "binding" (the limits that hold the best
-    design). With trace=True, "trace" lists every evaluation so, in the order
-    of --trace. Runs without the GIL.
+    The designs as for sweep(); the rows are written as they are made, to a
+    temporary file beside `path` that is renamed over it once the table is
+    whole (OSError with the system's reason when it cannot be written; after
+    any failure or Ctrl-C an earlier file is as it was). Returns the number
+    of designs. With client= the chunks run on a Dask cluster as in sweep(),
+    each chunk's rows written as soon as those before them are. model: as for
+    design(), the table that of `hene sweep --model`.
     """
-    return _core.optimize(**options)
+    args = dict(designs=designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, force=force, model=model)
+    if client is not None:
+        return _cluster.sweep_to_csv(client, path, _cluster_args(args, jobs), chunk, wait)
+    _no_cluster_options(chunk, wait)
+    if designs is not None:
+        args["designs"] = list(designs)
+    total = _core.sweep_count(**args)
+    out = _core.OutputFile(path)
+    try:
+        out.write(_core.csv_header(model))
+        # A share at a time, so that a long table never sits in memory.
+        for begin in range(0, total, _LOCAL_CSV_PART):
+            end = min(begin + _LOCAL_CSV_PART, total)
+            out.write(_core.sweep(**args, jobs=jobs, part=(begin, end), form="csv"))
+        out.commit()
+    except BaseException:
+        out.discard()
+        raise
+    return total
 
 
-def front(**options):
-    """The front of the most power against Pn, Utr, efficiency or yield, like
-    `hene optimize --front`: front= names the quantity, front_points= the
-    points (default 12); the other options as for optimize().
-
-    Returns the front as columns: "axis", and lists "point", "bound" (the
-    quantity's bound of each search), "found", "evaluations" and every key of
-    the points' best designs (as optimize() gives "best"). Runs without the GIL.
-    """
-    return _core.front(**options)
-
-
-def tolerance(**options):
+def tolerance(*, client=None, chunk=None, wait=True, **options):
     """How one design fares within tolerances of its inputs, like `hene tolerance`.
 
     D ... G: the design, one value each. tol_D ... tol_G: an amount in the
@@ -148,30 +145,62 @@ def tolerance(**options):
     model jumps within the step, else None), "lasingPowers" in sample order,
     "clearances" and "margins" of every sample, and with keep_samples=True
     "sampleResults", every sample's dict (the rows of --out). Runs without the GIL.
+
+    client, chunk, wait: the samples on a Dask cluster, as for sweep(); the
+    nominal design and its neighbours run here meanwhile. The result is the
+    same, bit for bit.
     """
+    if client is not None:
+        jobs = options.pop("jobs", None)
+        return _cluster.tolerance(client, _cluster_args(options, jobs), chunk, wait)
+    _no_cluster_options(chunk, wait)
     return _core.tolerance(**options)
 
 
-# The converged model's texts, where it runs.
-_CONVERGED_TEXT_KEYS = ("verdictc", "regimec")
+# Designs a call of the local sweep_to_csv computes before it writes them.
+_LOCAL_CSV_PART = 65536
 
 
-def _columns(records, model):
-    converged = model in ("converged", "both")
-    numbers = list(keys) + (list(converged_keys) if converged else [])
-    texts = _TEXT_KEYS + (_CONVERGED_TEXT_KEYS if converged else ())
-    table = {key: [r[key] for r in records] for key in numbers + list(texts) + ["fault"]}
+def _cluster_args(args, jobs):
+    if jobs is not None:
+        raise ValueError("jobs: with client= every chunk runs on one thread of a worker, and a "
+                         "worker runs as many chunks at once as it has threads")
+    if args.get("designs") is not None:
+        args["designs"] = list(args["designs"])
+    return args
+
+
+def _no_cluster_options(chunk, wait):
+    if chunk is not None or wait is not True:
+        raise ValueError("chunk= and wait= go with client=")
+
+
+def _columns(raw):
+    """The columns _core.sweep(form="columns") filled, as arrays over its
+    buffers (no copy), or without NumPy as lists with None where a design has
+    no value."""
     try:
         import numpy
     except ImportError:
-        return table
-    nan = float("nan")
-    for key in numbers:
-        double = key == "Fk" or key in converged_keys
-        kind = numpy.float64 if double else numpy.float32
-        table[key] = numpy.array([nan if v is None else v for v in table[key]], dtype=kind)
-    for key in texts:
-        table[key] = numpy.array(["" if v is None else v for v in table[key]], dtype=str)
-    table["fault"] = numpy.array([0 if v is None else v for v in table["fault"]],
-                                 dtype=numpy.int32)
+        numpy = None
+    table = {}
+    for key in keys + tuple(k for k in converged_keys if k in raw):
+        kind = "d" if key == "Fk" or key in converged_keys else "f"
+        if numpy is not None:
+            table[key] = numpy.frombuffer(raw[key], dtype=numpy.dtype(kind))
+        else:
+            table[key] = [None if v != v else v for v in array.array(kind, raw[key])]
+    for key in _TEXT_KEYS + tuple(k for k in _CONVERGED_TEXT_KEYS if k in raw):
+        cells, width = raw[key]
+        if numpy is not None:
+            table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(("U", width)))
+        else:
+            text = bytes(cells).decode("utf-32-le" if sys.byteorder == "little" else "utf-32-be")
+            table[key] = [text[i:i + width].rstrip("\0") or None
+                          for i in range(0, len(text), width)]
+    for key in ("fault",) + (("faultc",) if "faultc" in raw else ()):
+        if numpy is not None:
+            table[key] = numpy.frombuffer(raw[key], dtype=numpy.int32)
+        else:
+            table[key] = [v or None for v in array.array("i", raw[key])]
     return table

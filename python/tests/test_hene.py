@@ -134,24 +134,57 @@ class SameAsTheCommandLine(CsvComparison):
         self.assertEqual(hene.sweep(designs, jobs=4), [hene.design(**d) for d in designs])
 
     def test_columns(self):
-        rows = hene.sweep(D=0.2, R1=2, R2=5, L=100, Lr="150:250:25", G=1)
-        table = hene.sweep(D=0.2, R1=2, R2=5, L=100, Lr="150:250:25", G=1, columns=True)
-        try:
-            import numpy
-        except ImportError:
-            self.assertEqual(table["P"], [r["P"] for r in rows])
-            return
+        grid = dict(D="0.02,0.2", R1=2, R2=5, L=100, Lr="150:250:25", G="-200,1")
+        rows = hene.sweep(**grid)
+        table = hene.sweep(**grid, columns=True)
+        import numpy
         self.assertEqual(table["P"].dtype, numpy.float32)
         self.assertEqual(table["Fk"].dtype, numpy.float64)
+        self.assertEqual(table["fault"].dtype, numpy.int32)
+        # The texts as wide as their widest, as NumPy makes an array of the strings.
+        for key in ("verdict", "stoppedAt", "reason", "regime"):
+            self.assertEqual(table[key].dtype,
+                             numpy.array([r[key] or "" for r in rows], dtype=str).dtype, key)
         for i, row in enumerate(rows):
             for key in hene.keys:
                 if row[key] is None:
                     self.assertTrue(numpy.isnan(table[key][i]), key)
                 else:
                     self.assertEqual(float(table[key][i]), row[key], key)
-            self.assertEqual(table["verdict"][i], row["verdict"])
-            self.assertEqual(table["regime"][i], row["regime"] or "")
+            for key in ("verdict", "stoppedAt", "reason", "regime"):
+                self.assertEqual(table[key][i], row[key] or "", key)
+            self.assertEqual(table["fault"][i], row["fault"] or 0)
         self.assertIn("unstable", list(table["verdict"]))
+        self.assertIn("negative cavity loss", list(table["verdict"]))
+
+    def test_columns_without_numpy_are_lists(self):
+        script = ("import sys; sys.modules['numpy'] = None; import hene, json; "
+                  "grid = dict(D='0.02,0.2', R1=2, R2=5, L=100, Lr='150:250:25', G='-200,1'); "
+                  "rows = hene.sweep(**grid); table = hene.sweep(**grid, columns=True); "
+                  "print(json.dumps([table[k] == [r[k] for r in rows] for k in table]))")
+        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(json.loads(done.stdout), [True] * (len(hene.keys) + 5))
+
+    def test_a_list_of_dicts_that_memory_cannot_hold_is_refused_at_once(self):
+        with self.assertRaisesRegex(MemoryError, "^100000000 designs as dicts take some .* "
+                                                 "MiB this process can have; columns=True"):
+            hene.sweep(D=0.2, R1=2, R2=5, L=100, Lr="1:100000000:1", G=1, force=True)
+
+    @unittest.skipIf("asan" in os.environ.get("LD_PRELOAD", ""),
+                     "under AddressSanitizer the resident memory is no measure")
+    def test_columns_take_little_beyond_their_arrays(self):
+        # In a process of its own: the peak of resident memory, 100000 designs
+        # (most rejected, with their reasons), against the arrays' bytes.
+        script = ("import resource, hene; "
+                  "peak = lambda: resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024; "
+                  "before = peak(); "
+                  "t = hene.sweep(D=0.2, R1='0.5:5:0.5', R2='2,5', L=100, Lr='20:519.9:0.1', "
+                  "G=1, columns=True); "
+                  "print((peak() - before - sum(v.nbytes for v in t.values())) / len(t['P']))")
+        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertLess(float(done.stdout), 200)  # a dict a design took 4200
 
     def test_units_are_those_of_the_json(self):
         self.assertEqual(hene.units["Kmax"], "1/cm")
@@ -478,16 +511,20 @@ class Interrupt(unittest.TestCase):
 
 class WithoutTheGil(unittest.TestCase):
     def test_python_runs_on_while_a_sweep_computes(self):
-        grid = dict(D=0.2, R1=[0.5, 1, 2, 5, 10, 20, 50, 100], R2=5, L=100, Lr="20:300:0.25",
-                    G=1, jobs=1)
-        worker = threading.Thread(target=hene.sweep, kwargs=grid)
-        started = time.perf_counter()
-        worker.start()  # may well run the sweep's call before it returns
-        longest, last = 0.0, started
-        while worker.is_alive():
-            now = time.perf_counter()
-            longest, last = max(longest, now - last), now
-        elapsed = time.perf_counter() - started
+        # A sweep long enough to tell on this machine: finer steps until it is.
+        for step in ("0.25", "0.05", "0.01"):
+            grid = dict(D=0.2, R1=[0.5, 1, 2, 5, 10, 20, 50, 100], R2=5, L=100,
+                        Lr="20:300:" + step, G=1, jobs=1)
+            worker = threading.Thread(target=hene.sweep, kwargs=grid)
+            started = time.perf_counter()
+            worker.start()  # may well run the sweep's call before it returns
+            longest, last = 0.0, started
+            while worker.is_alive():
+                now = time.perf_counter()
+                longest, last = max(longest, now - last), now
+            elapsed = time.perf_counter() - started
+            if elapsed > 0.2:
+                break
         self.assertGreater(elapsed, 0.2, "the sweep is too short to tell")
         # Holding the GIL, the sweep would stop this loop for its whole length;
         # without it, only while its results become dicts, a fraction of it.

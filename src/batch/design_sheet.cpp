@@ -155,6 +155,16 @@ std::vector<DesignSheet::Block> DesignSheet::blocks() const {
       chosen.text = "NaN NaN\n";
     }
     out.push_back(chosen);
+    if (trace_.converged) {
+      const CouplingCurve& curve = *trace_.converged;
+      Block converged{"converged model: T2 %, P mW", {}};
+      for (std::size_t i = 0; i < curve.T2.size(); ++i)
+        appendRow(converged.text, {100 * curve.T2[i], curve.P[i]});
+      out.push_back(converged);
+      Block optimum{"converged optimum: T2c %, P mW", {}};
+      appendRow(optimum.text, {100 * curve.T2c, curve.Pc});
+      out.push_back(optimum);
+    }
   }
   if (has(GainLine)) {
     const struct GainLine& line = *trace_.line;
@@ -329,7 +339,7 @@ std::string DesignSheet::stabilityPanel(const std::vector<Block>& blocks) const 
   s += "     '+' using (-1):(-1) with points pt 6 lc rgb '#444444' notitle, \\\n";
   if (!samples_.empty()) {
     s += "     data index " + indexOf(blocks, "tolerance samples") +
-         " using 1:2 with points pt 7 ps 0.3 lc rgb '#80c0392b' title 'tolerance samples', \\\n";
+         " using 1:2 with points pt 7 ps 0.4 lc rgb '#401f3f78' title 'tolerance samples', \\\n";
   }
   s += "     data index " + indexOf(blocks, "design") +
        " using 1:2 with points pt 7 ps 1.5 lc rgb '#c0392b' title " +
@@ -348,8 +358,8 @@ std::string DesignSheet::couplingPanel(const std::vector<Block>& blocks) const {
   p += "set title 'Coupling: output power against output-mirror transmission'\n";
   p += "set xlabel 'T2, output-mirror transmission, %'\n";
   p += "set ylabel 'P, output power, mW'\n";
-  p += "set key inside bottom center opaque box font ',8'\n";
-  p += "set offsets graph 0.1, graph 0.1, graph 0.1, graph 0.6\n";
+  p += "set key inside top right opaque box font ',8'\n";
+  p += "set yrange [0:*]\nset offsets graph 0.05, graph 0.05, graph 0.75, 0\n";
   p += "plot data index " + indexOf(blocks, "TEM00 scan") +
        " using 1:2 with points pt 7 ps 1 lc rgb '#1f5fa8' title 'the dialogue''s TEM00 scan'";
   if (multimode) {
@@ -363,7 +373,17 @@ std::string DesignSheet::couplingPanel(const std::vector<Block>& blocks) const {
          plotQuoted("chosen: T2 = " + readable(100 * double(result_.state.T2)) +
                     " %, P = " + readable(result_.state.P) + " mW");
   }
-  p += "\nset offsets 0, 0, 0, 0\n";
+  if (trace_.converged) {
+    p += ", \\\n     data index " + indexOf(blocks, "converged model") +
+         " using 1:2 with lines lw 2 lc rgb '#8e44ad' title " +
+         plotQuoted(std::string("converged model, P(T2)") +
+                    (trace_.converged->multimode ? ", multimode" : ", TEM00"));
+    p += ", \\\n     data index " + indexOf(blocks, "converged optimum") +
+         " using 1:2 with points pt 4 ps 2 lw 2 lc rgb '#8e44ad' title " +
+         plotQuoted("converged optimum: T2c = " + readable(100 * trace_.converged->T2c) +
+                    " %, P = " + readable(trace_.converged->Pc) + " mW");
+  }
+  p += "\nset offsets 0, 0, 0, 0\nset yrange [*:*]\n";
   return p;
 }
 

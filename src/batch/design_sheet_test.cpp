@@ -102,6 +102,21 @@ TEST(DesignSheet, TheScanPointsAreTheDialoguesColumns) {
   EXPECT_EQ(float(chosen[0][1]), sheet.result.state.P);
 }
 
+TEST(DesignSheet, TheConvergedCurveLiesBelowItsOptimum) {
+  const Sheet sheet = sheetOf({0.2f, 2, 5, 40, 50, 1});
+  ASSERT_TRUE(sheet.trace.converged);
+  const Rows& curve = sheet.blocks.at("converged model");
+  const Rows& optimum = sheet.blocks.at("converged optimum");
+  ASSERT_EQ(curve.size(), 48u);
+  ASSERT_EQ(optimum.size(), 1u);
+  for (const auto& point : curve) EXPECT_LE(point[1], optimum[0][1] * (1 + 1e-9)) << point[0];
+  EXPECT_GT(optimum[0][0], curve.front()[0]);
+  EXPECT_LT(optimum[0][0], curve.back()[0]);
+  // Its regime is the dialogue's here, and its optimum near the dialogue's.
+  EXPECT_TRUE(sheet.trace.converged->multimode);
+  EXPECT_NEAR(optimum[0][1], sheet.result.state.P, 0.05 * sheet.result.state.P);
+}
+
 TEST(DesignSheet, TheModesSitAtThresholdOnTheHoleBurntLine) {
   for (const DesignInputs inputs :
        {DesignInputs{0.2f, 2, 5, 40, 50, 1}, DesignInputs{0.05f, 0.2f, 0.3f, 10, 10, 1}}) {
@@ -136,6 +151,14 @@ TEST(DesignSheet, AStoppedDesignDrawsWhatItHasWithItsReason) {
     EXPECT_NE(script.find("set multiplot"), std::string::npos);
     EXPECT_NE(script.find("unset multiplot"), std::string::npos);
   }
+  DesignTrace trace;
+  const DesignResult nominal = runDesign({0.2f, 2, 5, 40, 50, 1}, &trace);
+  DesignSheet withSamples(nominal, trace);
+  withSamples.addSamples({{0.75f, 0.9f}, {0.7f, 0.91f}});
+  EXPECT_EQ(blocksOf(withSamples.dataText()).at("tolerance samples"),
+            (Rows{{double(0.75f), double(0.9f)}, {double(0.7f), double(0.91f)}}));
+  EXPECT_NE(withSamples.scriptText("d", "p.svg", PlotFormat::Svg).find("'tolerance samples'"),
+            std::string::npos);
   const Sheet unstable = sheetOf({0.2f, 1, 5, 100, 120, 1});
   EXPECT_EQ(unstable.blocks.count("beam"), 0u);
   EXPECT_EQ(unstable.blocks.count("tube"), 1u);

@@ -40,8 +40,17 @@ std::string searchPlotScript(const std::string& dataPath, const std::string& out
   s += "set xlabel 'evaluation'\n";
   s += "set ylabel " + plotQuoted(valueLabel) + "\n";
   s += "set key below\n";
-  s += "plot " + plotQuoted(dataPath) +
-       " using 1:2 with steps lw 2 lc rgb '#1f5fa8' title 'best feasible design'\n";
+  // The infeasible evaluations have no value: they stand at the foot, on an
+  // axis of their own.
+  s += "set y2range [0:1]\nunset y2tics\n";
+  const std::string data = plotQuoted(dataPath);
+  s += "plot " + data +
+       " using 1:($4==1 ? $3 : NaN) with points pt 7 ps 0.4 lc rgb '#2e8b57' "
+       "title 'feasible evaluation', \\\n     " +
+       data +
+       " using 1:($4==0 ? 0.02 : NaN) axes x1y2 with points pt 2 ps 0.5 lc rgb '#c0392b' "
+       "title 'infeasible evaluation (at the foot)', \\\n     " +
+       data + " using 1:2 with steps lw 2 lc rgb '#1f5fa8' title 'best feasible design'\n";
   return s;
 }
 
@@ -60,7 +69,8 @@ std::string frontPlotScript(const std::string& dataPath, const std::string& outp
 
 std::string histogramPlotScript(const std::string& dataPath, const std::string& outputPath,
                                 PlotFormat format, const std::string& title,
-                                const std::string& valueLabel, double width) {
+                                const std::string& valueLabel, double width,
+                                const std::vector<PlotMark>& marks) {
   const std::string widthText = shortest(width);
   std::string s = plotHeader(outputPath, format);
   s += "set title " + plotQuoted(title) + "\n";
@@ -70,6 +80,16 @@ std::string histogramPlotScript(const std::string& dataPath, const std::string& 
   s += "set boxwidth " + widthText + " absolute\n";
   s += "set style fill solid 0.8 border lc rgb '#1f3f78'\n";
   s += "set key below\n";
+  s += "set offsets 0, 0, graph 0.12, 0\n";
+  int number = 1;
+  for (const PlotMark& mark : marks) {
+    const std::string at = shortest(mark.value);
+    const std::string tag = std::to_string(number++);
+    s += "set arrow " + tag + " from first " + at + ", graph 0 to first " + at +
+         ", graph 1 nohead dt 2 lw 2 lc rgb '" + mark.colour + "' front\n";
+    s += "set label " + tag + " " + plotQuoted(mark.label) + " at first " + at +
+         ", graph 0.97 offset 0.5, 0 left front tc rgb '" + mark.colour + "'\n";
+  }
   s += "plot " + plotQuoted(dataPath) +
        " using 1:2 with boxes lc rgb '#1f5fa8' title 'lasing samples'\n";
   return s;

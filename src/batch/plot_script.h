@@ -3,6 +3,7 @@
 // optimize and tolerance.
 
 #include <string>
+#include <vector>
 
 #include "batch/plot_format.h"
 
@@ -15,8 +16,9 @@ std::string plotHeader(const std::string& outputPath, PlotFormat format);
 std::string plotQuoted(const std::string& text);
 
 // The progress of a search: the best value found so far against the
-// evaluation number. `data` has one line "number best" per evaluation
-// from the first feasible one on.
+// evaluation number, and each evaluation, feasible or not. `data` has one
+// line "number best value feasible" per evaluation, best NaN before the first
+// feasible one, value NaN for an infeasible one, feasible 1 or 0.
 std::string searchPlotScript(const std::string& dataPath, const std::string& outputPath,
                              PlotFormat format, const std::string& valueLabel);
 
@@ -25,9 +27,18 @@ std::string frontPlotScript(const std::string& dataPath, const std::string& outp
                             PlotFormat format, const std::string& xLabel,
                             const std::string& yLabel);
 
-// A histogram: `data` has one line "centre count" per bin of width `width`.
+// A value marked on a picture by a dashed line with its label.
+struct PlotMark {
+  double value;
+  std::string label;   // our own words: "5 %"
+  std::string colour;  // "#c0392b"
+};
+
+// A histogram: `data` has one line "centre count" per bin of width `width`,
+// with `marks` along its axis.
 std::string histogramPlotScript(const std::string& dataPath, const std::string& outputPath,
                                 PlotFormat format, const std::string& title,
-                                const std::string& valueLabel, double width);
+                                const std::string& valueLabel, double width,
+                                const std::vector<PlotMark>& marks = {});
 
 }  // namespace hene

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -89,14 +90,53 @@ std::optional<Mistake> joinedValueMistake(const CLI::App& program,
   return std::nullopt;
 }
 
+// The edits (insertion, deletion, change, swap of neighbours) from a to b.
+std::size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// "; did you mean --Lr?" when a known name lies within two edits of what was
+// typed, and within one edit for every three characters of the shorter.
+std::string didYouMean(const std::string& typed, const std::vector<std::string>& known) {
+  std::string best;
+  std::size_t bestDistance = 3;
+  for (const std::string& name : known) {
+    const std::size_t distance = editDistance(typed, name);
+    if (distance < bestDistance && 3 * distance <= std::min(typed.size(), name.size())) {
+      best = name;
+      bestDistance = distance;
+    }
+  }
+  return best.empty() ? std::string() : "; did you mean " + best + "?";
+}
+
 std::string messageOf(const CLI::ParseError& error, const CLI::App& program) {
   if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
     const std::vector<std::string> extras = program.remaining(true);
     if (!extras.empty()) {
       const std::string& first = extras.front();
-      return (first.size() > 1 && first.front() == '-' ? "unknown option "
-                                                       : "unexpected argument ") +
-             first;
+      const CLI::App& command = chosenCommand(program);
+      std::vector<std::string> known;
+      if (first.size() > 1 && first.front() == '-') {
+        const std::string typed = first.substr(0, first.find('='));
+        for (const CLI::Option* option : command.get_options()) {
+          for (const std::string& name : option->get_lnames()) known.push_back("--" + name);
+        }
+        return "unknown option " + first + didYouMean(typed, known);
+      }
+      for (const CLI::App* sub : command.get_subcommands({})) known.push_back(sub->get_name());
+      return "unexpected argument " + first + didYouMean(first, known);
     }
   }
   const std::string text = error.what();
@@ -216,7 +256,12 @@ void describeProgram(CLI::App& program, DialogueOptions& options) {
       "  5  standard output could not be written (the screens of --script, or this text)\n"
       "  6  an internal failure\n"
       "A signal such as Ctrl-C ends the program by that signal (status 128 + its number).\n"
-      "The exit statuses of a command are in hene COMMAND --help.\n");
+      "The exit statuses of a command are in hene COMMAND --help.\n"
+      "\n"
+      "Examples:\n"
+      "  hene design --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1\n"
+      "  printf '\\n0.2\\n\\n2\\n5\\n40\\n50\\n\\n1\\n1\\n\\n\\n' | hene --script - > "
+      "frames.txt\n");
   addTextOption(program, "--script", "FILE",
                 "read the keystrokes from FILE (- for standard input) and write\n"
                 "every screen the program waits at to standard output; a standard\n"

@@ -55,12 +55,17 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
       "(doc/json.md). CSV and JSON keep every value exact, fractions as fractions.\n"
       "\n"
       "--plot draws the design sheet: the beam in the resonator, the stability diagram,\n"
-      "the coupling scan and the gain line with its modes, the inputs and main results as\n"
-      "a caption; a design that stops early draws what it has.\n"
+      "the coupling scan (with the converged model's P(T2)) and the gain line with its\n"
+      "modes, the inputs and main results as a caption; a design that stops early draws\n"
+      "what it has.\n"
       "\n"
       "Exit status: 0 the design ran (whatever its verdict), 1 the output could not be\n"
       "written, 2 bad input (nothing is run), 3 the sheet could not be drawn (the design\n"
-      "is written), 5 this help could not be written, 6 an internal failure.\n");
+      "is written), 5 this help could not be written, 6 an internal failure.\n"
+      "\n"
+      "Examples:\n"
+      "  hene design --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1\n"
+      "  hene design --D 2mm --R1 2m --R2 5m --L 40cm --Lr 0.5m --G 1% --plot sheet.svg\n");
   addInputOptions(*design, "V", options->inputs, inputHelpOfDesign);
   addTextOption(*design, "--format", "text|csv|json", "how the design is written (default text)",
                 [options](const std::string& text) { return formatFrom(text, options->format); });

@@ -127,7 +127,12 @@ void addMergeShardsCommand(CLI::App& program, CommandRun& chosen) {
       "  2  bad input: a share cannot be read or the shares do not fit together; OUT\n"
       "     is left as it was\n"
       "  5  this text could not be written to standard output\n"
-      "  6  an internal failure\n");
+      "  6  an internal failure\n"
+      "\n"
+      "Examples:\n"
+      "  for k in 1 2; do hene sweep --D 0.2 --R1 2 --R2 5 --L 40 --Lr 20:300:10 --G 1 \\\n"
+      "                  --shard $k/2 --out share-$k.csv; done\n"
+      "  hene merge-shards lr.csv share-1.csv share-2.csv\n");
   merge->add_option("OUT", options->out, "the file the whole table goes to")
       ->required()
       ->type_name("");

@@ -149,7 +149,7 @@ TEST_F(OptimizeCommandTest, HelpShowsTheOptionsAndAnExample) {
   for (const char* expected :
        {"usage: hene optimize", "--regime single|multi|any", "--max-pump W", "--trace FILE",
         "--minimize L|Lr|Pn|Utr", "--min-clearance CM", "--front Pn|Utr|efficiency|yield",
-        "Example:\n  hene optimize --D 0.1:0.5", "COBYLA", "Exit status: 0"}) {
+        "Example:\n  hene optimize --D 0.1:0.5", "Subplex", "Exit status: 0"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
   }
 }

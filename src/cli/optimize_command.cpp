@@ -74,8 +74,9 @@ std::string optimizeHelpFooter() {
          "\n"
          "Method: a Latin hypercube of the box (a quarter of the evaluations, in batches over\n"
          "every thread); from the best of it, up to 16 bounded local searches by NLopt's\n"
-         "COBYLA with every limit a constraint of its own, side by side; a polish from the\n"
-         "best; and a probe of its neighbours that tells the limits that bind it. Positive\n"
+         "Subplex (Nelder-Mead on subspaces), infeasible designs ranked above every feasible\n"
+         "one by how far they break the limits, side by side; a polish from the best four; and a\n"
+         "probe of its neighbours that tells the limits that bind it. Positive\n"
          "boxes spanning a factor of ten or more are searched on a log scale. The evaluations\n"
          "are numbered in a fixed order: the same --seed gives the same output whatever --jobs.\n"
          "\n"
@@ -105,7 +106,13 @@ std::string optimizeHelpFooter() {
          "Exit status: 0 a design found, 1 an output could not be written, 2 bad input (nothing\n"
          "is run), 3 the plot could not be made (the rest is written), 4 no design in the box\n"
          "is feasible (the nearest is written), 5 this text could not be written to standard\n"
-         "output, 6 an internal failure.\n";
+         "output, 6 an internal failure.\n"
+         "\n"
+         "Examples:\n"
+         "  hene optimize --D 0.2 --R1 0.5:5 --R2 5 --L 100 --Lr 20:300 --G 1 --max-evals 200\n"
+         "  hene optimize --D 0.2 --R1 0.5:5 --R2 0.5:5 --L 40 --Lr 45 --G 1 \\\n"
+         "                --maximize efficiency --regime single --max-evals 100 --plot "
+         "search.svg\n";
 }
 
 int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& streams) {
@@ -170,8 +177,10 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
         anyFeasible = true;
         best = score.value;
       }
-      if (anyFeasible && plotFile) {
-        plotData += std::to_string(evaluation.number) + ' ' + shortest(best) + '\n';
+      if (plotFile) {
+        plotData += std::to_string(evaluation.number) + ' ' +
+                    (anyFeasible ? shortest(best) : std::string("NaN")) + ' ' +
+                    (score.feasible ? shortest(score.value) + " 1" : std::string("NaN 0")) + '\n';
       }
     };
     callbacks.progress = [&](std::uint64_t done) { output.progress(done); };

@@ -8,6 +8,7 @@
 
 #include "base/input_error.h"
 #include "batch/shards.h"
+#include "batch/thread_count.h"
 #include "cli/command_line.h"
 #include "cli/input_cli.h"
 #include "cli/model_option.h"
@@ -20,11 +21,9 @@ namespace hene {
 namespace {
 
 std::string jobsFrom(const std::string& text, unsigned& jobs) {
-  unsigned count = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > 4096)
-    return "'" + text + "' is no number of threads (1 to 4096)";
-  jobs = count;
+  const std::optional<unsigned> count = threadCount(text);
+  if (!count) return noThreadCount(text);
+  jobs = *count;
   return {};
 }
 
@@ -96,7 +95,13 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
           "  3  the plot could not be made (the table is written)\n"
           "  5  this text could not be written to standard output\n"
           "  6  an internal failure\n"
-          "A signal such as Ctrl-C ends the sweep by that signal (status 128 + its number).\n");
+          "A signal such as Ctrl-C ends the sweep by that signal (status 128 + its number).\n"
+          "\n"
+          "Examples:\n"
+          "  hene sweep --D 0.2 --R1 0.5,1,2 --R2 5 --L 40 --Lr 20:300:5 --G 1 \\\n"
+          "             --out table.csv --plot lr.svg\n"
+          "  hene sweep --D 0.2 --R1 0.5:5:0.25 --R2 0.5:5:0.25 --L 40 --Lr 50 --G 1 --plot "
+          "map.svg\n");
   addInputOptions(*sweep, "V", options->inputs);
   addTextOption(*sweep, "--designs", "FILE",
                 "the designs from a CSV file with the columns D,R1,R2,L,Lr,G\n"

@@ -116,8 +116,7 @@ TEST_F(SweepCommandTest, WithoutGnuplotTheTableIsWrittenAndTheStatusIsThree) {
 }
 
 TEST_F(SweepCommandTest, GnuplotDrawsBothKindsOfPlot) {
-  ASSERT_EQ(std::system("command -v gnuplot > /dev/null 2>&1"), 0)
-      << "gnuplot is not installed (scripts/install-deps.sh installs it)";
+  ASSERT_TRUE(testing::gnuplotInstalled());
   const SweepRun line = sweep({"--D", "0.2", "--R1", "5", "--R2", "5", "--L", "100", "--Lr",
                                "20:300:20", "--G", "1", "--plot", path("line.svg")});
   EXPECT_EQ(line.status, batch_status::done) << line.err;

@@ -122,7 +122,7 @@ TEST_F(ToleranceCommandTest, HelpShowsTheOptionsAndAnExample) {
   const Outcome run = tolerance({"--help"});
   EXPECT_EQ(run.status, 0);
   for (const char* expected : {"usage: hene tolerance", "--tol-R1 T", "--normal", "--samples N",
-                               "Example:\n  hene tolerance --D 0.15", "Exit status: 0"}) {
+                               "Examples:\n  hene tolerance --D 0.15", "Exit status: 0"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
   }
 }

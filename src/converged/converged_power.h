@@ -5,6 +5,8 @@
 // steady state of the modes exactly, the candidates found afresh at every
 // coupling and phase, and the optimum coupling searched to 1e-7 of its range.
 
+#include <vector>
+
 #include "converged/converged_verdict.h"
 
 namespace hene {
@@ -24,5 +26,15 @@ struct ConvergedPower {
 // Reads p, Kmax, L, Lr, D, loss00, loss01, modeArea (as the resonator stage
 // leaves it) and G. A fault goes through the checked helpers.
 ConvergedPower convergedPower(const DesignState& state);
+
+// P against the output coupling in the regime the model decides, to draw:
+// `points` couplings evenly over (0, T2max), the comb at phase 0, and the
+// optimum T2c with its power. Empty T2 where the model does not lase.
+struct CouplingCurve {
+  bool multimode = false;
+  std::vector<double> T2, P;  // fraction, mW
+  double T2c = 0, Pc = 0;
+};
+CouplingCurve convergedCouplingCurve(const DesignState& state, int points);
 
 }  // namespace hene

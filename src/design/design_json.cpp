@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "design/design_fit.h"
-#include "design/design_report.h"
+#include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
 
@@ -46,23 +45,20 @@ Json designJson(const DesignResult& result) {
     if (!writtenFor(value, result.model)) continue;
     (value.given ? inputs : values)[std::string(value.key)] = measured(value, result);
   }
-  const bool accepted = result.verdict == DesignVerdict::Accepted;
+  const DesignWords words = designWords(result);
   object["inputs"] = std::move(inputs);
-  object["verdict"] = verdictName(result.verdict);
-  object["stoppedAt"] = accepted ? Json() : Json(stageName(stoppingStage(result)));
-  object["reason"] = textOrNull(stopReason(result));
-  object["regime"] = textOrNull(regimeName(result));
-  object["fault"] = result.verdict == DesignVerdict::Fault ? Json(result.fault) : Json();
-  if (runsConverged(result.model)) {
-    const ConvergedResult& converged = result.converged;
-    object["verdictc"] = textOrNull(convergedVerdictName(result));
-    object["regimec"] = textOrNull(convergedRegimeName(result));
-    object["faultc"] =
-        converged.ran && converged.verdict == DesignVerdict::Fault ? Json(converged.fault) : Json();
+  object["verdict"] = words.verdict;
+  object["stoppedAt"] = textOrNull(words.stoppedAt);
+  object["reason"] = textOrNull(words.reason);
+  object["regime"] = textOrNull(words.regime);
+  object["fault"] = words.fault ? Json(*words.fault) : Json();
+  if (words.converged) {
+    object["verdictc"] = textOrNull(words.verdictc);
+    object["regimec"] = textOrNull(words.regimec);
+    object["faultc"] = words.faultc ? Json(*words.faultc) : Json();
   }
-  const std::string_view unbuildable = unbuildableReason(result.inputs);
-  object["buildable"] = unbuildable.empty();
-  object["whyNotBuildable"] = textOrNull(unbuildable);
+  object["buildable"] = words.buildable;
+  object["whyNotBuildable"] = textOrNull(words.whyNotBuildable);
   object["values"] = std::move(values);
   return object;
 }

@@ -99,6 +99,17 @@ void runElectrics(DesignResult& result) {
   result.reach.electrics = true;
 }
 
+// The converged model's coupling curve, from the resonator stage's values and
+// G, as the power stage starts; none when it faults or does not lase.
+std::optional<CouplingCurve> convergedCurve(DesignState state, float G) {
+  state.G = G;
+  std::optional<CouplingCurve> curve;
+  if (catchFault([&] { curve = convergedCouplingCurve(state, 48); }) || curve->T2.empty()) {
+    return std::nullopt;
+  }
+  return curve;
+}
+
 // The stages' own flows, answered headless, and the converged model after the
 // resonator where it is asked for.
 DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
@@ -128,6 +139,7 @@ DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
   }
 
   // The power stage, from a work record as fresh as the dialogue's.
+  if (trace) trace->converged = convergedCurve(state, in.G);
   HeadlessPowerDialogue powerDialogue(in, trace ? &trace->scan : nullptr);
   PowerWork work;
   const PowerEnd power = runPowerFlow(powerDialogue, state, work);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "converged/converged_power.h"
+
 namespace hene {
 
 // One column of the intermediate table, as the dialogue would show it.
@@ -29,6 +31,8 @@ struct GainLine {
 struct DesignTrace {
   std::vector<ScanColumn> scan;  // every column of the intermediate tables, in order
   std::optional<GainLine> line;
+  // The converged model's P(T2) and optimum T2c, where it lases.
+  std::optional<CouplingCurve> converged;
 };
 
 // A normalised offset of the line in MHz from its centre.

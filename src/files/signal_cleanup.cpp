@@ -29,6 +29,7 @@ constexpr int kCleanupSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGALRM
                                    SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
 struct sigaction previousActions[std::size(kCleanupSignals)];
 bool handlersInstalled = false;
+std::atomic<bool> hostHandlesSignals{false};
 
 sigset_t cleanupSignals() {
   sigset_t set;
@@ -68,7 +69,7 @@ void cleanUp(int signal) {
 
 // Under placesMutex.
 void installHandlers() {
-  if (handlersInstalled) return;
+  if (handlersInstalled || hostHandlesSignals.load()) return;
   struct sigaction action {};
   action.sa_mask = cleanupSignals();  // one cleanup at a time
   action.sa_handler = cleanUp;
@@ -108,6 +109,8 @@ void forgetOnSignal(int place) {
   const std::lock_guard lock(placesMutex);
   placeKinds[place].store(0);
 }
+
+void leaveSignalsToHost() { hostHandlesSignals.store(true); }
 
 void endChildOnSignal(pid_t pid) {
   {

@@ -22,6 +22,11 @@ void renameOnSignal(int place, const std::string& path);
 // The path is removed already, or is the program's output now.
 void forgetOnSignal(int place);
 
+// In a host that handles these signals itself and unwinds to the destructors
+// (Python raises KeyboardInterrupt), called once at its start: no handler of
+// ours is installed, and the host's stay as they are.
+void leaveSignalsToHost();
+
 // A child that must not outlive the program: ended with SIGKILL and waited
 // for. Only one at a time.
 void endChildOnSignal(pid_t child);

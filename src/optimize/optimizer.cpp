@@ -84,8 +84,12 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem,
   return judged;
 }
 
-// One bounded local search by COBYLA: the objective and each asked limit
-// scaled to about 1, so that its trust region weighs them alike.
+// One bounded local search by NLopt's Subplex (Nelder-Mead on subspaces), on
+// the order of the scores: a feasible design by its value scaled to about 1,
+// an infeasible one above every feasible one by how far it breaks the limits.
+// Measured on boxes whose power has kinks (a mode entering) and steps (the
+// regime), it ends within 0.5 % of a fine grid's best far more often than
+// COBYLA with each limit a constraint, whose trust region shrinks at them.
 class LocalSearch {
  public:
   LocalSearch(const OptimizeProblem& problem, std::atomic<std::uint64_t>& done,
@@ -94,22 +98,19 @@ class LocalSearch {
         done_(done),
         stopped_(stopped),
         log_(log),
-        asked_(askedLimits(problem.constraints)),
         scale_(scale > 0 ? scale : 1) {}
 
   void run(const std::vector<double>& start, std::uint64_t budget, double step) {
     const unsigned n = unsigned(problem_.box.freeInputs().size());
     if (budget == 0 || n == 0) return;
     budget_ = budget;
-    nlopt::opt opt(nlopt::LN_COBYLA, n);
+    nlopt::opt opt(nlopt::LN_SBPLX, n);
     opt.set_lower_bounds(std::vector<double>(n, 0.0));
     opt.set_upper_bounds(std::vector<double>(n, 1.0));
     opt.set_maxeval(int(std::min<std::uint64_t>(budget + 1, INT32_MAX)));
     opt.set_initial_step(std::vector<double>(n, step));
     opt.set_xtol_abs(std::vector<double>(n, 1e-6));
     opt.set_min_objective(&LocalSearch::objective, this);
-    opt.add_inequality_mconstraint(&LocalSearch::constraints, this,
-                                   std::vector<double>(asked_.size(), 0.0));
     opt_ = &opt;
     std::vector<double> x = start;
     for (double& u : x) u = std::clamp(u, 0.0, 1.0);
@@ -124,60 +125,28 @@ class LocalSearch {
   }
 
  private:
-  // The evaluation at x: the last one again when NLopt asks for its
-  // constraints at the point it just had the objective of.
-  const Evaluation* at(const double* x) {
-    const std::size_t n = problem_.box.freeInputs().size();
-    if (last_ != SIZE_MAX && std::equal(x, x + n, lastX_.begin())) {
-      return &log_.evaluations[last_];
-    }
-    if (used_ >= budget_ || stopped_.load(std::memory_order_relaxed)) {
-      if (opt_) opt_->force_stop();
-      return nullptr;
-    }
-    ++used_;
-    lastX_.assign(x, x + n);
-    log_.add(judgeDesign(problem_, problem_.box.at(lastX_)));
-    last_ = log_.evaluations.size() - 1;
-    done_.fetch_add(1, std::memory_order_relaxed);
-    return &log_.evaluations[last_];
-  }
-
   static double objective(unsigned, const double* x, double*, void* data) {
     LocalSearch& search = *static_cast<LocalSearch*>(data);
-    const Evaluation* evaluation = search.at(x);
-    if (!evaluation) return HUGE_VAL;
-    const DesignScore& score = evaluation->score;
-    if (!evaluation->power.lases) return score.minimize ? 2 : 0;
-    return (score.minimize ? score.value : -score.value) / search.scale_;
-  }
-
-  static void constraints(unsigned m, double* result, unsigned, const double* x, double*,
-                          void* data) {
-    LocalSearch& search = *static_cast<LocalSearch*>(data);
-    const Evaluation* evaluation = search.at(x);
-    for (unsigned i = 0; i < m; ++i) {
-      if (!evaluation) {
-        result[i] = 0;
-        continue;
-      }
-      const Limit limit = search.asked_[i];
-      const bool known = evaluation->power.lases || limit == Limit::Lasing ||
-                         limit == Limit::Clearance || limit == Limit::Margin;
-      result[i] = known ? evaluation->score.slack[std::size_t(limit)] : 0;
+    if (search.used_ >= search.budget_ || search.stopped_.load(std::memory_order_relaxed)) {
+      search.opt_->force_stop();
+      return HUGE_VAL;
     }
+    ++search.used_;
+    const std::size_t n = search.problem_.box.freeInputs().size();
+    search.log_.add(judgeDesign(search.problem_, search.problem_.box.at({x, x + n})));
+    search.done_.fetch_add(1, std::memory_order_relaxed);
+    const DesignScore& score = search.log_.evaluations.back().score;
+    if (!score.feasible) return 10 + score.violation;
+    return (score.minimize ? score.value : -score.value) / search.scale_;
   }
 
   const OptimizeProblem& problem_;
   std::atomic<std::uint64_t>& done_;
   const std::atomic<bool>& stopped_;  // the caller gave up: stop at the next evaluation
   RunLog& log_;
-  std::vector<Limit> asked_;
   double scale_;
   nlopt::opt* opt_ = nullptr;
   std::uint64_t budget_ = 0, used_ = 0;
-  std::vector<double> lastX_;
-  std::size_t last_ = SIZE_MAX;
 };
 
 // Shares `total` among `parts`, the first ones one more where it does not divide.
@@ -356,7 +325,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   const std::uint64_t localBudget = budget - startCount - polishBudget;
   const std::vector<std::size_t> starts = chooseStarts(
       problem, start,
-      std::size_t(std::clamp<std::uint64_t>(localBudget / (2 * (n + 1)), 0,
+      std::size_t(std::clamp<std::uint64_t>(localBudget / (10 * (n + 1)), 0,
                                             std::uint64_t(std::max(method.localSearches, 0)))));
   const Evaluation* bestStart = nullptr;
   for (const Evaluation& e : start) {
@@ -376,17 +345,30 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   mergeBatch(start, result, callbacks);
   mergeRuns(local, result, callbacks);
 
-  // 3. The polish, from the best so far, with what the local searches left.
+  // 3. The polish: from the best design so far and from the ends of the next
+  // best local searches, side by side, with what the local searches left.
   const std::uint64_t probeCount =
       result.evaluations < budget ? std::min<std::uint64_t>(2 * n, budget - result.evaluations) : 0;
-  std::vector<RunLog> polish(1);
-  const Evaluation before = result.best;
+  std::vector<const Evaluation*> ends;
+  for (const RunLog& log : local) {
+    if (const Evaluation* own = log.bestOne()) ends.push_back(own);
+  }
+  std::stable_sort(ends.begin(), ends.end(), [](const Evaluation* a, const Evaluation* b) {
+    return a->score.betterThan(b->score);
+  });
+  std::vector<std::vector<double>> polishStarts = {problem.box.unitOf(result.best.result.inputs)};
+  for (const Evaluation* end : ends) {
+    if (polishStarts.size() >= std::size_t(std::max(method.polishes, 1))) break;
+    std::vector<double> point = problem.box.unitOf(end->result.inputs);
+    if (point != polishStarts.front()) polishStarts.push_back(std::move(point));
+  }
+  std::vector<RunLog> polish(polishStarts.size());
   const std::uint64_t polishLeft = budget - result.evaluations - probeCount;
-  runSideBySide(  // one task, so that the progress is told while it runs
-      1, 1,
-      [&](std::uint64_t) {
-        LocalSearch(problem, done, stopped, polish[0], scale)
-            .run(problem.box.unitOf(before.result.inputs), polishLeft, method.polishStep);
+  runSideBySide(
+      polish.size(), problem.jobs,
+      [&](std::uint64_t k) {
+        LocalSearch(problem, done, stopped, polish[k], scale)
+            .run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
       },
       tick);
   rethrowIfStopped();

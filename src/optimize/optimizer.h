@@ -6,11 +6,10 @@
 //  1. start: a Latin hypercube of the box, seeded from --seed, evaluated in
 //     batches over every thread;
 //  2. local: from the best few of those, far enough apart, bounded local
-//     searches by NLopt's COBYLA (linear models of the objective and of
-//     every limit, each limit a constraint of its own), independent and run
-//     side by side;
-//  3. polish: one more COBYLA run from the best design found, with a small
-//     first step;
+//     searches by NLopt's Subplex (Nelder-Mead on subspaces) on the order of
+//     the scores, independent and run side by side;
+//  3. polish: more Subplex runs, with a smaller first step, from the best
+//     design found and from the ends of the next best local searches;
 //  4. probe: the neighbours of the best design a small step along each free
 //     input, evaluated in one batch, tell which limits bind it.
 // Infeasible designs are ranked below every feasible one (design_goal.h),
@@ -32,11 +31,12 @@
 namespace hene {
 
 struct OptimizeMethod {
-  double startShare = 0.25;  // of the evaluations, for the space-filling start
-  int localSearches = 16;    // at most
-  double polishShare = 0.1;  // of the evaluations, for the polish and the probe
-  double localStep = 0.1;    // first step of the local searches, in the unit cube
-  double polishStep = 0.01;
+  double startShare = 0.25;   // of the evaluations, for the space-filling start
+  int localSearches = 16;     // at most
+  double polishShare = 0.25;  // of the evaluations, for the polish and the probe
+  double localStep = 0.2;     // first step of the local searches, in the unit cube
+  double polishStep = 0.05;
+  int polishes = 4;  // polish runs: from the best design and the next local ends
   double probeStep = 0.005;
 };
 

@@ -140,10 +140,12 @@ TEST(OptimizerTest, TheSameSeedGivesTheSameEvaluationsWhateverTheThreads) {
 }
 
 TEST(OptimizerTest, EveryConstraintHolds) {
-  // Unconstrained, the best of this box is multimode with 5 modes; every
-  // constraint below but multi excludes it.
+  // Unconstrained, the best of this box on the dialogue's model is multimode
+  // with 5 modes; every constraint below but multi excludes it.
   const InputBox inputs = boreAndLength();
-  const OptimizeResult free = optimizeDesign(problemOver(inputs, 300));
+  OptimizeProblem unconstrainedProblem = problemOver(inputs, 300);
+  unconstrainedProblem.model = PowerModel::Dialogue;
+  const OptimizeResult free = optimizeDesign(unconstrainedProblem);
   ASSERT_TRUE(free.found);
   const DesignState& unconstrained = free.best.result.state;
   struct Case {
@@ -161,6 +163,7 @@ TEST(OptimizerTest, EveryConstraintHolds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OptimizeProblem problem = problemOver(inputs, 300);
+    problem.model = PowerModel::Dialogue;
     problem.constraints = c.constraints;
     const OptimizeResult found = optimizeDesign(problem);
     ASSERT_TRUE(found.found);
@@ -188,7 +191,7 @@ TEST(OptimizerTest, EveryConstraintHolds) {
 }
 
 TEST(OptimizerTest, MaximisesEfficiencyWhenAsked) {
-  OptimizeProblem problem = problemOver(boreAndLength(), 300);
+  OptimizeProblem problem = problemOver(boreAndLength(), 600);
   problem.goal.quantity = Quantity::Efficiency;
   problem.model = PowerModel::Dialogue;
   const double swept = bestOfSweep(boreAndLengthGrid(), Quantity::Efficiency, {});
@@ -221,7 +224,7 @@ TEST(OptimizerTest, TheTubeAlwaysFitsItsResonatorAndTheClearanceAskedBinds) {
   const InputBox inputs = box({"0.15:0.3", "2", "1000", "30:100", "35:100", "1"});
   for (const double asked : {0.0, 5.0}) {
     SCOPED_TRACE(asked);
-    OptimizeProblem problem = problemOver(inputs, 300);
+    OptimizeProblem problem = problemOver(inputs, 600);
     problem.constraints.minClearance = asked;
     problem.constraints.lengthScale = 65;
     const OptimizeResult found = optimizeDesign(problem);

@@ -64,6 +64,10 @@ constexpr const char* kCategoryTitles[kPlotCategories] = {
     "not computed (discharge, mode table, fault)"};
 constexpr const char* kCategoryColours[kPlotCategories] = {"", "#b8b8b8", "#e8a0a0", "#7fa7d6",
                                                            "#404040"};
+constexpr const char* kCurveColours[] = {"#1f5fa8", "#c0392b", "#2e8b57", "#e67e22",
+                                         "#8e44ad", "#16a085", "#7f6000", "#555555"};
+// A list of more values than that is drawn as a map.
+constexpr std::size_t kMostCurves = std::size(kCurveColours);
 
 }  // namespace
 
@@ -80,6 +84,36 @@ void SweepPlot::add(const DesignResult& result) {
   points_.push_back(point);
 }
 
+int SweepPlot::listAxis() const {
+  if (swept_.size() != 2) return -1;
+  std::vector<double> values[2];
+  for (const Point& p : points_) {
+    values[0].push_back(p.x);
+    values[1].push_back(p.y);
+  }
+  const std::size_t counts[2] = {distinctSorted(values[0]).size(),
+                                 distinctSorted(values[1]).size()};
+  for (const int axis : {0, 1}) {
+    const std::size_t list = counts[axis], range = counts[1 - axis];
+    if (list <= kMostCurves && range >= 4 * list) return axis;
+  }
+  return -1;
+}
+
+// Curves are drawn from consecutive lines: each list value's designs together,
+// along the range.
+std::vector<SweepPlot::Point> SweepPlot::pointsInDrawingOrder() const {
+  std::vector<Point> points = points_;
+  const int list = listAxis();
+  if (list < 0) return points;
+  std::stable_sort(points.begin(), points.end(), [list](const Point& a, const Point& b) {
+    const float aList = list == 0 ? a.x : a.y, bList = list == 0 ? b.x : b.y;
+    const float aAlong = list == 0 ? a.y : a.x, bAlong = list == 0 ? b.y : b.x;
+    return aList != bList ? aList < bList : aAlong < bAlong;
+  });
+  return points;
+}
+
 std::string SweepPlot::dataText() const {
   std::vector<double> xs, ys;
   for (const Point& p : points_) {
@@ -90,7 +124,7 @@ std::string SweepPlot::dataText() const {
   const auto xEdges = cellEdges(xValues, wantsLogScale(xValues));
   const auto yEdges = cellEdges(yValues, wantsLogScale(yValues));
   std::string text = "# x y xlow xhigh ylow yhigh P N multimode category\n";
-  for (const Point& p : points_) {
+  for (const Point& p : pointsInDrawingOrder()) {
     const auto [xLow, xHigh] = xEdges.at(p.x);
     const auto [yLow, yHigh] = yEdges.at(p.y);
     appendShortest(text, p.x);
@@ -119,7 +153,8 @@ std::string SweepPlot::scriptText(const std::string& dataPath, const std::string
                                   PlotFormat format) const {
   std::string script = plotHeader(outputPath, format);
   script += "data = " + plotQuoted(dataPath) + "\n";
-  script += swept_.size() == 1 ? lineScript() : mapScript();
+  const int list = listAxis();
+  script += swept_.size() == 1 ? lineScript() : list >= 0 ? curvesScript(list) : mapScript();
   return script;
 }
 
@@ -173,6 +208,61 @@ std::string SweepPlot::lineScript() const {
   return s;
 }
 
+namespace {
+
+// The cell edges, each cell reaching a hair into its neighbours (by a share of
+// its width, geometrically on a log axis) so that no background shows
+// between cells where the picture is smoothed.
+const std::string kWidened =
+    "(lx ? $3 / ($4 / $3) ** 0.02 : $3 - 0.02 * ($4 - $3)):"
+    "(lx ? $4 * ($4 / $3) ** 0.02 : $4 + 0.02 * ($4 - $3)):"
+    "(ly ? $5 / ($6 / $5) ** 0.02 : $5 - 0.02 * ($6 - $5)):"
+    "(ly ? $6 * ($6 / $5) ** 0.02 : $6 + 0.02 * ($6 - $5))";
+
+}  // namespace
+
+std::string SweepPlot::curvesScript(int listAxis) const {
+  std::vector<double> lists, alongs;
+  bool multi = false;
+  for (const Point& p : points_) {
+    lists.push_back(listAxis == 0 ? p.x : p.y);
+    alongs.push_back(listAxis == 0 ? p.y : p.x);
+    multi = multi || p.multimode;
+  }
+  const int listInput = swept_[std::size_t(listAxis)],
+            alongInput = swept_[std::size_t(1 - listAxis)];
+  const std::string listColumn = listAxis == 0 ? "$1" : "$2",
+                    alongColumn = listAxis == 0 ? "$2" : "$1";
+  const InputRow& listRow = kInputs[std::size_t(listInput)];
+  std::string s;
+  s += "set title 'hene sweep: output power against " +
+       std::string(kInputNames[std::size_t(alongInput)]) + ", one curve per " +
+       std::string(listRow.name) + "'\n";
+  s += "set xlabel '" + axisLabel(alongInput) + "'\n";
+  s += "set ylabel 'P, output power, mW (0: no power)'\n";
+  s += "set yrange [0:*]\nset key below\n";
+  if (wantsLogScale(distinctSorted(alongs))) s += "set logscale x\n";
+  std::vector<std::string> series;
+  std::size_t colour = 0;
+  for (const double value : distinctSorted(lists)) {
+    const std::string text = shortest(float(value));
+    series.push_back("data using (" + alongColumn + "):(" + listColumn + "==" + text +
+                     " ? ($10==0 ? $7 : 0) : NaN) with linespoints pt 7 ps 0.5 lw 2 lc rgb '" +
+                     kCurveColours[colour++ % std::size(kCurveColours)] + "' title '" +
+                     std::string(listRow.name) + " = " + text + " " + std::string(listRow.unit) +
+                     "'");
+  }
+  if (multi) {
+    series.push_back("data using (" + alongColumn +
+                     "):($9==1 ? $7 : NaN) with points pt 6 ps 1 lc rgb 'black' "
+                     "title 'multimode (open circles)'");
+  }
+  s += "plot ";
+  for (std::size_t i = 0; i < series.size(); ++i) s += (i ? ", \\\n     " : "") + series[i];
+  s += "\n";
+  return s;
+}
+
 std::string SweepPlot::mapScript() const {
   bool present[kPlotCategories] = {};
   bool multi = false;
@@ -195,25 +285,27 @@ std::string SweepPlot::mapScript() const {
   s += "set style fill solid 1.0 noborder\n";
   s += "set palette defined (0 '#2c115f', 1 '#3b528b', 2 '#21918c', 3 '#5ec962', 4 '#fde725')\n";
   s += present[int(PlotCategory::Lasing)] ? "set cbrange [0:*]\n" : "set cbrange [0:1]\n";
-  if (wantsLogScale(distinctSorted(xs))) s += "set logscale x\n";
-  if (wantsLogScale(distinctSorted(ys))) s += "set logscale y\n";
+  const bool logX = wantsLogScale(distinctSorted(xs)), logY = wantsLogScale(distinctSorted(ys));
+  if (logX) s += "set logscale x\n";
+  if (logY) s += "set logscale y\n";
+  s += std::string("lx = ") + (logX ? "1" : "0") + "\nly = " + (logY ? "1" : "0") + "\n";
   s += "set autoscale xfix\nset autoscale yfix\n";
   std::vector<std::string> series;
   if (present[int(PlotCategory::Lasing)]) {
-    series.push_back(
-        "data using 1:($10==0 ? $2 : NaN):3:4:5:6:7 with boxxyerror lc palette "
-        "title 'lasing (colour: P)'");
+    series.push_back("data using 1:($10==0 ? $2 : NaN):" + kWidened +
+                     ":7 with boxxyerror lc palette "
+                     "title 'lasing (colour: P)'");
   }
   for (int c = int(PlotCategory::Unstable); c < kPlotCategories; ++c) {
     if (!present[c]) continue;
-    series.push_back("data using 1:($10==" + std::to_string(c) +
-                     " ? $2 : NaN):3:4:5:6 with boxxyerror lc rgb '" + kCategoryColours[c] +
-                     "' title '" + kCategoryTitles[c] + "'");
+    series.push_back("data using 1:($10==" + std::to_string(c) + " ? $2 : NaN):" + kWidened +
+                     " with boxxyerror lc rgb '" + kCategoryColours[c] + "' title '" +
+                     kCategoryTitles[c] + "'");
   }
   if (multi) {
     series.push_back(
-        "data using 1:($9==1 ? $2 : NaN) with points pt 7 ps 0.25 lc rgb 'white' "
-        "title 'multimode (dots)'");
+        "data using 1:($9==1 ? $2 : NaN) with points pt 6 ps 0.6 lc rgb 'black' "
+        "title 'multimode (open circles)'");
   }
   s += "plot ";
   for (std::size_t i = 0; i < series.size(); ++i) s += (i ? ", \\\n     " : "") + series[i];

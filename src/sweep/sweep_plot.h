@@ -1,7 +1,9 @@
 #pragma once
 // The picture of a sweep, drawn by gnuplot: over one input, the output power
-// against it with the regime and the mode count marked; over two inputs, a
-// map of the power with the unstable, rejected and non-lasing designs shown.
+// against it with the regime and the mode count marked; over a short list
+// crossed with a range, one power curve per list value; over two inputs
+// otherwise, a map of the power with the unstable, rejected and non-lasing
+// designs shown.
 // This file only writes the data and the gnuplot script.
 
 #include <optional>
@@ -39,6 +41,11 @@ class SweepPlot {
   };
   std::string lineScript() const;
   std::string mapScript() const;
+  std::string curvesScript(int listAxis) const;
+  // Of two swept inputs, the one that is a short list crossed with a range of
+  // the other (0 or 1): drawn as one curve per list value. -1 for a map.
+  int listAxis() const;
+  std::vector<Point> pointsInDrawingOrder() const;
 
   std::vector<int> swept_;
   std::vector<Point> points_;

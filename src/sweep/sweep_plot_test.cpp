@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "design/design_run.h"
@@ -80,6 +81,38 @@ TEST(SweepPlot, ALineMarksTheRegimesAndTheModeCountOnTheRightAxis) {
   EXPECT_NE(script.find("axes x1y2"), std::string::npos);
   EXPECT_NE(script.find("set logscale x"), std::string::npos);  // 0.5 to 100
   EXPECT_NE(script.find("'P, multimode'"), std::string::npos);
+}
+
+TEST(SweepPlot, AShortListCrossedWithARangeIsOneCurvePerListValue) {
+  SweepPlot plot({1, 4});  // R1 in a list of three, Lr a range of twelve, Lr fastest
+  for (const float R1 : {0.5f, 1.0f, 2.0f}) {
+    for (int Lr = 20; Lr <= 130; Lr += 10) plot.add(runDesign({0.2f, R1, 5, 40, float(Lr), 1}));
+  }
+  const std::string script = plot.scriptText("d.dat", "p.svg", PlotFormat::Svg);
+  for (const char* curve : {"title 'R1 = 0.5 m'", "title 'R1 = 1 m'", "title 'R1 = 2 m'"}) {
+    EXPECT_NE(script.find(curve), std::string::npos) << curve << script;
+  }
+  EXPECT_EQ(script.find("boxxyerror"), std::string::npos);
+  // Each curve's designs on consecutive lines, along Lr.
+  std::istringstream data(plot.dataText());
+  std::string line;
+  std::getline(data, line);
+  std::vector<std::pair<float, float>> order;
+  while (std::getline(data, line)) {
+    std::istringstream cells(line);
+    float R1 = 0, Lr = 0;
+    cells >> R1 >> Lr;
+    order.emplace_back(R1, Lr);
+  }
+  ASSERT_EQ(order.size(), 36u);
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+  // A list as long as the other axis stays a map.
+  SweepPlot map({1, 2});
+  for (const float R1 : {0.5f, 1.0f}) {
+    for (const float R2 : {0.5f, 1.0f}) map.add(run(R1, R2));
+  }
+  EXPECT_NE(map.scriptText("d.dat", "p.svg", PlotFormat::Svg).find("boxxyerror"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -70,8 +70,12 @@ std::optional<DialogueJump> dialogueJump(const std::vector<DesignResult>& row, i
 
 }  // namespace
 
-ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
-                                   const ToleranceCallbacks& callbacks) {
+SampleOutcome sampleOutcome(const DesignResult& result, PowerModel model) {
+  const PowerFigures power = powerFigures(result, model);
+  return {clearance(result.inputs), stabilityMargin(result), power.lases, power.single, power.P};
+}
+
+ToleranceSummary toleranceAround(const ToleranceProblem& problem) {
   ToleranceSummary summary;
   // The nominal design, both ends of each input's step, and a row across it.
   std::vector<DesignInputs> around{problem.nominal};
@@ -92,15 +96,8 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
   collect.result = [&](const DesignResult& result) { aroundResults.push_back(result); };
   runSweep(DesignTable(around), problem.jobs, collect, studyRunModel(problem.model));
   summary.nominal = aroundResults[0];
-  const PowerFigures nominalPower = powerFigures(summary.nominal, problem.model);
-  summary.nominalLases = nominalPower.lases;
-  auto powerOf = [&](const DesignResult& result) { return powerFigures(result, problem.model); };
-  auto isBuilt = [&](const DesignResult& result) {
-    return clearance(result.inputs) >= problem.minClearance;
-  };
-  auto inNominalRegime = [&](const DesignResult& result, const PowerFigures& power) {
-    return summary.nominalLases && power.lases && power.single == nominalPower.single;
-  };
+  summary.nominalLases = powerFigures(summary.nominal, problem.model).lases;
+  const SampleTally regime(summary, problem);
   for (int input = 0; input < kInputCount; ++input) {
     const auto first = aroundResults.begin() + 1 + std::ptrdiff_t(input) * kJumpRow;
     const std::vector<DesignResult> row(first, first + kJumpRow);
@@ -111,61 +108,68 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
     s.above = above.inputs[input];
     s.step = steps[std::size_t(input)];
     if (summary.nominalLases) s.jump = dialogueJump(row, input, summary.nominal.state.P);
-    const PowerFigures powerBelow = powerOf(below), powerAbove = powerOf(above);
-    s.known = inNominalRegime(below, powerBelow) && inNominalRegime(above, powerAbove) &&
+    const SampleOutcome outcomeBelow = sampleOutcome(below, problem.model);
+    const SampleOutcome outcomeAbove = sampleOutcome(above, problem.model);
+    s.known = regime.inNominalRegime(outcomeBelow) && regime.inNominalRegime(outcomeAbove) &&
               s.above > s.below;
     if (!s.known) continue;
-    s.Pbelow = powerBelow.P;
-    s.Pabove = powerAbove.P;
+    s.Pbelow = outcomeBelow.P;
+    s.Pabove = outcomeAbove.P;
     s.dPdx = (s.Pabove - s.Pbelow) / (double(s.above) - s.below);
   }
+  return summary;
+}
 
-  // The samples, as a table the sweep runs in order.
-  class Samples final : public DesignList {
-   public:
-    explicit Samples(const ToleranceProblem& problem) : problem_(problem) {}
-    std::uint64_t size() const override { return problem_.samples; }
-    DesignInputs at(std::uint64_t index) const override { return toleranceSample(problem_, index); }
-    std::vector<int> sweptInputs() const override { return {}; }
+SampleTally::SampleTally(ToleranceSummary& summary, const ToleranceProblem& problem)
+    : summary_(summary),
+      minClearance_(problem.minClearance),
+      nominalSingle_(powerFigures(summary.nominal, problem.model).single) {}
 
-   private:
-    const ToleranceProblem& problem_;
-  };
-  double sum = 0;
+bool SampleTally::inNominalRegime(const SampleOutcome& sample) const {
+  return summary_.nominalLases && sample.lases && sample.single == nominalSingle_;
+}
+
+void SampleTally::add(const SampleOutcome& sample) {
+  ++summary_.samples;
+  summary_.clearances.push_back(sample.clearance);
+  summary_.margins.push_back(sample.margin);
+  if (sample.clearance < minClearance_) return;
+  ++summary_.built;
+  if (!sample.lases) return;
+  ++summary_.lasing;
+  summary_.lasingPowers.push_back(sample.P);
+  sum_ += sample.P;
+  if (inNominalRegime(sample)) ++summary_.inNominalRegime;
+}
+
+void SampleTally::finish() {
+  summary_.lasingShare = wilsonInterval(summary_.lasing, summary_.samples);
+  summary_.regimeShare = wilsonInterval(summary_.inNominalRegime, summary_.samples);
+  if (summary_.lasing == 0) return;
+  std::vector<double> sorted = summary_.lasingPowers;
+  std::sort(sorted.begin(), sorted.end());
+  summary_.meanP = sum_ / double(summary_.lasing);
+  summary_.minP = sorted.front();
+  summary_.maxP = sorted.back();
+  summary_.p5 = quantile(sorted, 0.05);
+  summary_.p50 = quantile(sorted, 0.50);
+  summary_.p95 = quantile(sorted, 0.95);
+}
+
+ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
+                                   const ToleranceCallbacks& callbacks) {
+  ToleranceSummary summary = toleranceAround(problem);
+  SampleTally tally(summary, problem);
   std::uint64_t index = 0;
   SweepCallbacks sampled;
   sampled.result = [&](const DesignResult& result) {
-    ++summary.samples;
-    summary.clearances.push_back(clearance(result.inputs));
-    summary.margins.push_back(stabilityMargin(result));
-    const PowerFigures power = powerOf(result);
-    if (isBuilt(result)) {
-      ++summary.built;
-      if (power.lases) {
-        ++summary.lasing;
-        summary.lasingPowers.push_back(power.P);
-        sum += power.P;
-        if (inNominalRegime(result, power)) ++summary.inNominalRegime;
-      }
-    }
+    tally.add(sampleOutcome(result, problem.model));
     if (callbacks.sample) callbacks.sample(index, result);
     ++index;
   };
   sampled.progress = callbacks.progress;
-  runSweep(Samples(problem), problem.jobs, sampled, studyRunModel(problem.model));
-  summary.lasingShare = wilsonInterval(summary.lasing, summary.samples);
-  summary.regimeShare = wilsonInterval(summary.inNominalRegime, summary.samples);
-
-  if (summary.lasing > 0) {
-    std::vector<double> sorted = summary.lasingPowers;
-    std::sort(sorted.begin(), sorted.end());
-    summary.meanP = sum / double(summary.lasing);
-    summary.minP = sorted.front();
-    summary.maxP = sorted.back();
-    summary.p5 = quantile(sorted, 0.05);
-    summary.p50 = quantile(sorted, 0.50);
-    summary.p95 = quantile(sorted, 0.95);
-  }
+  runSweep(ToleranceSamples(problem), problem.jobs, sampled, studyRunModel(problem.model));
+  tally.finish();
   return summary;
 }
 

@@ -82,6 +82,49 @@ struct ToleranceCallbacks {
   std::function<void(std::uint64_t done)> progress;
 };
 
+// The samples as designs, in order: sample i is toleranceSample(problem, i).
+class ToleranceSamples final : public DesignList {
+ public:
+  explicit ToleranceSamples(const ToleranceProblem& problem) : problem_(problem) {}
+  std::uint64_t size() const override { return problem_.samples; }
+  DesignInputs at(std::uint64_t index) const override { return toleranceSample(problem_, index); }
+  std::vector<int> sweptInputs() const override { return {}; }
+
+ private:
+  const ToleranceProblem& problem_;
+};
+
+// What a sample's design adds to the study: all of it that the summary reads.
+struct SampleOutcome {
+  double clearance = 0;  // cm, Lr − L
+  std::optional<double> margin;
+  bool lases = false;
+  bool single = false;
+  double P = 0;  // mW, in the problem's model
+};
+SampleOutcome sampleOutcome(const DesignResult& result, PowerModel model);
+
+// The study in parts, for samples run elsewhere: toleranceAround runs the
+// nominal design and the rows of its inputs (the sensitivities); a
+// SampleTally on that summary then takes every sample's outcome in sample
+// order, and finish() works out the shares and the statistics of the power.
+// runToleranceStudy is these.
+ToleranceSummary toleranceAround(const ToleranceProblem& problem);
+
+class SampleTally {
+ public:
+  SampleTally(ToleranceSummary& summary, const ToleranceProblem& problem);
+  bool inNominalRegime(const SampleOutcome& sample) const;
+  void add(const SampleOutcome& sample);
+  void finish();
+
+ private:
+  ToleranceSummary& summary_;
+  double minClearance_;
+  bool nominalSingle_;
+  double sum_ = 0;
+};
+
 ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
                                    const ToleranceCallbacks& callbacks = {});
 

@@ -1,0 +1,171 @@
+#include "sweep_columns.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "batch/design_list.h"
+#include "batch/sweep_runner.h"
+#include "design/design_record.h"
+#include "design/design_run.h"
+#include "design/design_values.h"
+#include "python_support.h"
+
+namespace hene::python {
+
+namespace {
+
+namespace py = pybind11;
+
+// A bytearray of `bytes` bytes, filled later without the GIL.
+py::bytearray buffer(std::size_t bytes) {
+  return py::reinterpret_steal<py::bytearray>(
+      PyByteArray_FromStringAndSize(nullptr, Py_ssize_t(bytes)));
+}
+
+char* bytesOf(py::bytearray& array) { return PyByteArray_AsString(array.ptr()); }
+
+// The code points of UTF-8 text.
+std::u32string decoded(std::string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + std::size_t(k) < text.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3F);
+    }
+    out.push_back(c);
+    i += std::size_t(length);
+  }
+  return out;
+}
+
+// A text column kept small until the end: the few texts a column of names
+// takes each once with a byte per design, the others one after another.
+class TextColumn {
+ public:
+  explicit TextColumn(bool few) : few_(few) {}
+
+  void add(std::string_view text) {
+    if (!few_) {
+      pool_.append(text);
+      pool_.push_back('\0');
+      return;
+    }
+    auto [at, added] = codes_.try_emplace(std::string(text), std::uint8_t(names_.size()));
+    if (added) names_.emplace_back(text);
+    designs_.push_back(at->second);
+  }
+
+  // (UCS-4 bytes, width), as wide as the longest text and at least 1.
+  py::tuple done(std::size_t count) {
+    std::vector<std::u32string> names;
+    for (const std::string& name : names_) names.push_back(decoded(name));
+    std::size_t width = 1;
+    for (const std::u32string& name : names) width = std::max(width, name.size());
+    for (std::size_t at = 0; at < pool_.size(); at = pool_.find('\0', at) + 1) {
+      width = std::max(width, decoded(pool_.c_str() + at).size());
+    }
+    py::bytearray array = buffer(count * width * 4);
+    char32_t* cells = reinterpret_cast<char32_t*>(bytesOf(array));
+    std::memset(cells, 0, count * width * 4);
+    std::size_t at = 0;
+    for (std::size_t design = 0; design < count; ++design) {
+      std::u32string text;
+      if (few_) {
+        text = names[designs_[design]];
+      } else {
+        text = decoded(pool_.c_str() + at);
+        at = pool_.find('\0', at) + 1;
+      }
+      std::memcpy(cells + design * width, text.data(), text.size() * 4);
+    }
+    pool_.clear();
+    pool_.shrink_to_fit();
+    return py::make_tuple(array, width);
+  }
+
+ private:
+  bool few_;
+  std::vector<std::string> names_;
+  std::map<std::string, std::uint8_t> codes_;
+  std::vector<std::uint8_t> designs_;
+  std::string pool_;
+};
+
+}  // namespace
+
+py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel model) {
+  const std::size_t count = std::size_t(designs.size());
+  std::vector<const DesignValue*> written;
+  for (const DesignValue& value : designValues()) {
+    if (writtenFor(value, model)) written.push_back(&value);
+  }
+  std::vector<py::bytearray> values;
+  std::vector<char*> cells;
+  for (const DesignValue* value : written) {
+    values.push_back(buffer(count * (value->singlePrecision ? 4 : 8)));
+    cells.push_back(bytesOf(values.back()));
+  }
+  py::bytearray faults = buffer(count * 4), faultsc = buffer(count * 4);
+  char* faultCells = bytesOf(faults);
+  char* faultcCells = bytesOf(faultsc);
+  TextColumn verdict(true), stoppedAt(true), reason(false), regime(true);
+  TextColumn verdictc(true), regimec(true);
+
+  std::size_t design = 0;
+  SweepCallbacks callbacks;
+  callbacks.result = [&](const DesignResult& result) {
+    std::size_t column = 0;
+    for (const DesignValue* writtenValue : written) {
+      const DesignValue& value = *writtenValue;
+      const double number =
+          value.reached(result) ? value.read(result) : std::numeric_limits<double>::quiet_NaN();
+      if (value.singlePrecision) {
+        const float single = float(number);  // exact: the value is stored as a float
+        std::memcpy(cells[column] + design * 4, &single, 4);
+      } else {
+        std::memcpy(cells[column] + design * 8, &number, 8);
+      }
+      ++column;
+    }
+    const DesignWords words = designWords(result);
+    const std::int32_t fault = words.fault.value_or(0);
+    std::memcpy(faultCells + design * 4, &fault, 4);
+    verdict.add(words.verdict);
+    stoppedAt.add(words.stoppedAt);
+    reason.add(words.reason);
+    regime.add(words.regime);
+    const std::int32_t faultc = words.faultc.value_or(0);
+    std::memcpy(faultcCells + design * 4, &faultc, 4);
+    verdictc.add(words.verdictc);
+    regimec.add(words.regimec);
+    ++design;
+  };
+  callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
+  withoutGil([&] { runSweep(designs, threads, callbacks, model); });
+
+  py::dict columns;
+  std::size_t column = 0;
+  for (const DesignValue* value : written) {
+    columns[py::str(std::string(value->key))] = values[column++];
+  }
+  if (runsConverged(model)) {
+    columns["faultc"] = faultsc;
+    columns["verdictc"] = verdictc.done(count);
+    columns["regimec"] = regimec.done(count);
+  }
+  columns["fault"] = faults;
+  columns["verdict"] = verdict.done(count);
+  columns["stoppedAt"] = stoppedAt.done(count);
+  columns["reason"] = reason.done(count);
+  columns["regime"] = regime.done(count);
+  return columns;
+}
+
+}  // namespace hene::python

@@ -1,0 +1,24 @@
+#pragma once
+// hene.sweep(columns=True): the columns filled as the results come, with no
+// dict per design. Each value is a bytearray of its single-precision floats
+// (Fk's doubles; NaN where the design stopped before it), the faults one of
+// int32 (0 for none), each text a bytearray of UCS-4 characters as wide as
+// its longest text, with that width: NumPy takes them as they are.
+
+#include <pybind11/pybind11.h>
+
+#include "design/power_model.h"
+
+namespace hene {
+
+class DesignList;
+
+namespace python {
+
+// The GIL is released while the designs run; Ctrl-C raises KeyboardInterrupt.
+// The converged model's columns (its doubles, verdictc, regimec, faultc) are
+// there where `model` computes it.
+pybind11::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel model);
+
+}  // namespace python
+}  // namespace hene

@@ -1,0 +1,20 @@
+#include "batch/thread_count.h"
+
+#include <charconv>
+
+namespace hene {
+
+std::optional<unsigned> threadCount(std::string_view text) {
+  unsigned count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > kMaxThreads)
+    return std::nullopt;
+  return count;
+}
+
+std::string noThreadCount(std::string_view text) {
+  return "'" + std::string(text) + "' is no number of threads (1 to " +
+         std::to_string(kMaxThreads) + ")";
+}
+
+}  // namespace hene
