@@ -101,6 +101,14 @@ TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
       {"design " + good + " --G 1 --G 2", "hene design: option --G given twice\n"},
       {"sweep " + good + " --G 1 --format json",
        "hene sweep: option --format: 'json' is no format: csv or jsonl\n"},
+      {"design " + good + " --G 1 --model exact",
+       "hene design: option --model: 'exact' is no model: dialogue|converged|both\n"},
+      {"sweep " + good + " --G 1 --model Converged",
+       "hene sweep: option --model: 'Converged' is no model: dialogue|converged|both\n"},
+      {"optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --model both",
+       "hene optimize: --model 'both': dialogue or converged (a study ranks by one model)\n"},
+      {"tolerance " + good + " --G 1 --model both",
+       "hene tolerance: --model 'both': dialogue or converged (a study ranks by one model)\n"},
   };
   for (const auto& [arguments, message] : cases) {
     const Outcome run = runHene(arguments);

@@ -52,7 +52,7 @@ std::string optimizeSynopsis() {
          "                     [--tol-D T] ... [--tol-G T] [--samples N] [--normal]\n"
          "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
          "                     [--max-evals N] [--seed N] [--jobs N] [--out FILE] [--trace FILE]\n"
-         "                     [--plot FILE] [--header names|units]\n";
+         "                     [--plot FILE] [--header names|units] [--model converged|dialogue]\n";
 }
 
 std::string optimizeHelpFooter() {

@@ -172,7 +172,8 @@ std::string toleranceSynopsis() {
   return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
          "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
          "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
-         "                      [--out FILE] [--plot FILE] [--header names|units]\n";
+         "                      [--model converged|dialogue] [--out FILE] [--plot FILE]\n"
+         "                      [--header names|units]\n";
 }
 
 std::string toleranceHelpFooter() {

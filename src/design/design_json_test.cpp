@@ -80,9 +80,8 @@ TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
   std::vector<std::string> members;
   for (const auto& item : accepted.items()) members.push_back(item.key());
   EXPECT_EQ(members, (std::vector<std::string>{"program", "version", "schemaVersion", "model",
-                                               "inputs", "verdict", "stoppedAt", "reason",
-                                               "regime", "fault", "buildable", "whyNotBuildable",
-                                               "values"}));
+                                               "inputs", "verdict", "stoppedAt", "reason", "regime",
+                                               "fault", "buildable", "whyNotBuildable", "values"}));
   EXPECT_EQ(accepted["program"], "hene");
   EXPECT_EQ(accepted["version"], HENE_VERSION);
   EXPECT_EQ(accepted["schemaVersion"], 3);
@@ -109,10 +108,9 @@ TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
   members.clear();
   for (const auto& item : both.items()) members.push_back(item.key());
   EXPECT_EQ(members, (std::vector<std::string>{"program", "version", "schemaVersion", "model",
-                                               "inputs", "verdict", "stoppedAt", "reason",
-                                               "regime", "fault", "verdictc", "regimec",
-                                               "faultc", "buildable", "whyNotBuildable",
-                                               "values"}));
+                                               "inputs", "verdict", "stoppedAt", "reason", "regime",
+                                               "fault", "verdictc", "regimec", "faultc",
+                                               "buildable", "whyNotBuildable", "values"}));
   EXPECT_EQ(both["model"], "both");
   EXPECT_EQ(both["verdictc"], "accepted");
   EXPECT_TRUE(both["faultc"].is_null());

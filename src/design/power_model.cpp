@@ -1,6 +1,5 @@
 #include "design/power_model.h"
 
-
 namespace hene {
 
 std::optional<PowerModel> powerModelNamed(std::string_view name) {

@@ -1,6 +1,7 @@
 // Sweep throughput: designs per second on one thread and on every core, for
 // ordinary designs (tubes of 30-150 cm, all kinds of verdicts) and for heavy
-// ones (long resonators with up to some thirty longitudinal modes).
+// ones (long resonators with up to some thirty longitudinal modes), with the
+// dialogue's power and with both models.
 // Parallel efficiency = (rate on all cores / rate on one) / cores.
 
 #include <benchmark/benchmark.h>
@@ -35,14 +36,15 @@ const DesignGrid& heavyDesigns() {
   return designs;
 }
 
-void runDesigns(benchmark::State& state, const DesignList& designs) {
+void runDesigns(benchmark::State& state, const DesignList& designs,
+                PowerModel model = PowerModel::Dialogue) {
   const unsigned jobs = unsigned(state.range(0));
   std::uint64_t accepted = 0;
   SweepCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
     accepted += result.verdict == DesignVerdict::Accepted;
   };
-  for (auto _ : state) runSweep(designs, jobs, callbacks);
+  for (auto _ : state) runSweep(designs, jobs, callbacks, model);
   benchmark::DoNotOptimize(accepted);
   state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(designs.size()));
   state.counters["jobs"] = jobs;
@@ -50,6 +52,9 @@ void runDesigns(benchmark::State& state, const DesignList& designs) {
 
 void BM_SweepOrdinary(benchmark::State& state) { runDesigns(state, ordinaryDesigns()); }
 void BM_SweepHeavy(benchmark::State& state) { runDesigns(state, heavyDesigns()); }
+void BM_SweepOrdinaryBoth(benchmark::State& state) {
+  runDesigns(state, ordinaryDesigns(), PowerModel::Both);
+}
 
 void threadCounts(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(1);
@@ -59,5 +64,6 @@ void threadCounts(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_SweepOrdinary)->Apply(threadCounts);
 BENCHMARK(BM_SweepHeavy)->Apply(threadCounts);
+BENCHMARK(BM_SweepOrdinaryBoth)->Apply(threadCounts);
 
 }  // namespace
