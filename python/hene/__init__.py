@@ -20,7 +20,8 @@ Every result is a dict: the inputs and every computed value as numbers (the
 stored single-precision values, exact as Python floats; None where the
 design stopped before the value), and "verdict", "stoppedAt", "reason",
 "regime" and "fault". `units` gives the unit of each value, `keys` their
-order. Bad input raises ValueError with the command line's message.
+order. Bad input raises ValueError with the command line's message, each
+option named as its keyword (G= for --G). A text may carry its unit (D="2mm").
 """
 
 import array

@@ -339,7 +339,7 @@ std::string DesignSheet::stabilityPanel(const std::vector<Block>& blocks) const 
   s += "     '+' using (-1):(-1) with points pt 6 lc rgb '#444444' notitle, \\\n";
   if (!samples_.empty()) {
     s += "     data index " + indexOf(blocks, "tolerance samples") +
-         " using 1:2 with points pt 7 ps 0.3 lc rgb '#80c0392b' title 'tolerance samples', \\\n";
+         " using 1:2 with points pt 7 ps 0.4 lc rgb '#401f3f78' title 'tolerance samples', \\\n";
   }
   s += "     data index " + indexOf(blocks, "design") +
        " using 1:2 with points pt 7 ps 1.5 lc rgb '#c0392b' title " +

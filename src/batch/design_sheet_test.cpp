@@ -151,6 +151,14 @@ TEST(DesignSheet, AStoppedDesignDrawsWhatItHasWithItsReason) {
     EXPECT_NE(script.find("set multiplot"), std::string::npos);
     EXPECT_NE(script.find("unset multiplot"), std::string::npos);
   }
+  DesignTrace trace;
+  const DesignResult nominal = runDesign({0.2f, 2, 5, 40, 50, 1}, &trace);
+  DesignSheet withSamples(nominal, trace);
+  withSamples.addSamples({{0.75f, 0.9f}, {0.7f, 0.91f}});
+  EXPECT_EQ(blocksOf(withSamples.dataText()).at("tolerance samples"),
+            (Rows{{double(0.75f), double(0.9f)}, {double(0.7f), double(0.91f)}}));
+  EXPECT_NE(withSamples.scriptText("d", "p.svg", PlotFormat::Svg).find("'tolerance samples'"),
+            std::string::npos);
   const Sheet unstable = sheetOf({0.2f, 1, 5, 100, 120, 1});
   EXPECT_EQ(unstable.blocks.count("beam"), 0u);
   EXPECT_EQ(unstable.blocks.count("tube"), 1u);

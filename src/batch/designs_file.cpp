@@ -85,7 +85,8 @@ std::string lineTooLong(const std::string& file, long line) {
 
 void readPiece(Piece& piece, const std::string& file, const std::vector<int>& columnInput) {
   forEachLine(piece.text, piece.firstLine, [&](long number, std::string_view line) {
-    const std::string where = file + ":" + std::to_string(number);
+    // The messages name the line: made only for a mistake.
+    auto where = [&] { return file + ":" + std::to_string(number); };
     try {
       if (line.size() > kMaxDesignsLine) {
         piece.tooLong = true;
@@ -94,15 +95,19 @@ void readPiece(Piece& piece, const std::string& file, const std::vector<int>& co
       if (isBlank(line)) return true;
       const std::vector<std::string_view> cells = splitCells(line);
       if (cells.size() != columnInput.size()) {
-        throw InputError(where + ": " + std::to_string(cells.size()) + " cells, the header has " +
+        throw InputError(where() + ": " + std::to_string(cells.size()) + " cells, the header has " +
                          std::to_string(columnInput.size()));
       }
       DesignInputs design;
       for (std::size_t column = 0; column < cells.size(); ++column) {
-        if (columnInput[column] < 0) continue;
-        const std::string what =
-            where + ", column " + std::string(kInputNames[std::size_t(columnInput[column])]);
-        design[columnInput[column]] = typedValue(cells[column], what);
+        const int input = columnInput[column];
+        if (input < 0) continue;
+        try {
+          design[input] = typedValue(cells[column], {});
+        } catch (const InputError&) {
+          design[input] = typedValue(
+              cells[column], where() + ", column " + std::string(kInputNames[std::size_t(input)]));
+        }
       }
       piece.rows.push_back(design);
       return true;

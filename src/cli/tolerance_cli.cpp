@@ -35,6 +35,10 @@ void addToleranceCommand(CLI::App& program, CommandRun& chosen) {
   addTextOption(*command, "--out", "FILE", "every sample as a row in FILE", options->outFile);
   addTextOption(*command, "--plot", "FILE", "a histogram of P by gnuplot, .svg or .png",
                 options->plotFile);
+  addTextOption(*command, "--sheet", "FILE",
+                "the nominal design's sheet by gnuplot, .svg or .png, the samples'\n"
+                "(g1, g2) a cloud on its stability diagram",
+                options->sheetFile);
   addHeaderOption(*command, options->unitsHeader);
   command->callback([options, &chosen] {
     chosen = [options](const CommandStreams& streams) {

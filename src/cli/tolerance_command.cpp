@@ -8,6 +8,7 @@
 #include "base/number_format.h"
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
+#include "batch/design_sheet.h"
 #include "batch/output_paths.h"
 #include "batch/plot_script.h"
 #include "batch/sweep_values.h"
@@ -189,7 +190,8 @@ std::string toleranceHelpFooter() {
          "by central differences over its tolerance (+-0.1 % of its value without one) at the\n"
          "nominal design, and where the dialogue's model jumps by more than 1 % within that\n"
          "step. --out writes every sample as a row of the sweep's CSV columns plus sample,\n"
-         "seed, clearance and margin; --plot a histogram of P.\n"
+         "seed, clearance and margin; --plot a histogram of P; --sheet the nominal design's\n"
+         "sheet (as hene design --plot) with the samples' (g1, g2) on its stability diagram.\n"
          "\n"
          "Exit status: 0 done, 1 an output could not be written, 2 bad input (nothing is run),\n"
          "3 the plot could not be made (the rest is written), 5 this text could not be written\n"
@@ -199,18 +201,21 @@ std::string toleranceHelpFooter() {
          "  hene tolerance --D 0.15 --R1 2 --R2 1000 --L 30 --Lr 39.9 --G 1 \\\n"
          "                 --tol-R1 3% --tol-R2 3% --tol-L 0.5 --tol-Lr 0.5 --tol-D 0.005\n"
          "  hene tolerance --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1 --tol-L 0.5 --tol-Lr 0.5 \\\n"
-         "                 --samples 200 --plot p.svg\n";
+         "                 --samples 200 --plot p.svg --sheet sheet.svg\n";
 }
 
 int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams) {
   BatchOutput output("hene tolerance", toleranceSynopsis(), streams);
   ToleranceProblem problem;
-  std::optional<ReplacingFile> samplesFile, plotFile;
+  std::optional<ReplacingFile> samplesFile, plotFile, sheetFile;
   if (!output.prepared([&] {
         problem = makeToleranceProblem(options);
-        checkOutputPaths({{"--out", &options.outFile}, {"--plot", &options.plotFile}});
+        checkOutputPaths({{"--out", &options.outFile},
+                          {"--plot", &options.plotFile},
+                          {"--sheet", &options.sheetFile}});
         openOutput(samplesFile, options.outFile);
         openOutput(plotFile, options.plotFile);
+        openOutput(sheetFile, options.sheetFile);
       })) {
     return batch_status::badInput;
   }
@@ -221,8 +226,12 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
   rows.text = csvHeaderWith(",sample,seed,clearance,margin");
   if (options.unitsHeader) rows.text = withUnits(rows.text);
   ToleranceCallbacks callbacks;
-  if (samplesFile) {
+  std::vector<std::pair<float, float>> cloud;  // the samples' (g1, g2), for the sheet
+  if (samplesFile || sheetFile) {
     callbacks.sample = [&](std::uint64_t index, const DesignResult& result) {
+      if (sheetFile && result.reach.gParameters)
+        cloud.emplace_back(result.state.g1, result.state.g2);
+      if (!samplesFile) return;
       std::string cells = "," + std::to_string(index + 1) + seedCell + ",";
       appendShortest(cells, clearance(result.inputs));
       cells += ",";
@@ -256,6 +265,20 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
                                          "P, output power, mW", width, powerMarks(summary));
             },
             data, *plotFile, "the rest is written")) {
+      return batch_status::plotFailed;
+    }
+  }
+  if (sheetFile) {
+    DesignTrace trace;
+    const DesignResult nominal = runDesign(problem.nominal, &trace);
+    DesignSheet sheet(nominal, trace);
+    sheet.addSamples(std::move(cloud));
+    const PlotFormat format = *plotFormatOf(*options.sheetFile);
+    if (!output.plotted(
+            [&](const std::string& dataName, const std::string& pictureName) {
+              return sheet.scriptText(dataName, pictureName, format);
+            },
+            sheet.dataText(), *sheetFile, "the rest is written")) {
       return batch_status::plotFailed;
     }
   }

@@ -41,31 +41,47 @@ bool multimodeAt(const DesignState& state, double T2) {
   return physics::multimodeRegime(physics::regimeThreshold(ratio00, place(9), place(10)), ratio01);
 }
 
+// The optimum coupling in the regime decided once, at the TEM00 optimum; the
+// cavity of that regime, for what follows at the optimum.
+struct RegimeOptimum {
+  bool multimode = false;
+  Cavity cavity;
+  CouplingOptimum optimum;
+};
+
+RegimeOptimum regimeOptimum(const DesignState& state, const LineConstants& line,
+                            PowerAtCoupling& power) {
+  RegimeOptimum regime;
+  const double bore = physics::boreCrossSection(state.D);
+  regime.cavity = Cavity{physics::tem00CavityLoss(state.G, state.loss00),
+                         std::min(double(state.modeArea), bore)};
+  regime.optimum = optimumCoupling(line, regime.cavity, power);
+  if (regime.optimum.outcome != ConvergedVerdict::Lasing) return regime;
+  regime.multimode = multimodeAt(state, regime.optimum.T2);
+  if (regime.multimode) {
+    regime.cavity = Cavity{physics::multimodeCavityLoss(state.G, state.loss00, state.loss01),
+                           std::min(physics::multimodeArea(state.modeArea), bore)};
+    regime.optimum = optimumCoupling(line, regime.cavity, power);
+  }
+  return regime;
+}
+
 }  // namespace
 
 CouplingCurve convergedCouplingCurve(const DesignState& state, int points) {
   CouplingCurve curve;
   const LineConstants line = lineConstants(state);
-  const double bore = physics::boreCrossSection(state.D);
   PowerAtCoupling power;
-  Cavity cavity{physics::tem00CavityLoss(state.G, state.loss00),
-                std::min(double(state.modeArea), bore)};
-  CouplingOptimum optimum = optimumCoupling(line, cavity, power);
-  if (optimum.outcome != ConvergedVerdict::Lasing) return curve;
-  curve.multimode = multimodeAt(state, optimum.T2);
-  if (curve.multimode) {
-    cavity = Cavity{physics::multimodeCavityLoss(state.G, state.loss00, state.loss01),
-                    std::min(physics::multimodeArea(state.modeArea), bore)};
-    optimum = optimumCoupling(line, cavity, power);
-    if (optimum.outcome != ConvergedVerdict::Lasing) return curve;
-  }
-  curve.T2c = optimum.T2;
-  curve.Pc = optimum.point.P;
-  const double T2max = line.roundTripGain - cavity.loss;
+  const RegimeOptimum regime = regimeOptimum(state, line, power);
+  if (regime.optimum.outcome != ConvergedVerdict::Lasing) return curve;
+  curve.multimode = regime.multimode;
+  curve.T2c = regime.optimum.T2;
+  curve.Pc = regime.optimum.point.P;
+  const double T2max = line.roundTripGain - regime.cavity.loss;
   std::vector<double> J;  // each point starts from the one before
   for (int i = 0; i < points; ++i) {
     const double T2 = (i + 0.5) * T2max / points;
-    const PowerPoint point = power.evaluate(line, cavity, optimum.comb, T2, J);
+    const PowerPoint point = power.evaluate(line, regime.cavity, regime.optimum.comb, T2, J);
     if (point.outcome != ConvergedVerdict::Lasing) continue;
     curve.T2.push_back(T2);
     curve.P.push_back(point.P);
@@ -76,26 +92,14 @@ CouplingCurve convergedCouplingCurve(const DesignState& state, int points) {
 ConvergedPower convergedPower(const DesignState& state) {
   ConvergedPower result;
   const LineConstants line = lineConstants(state);
-  const double bore = physics::boreCrossSection(state.D);
   PowerAtCoupling power;
-
-  Cavity cavity{physics::tem00CavityLoss(state.G, state.loss00),
-                std::min(double(state.modeArea), bore)};
-  CouplingOptimum optimum = optimumCoupling(line, cavity, power);
+  const RegimeOptimum regime = regimeOptimum(state, line, power);
+  const CouplingOptimum& optimum = regime.optimum;
+  const Cavity& cavity = regime.cavity;
+  result.multimode = regime.multimode;
   if (optimum.outcome != ConvergedVerdict::Lasing) {
     result.verdict = optimum.outcome;
     return result;
-  }
-  // Decided once, at the TEM00 optimum; the multimode run and the drift keep it.
-  result.multimode = multimodeAt(state, optimum.T2);
-  if (result.multimode) {
-    cavity = Cavity{physics::multimodeCavityLoss(state.G, state.loss00, state.loss01),
-                    std::min(physics::multimodeArea(state.modeArea), bore)};
-    optimum = optimumCoupling(line, cavity, power);
-    if (optimum.outcome != ConvergedVerdict::Lasing) {
-      result.verdict = optimum.outcome;
-      return result;
-    }
   }
   result.P = optimum.point.P;
   result.T2 = optimum.T2;

@@ -59,6 +59,9 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   if (options.plotFile && !plotFormatOf(*options.plotFile)) {
     throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
   }
+  if (options.sheetFile && !plotFormatOf(*options.sheetFile)) {
+    throw InputError("--sheet " + *options.sheetFile + ": the file must end in .svg or .png");
+  }
   return problem;
 }
 

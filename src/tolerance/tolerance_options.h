@@ -15,7 +15,8 @@ struct ToleranceOptions {
   std::optional<std::string> samples, seed, jobs, minClearance;
   bool normal = false;
   std::optional<std::string> outFile, plotFile;
-  bool unitsHeader = false;  // --header units: P[mW]
+  std::optional<std::string> sheetFile;  // the nominal design's sheet, the samples on it
+  bool unitsHeader = false;              // --header units: P[mW]
 };
 
 inline constexpr std::uint64_t kDefaultSamples = 1000;
