@@ -4,9 +4,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/input_error.h"
@@ -171,8 +173,8 @@ py::object sweep(py::object designs, py::object D, py::object R1, py::object R2,
                  const std::string& form, py::object model) {
   const PowerModel powerModel = python::modelNamed(model);
   const SweepPlan plan = pythonSweepPlan(designs, {D, R1, R2, L, Lr, G}, jobs, force);
-  if (form != "records" && form != "columns" && form != "csv") {
-    throw py::value_error("form: records, columns or csv");
+  if (form != "records" && form != "columns" && form != "csv" && form != "results") {
+    throw py::value_error("form: records, columns, csv or results");
   }
   std::optional<DesignSlice> slice;
   if (!part.is_none()) {
@@ -189,6 +191,15 @@ py::object sweep(py::object designs, py::object D, py::object R1, py::object R2,
     return py::bytes(rows);
   }
   if (form == "columns") return python::sweepColumns(run, plan.jobs, powerModel);
+  if (form == "results") {
+    std::string bytes;
+    bytes.reserve(std::size_t(run.size()) * sizeof(DesignResult));
+    callbacks.result = [&](const DesignResult& result) {
+      bytes.append(reinterpret_cast<const char*>(&result), sizeof result);
+    };
+    runReleased(run, plan.jobs, callbacks, powerModel);
+    return py::bytes(bytes);
+  }
   const std::uint64_t need = run.size() * python::kBytesPerDesignDict;
   if (const std::uint64_t visible = python::visibleMemory(); need > visible) {
     PyErr_SetString(
@@ -208,6 +219,25 @@ py::object sweep(py::object designs, py::object D, py::object R1, py::object R2,
     runReleased(DesignSlice::range(run, begin, begin + kDictBatch), plan.jobs, callbacks,
                 powerModel);
     for (const DesignResult& result : results) out.append(resultDict(result));
+  }
+  return out;
+}
+
+// A chunk's results as a worker sends them: the results themselves, a few
+// hundred bytes each, made into dicts here as sweep() makes them. The
+// workers run the same build (the version is checked), so the layout is one.
+static_assert(std::is_trivially_copyable_v<DesignResult>);
+
+py::list records(const py::bytes& packed) {
+  const std::string_view bytes = packed;
+  if (bytes.size() % sizeof(DesignResult) != 0) {
+    throw py::value_error("results: not a whole number of designs");
+  }
+  py::list out;
+  for (std::size_t at = 0; at < bytes.size(); at += sizeof(DesignResult)) {
+    DesignResult result;
+    std::memcpy(&result, bytes.data() + at, sizeof result);
+    out.append(resultDict(result));
   }
   return out;
 }
@@ -288,6 +318,7 @@ PYBIND11_MODULE(_core, module) {
              py::arg("D") = py::none(), py::arg("R1") = py::none(), py::arg("R2") = py::none(),
              py::arg("L") = py::none(), py::arg("Lr") = py::none(), py::arg("G") = py::none(),
              py::arg("force") = false, py::arg("model") = py::none());
+  module.def("records", &records);
   module.def(
       "csv_header",
       [](py::object model) { return py::bytes(designCsvHeader(python::modelNamed(model))); },

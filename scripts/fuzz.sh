@@ -20,7 +20,7 @@ for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 cmake --build "$dir" --target "${targets[@]}"
 
 declare -A maxLength=([fuzz_program]=4096 [fuzz_parse_number]=300 [fuzz_designs_file]=4096
-                     [fuzz_sweep_values]=64)
+                     [fuzz_sweep_values]=64 [fuzz_python_numbers]=64)
 rm -rf "$dir/slow"
 mkdir -p "$dir/artifacts"
 export HENE_FUZZ_SLOW_DIR=$PWD/$dir/slow

@@ -65,6 +65,8 @@ std::vector<Command> joined(const std::vector<std::pair<int, std::string>>& line
       // A command, or a shell loop over one; prose that names hene is neither.
       const bool loop = text.starts_with("for ") && text.find("hene ") != std::string::npos;
       if (!text.starts_with("hene ") && !loop) continue;
+      // "hene optimize: best P ...": what a command printed, shown after it.
+      if (std::regex_search(text, std::regex(R"(^hene [a-z-]+:)"))) continue;
       commands.push_back({number, document + ":" + std::to_string(number), text});
     }
     continued = !line.empty() && line.back() == '\\';

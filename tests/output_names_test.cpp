@@ -111,6 +111,11 @@ TEST_F(OutputNames, EveryNameTheFolderTakesCanBeWritten) {
     EXPECT_EQ(listing(dir_), name + "\n") << length;
     fs::remove(dir_ / name);
   }
+  // One byte more is no name: told before any work.
+  EXPECT_EQ(run(sweep + " --out " + std::string(252, 'n') + ".csv"), 2);
+  EXPECT_NE(errors().find(".csv: File name too long\nusage: hene sweep"), std::string::npos)
+      << errors();
+  EXPECT_EQ(listing(dir_), "");
 }
 
 // A stand-in for gnuplot that tells its process number and draws nothing for

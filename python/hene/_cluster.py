@@ -61,10 +61,9 @@ def _sweep_chunk(version, args, begin, end, form):
     if form == "columns":
         from . import _core_sweep
         return _core_sweep(dict(args, jobs=1), True, part=(begin, end))
-    records = _core.sweep(**args, jobs=1, part=(begin, end))
-    # The keys once, the values as tuples: half the bytes of the dicts.
-    names = tuple(records[0]) if records else ()
-    return names, [tuple(record.values()) for record in records]
+    # The results as they are, a tenth of the bytes of their dicts, which the
+    # client makes as sweep() does.
+    return _core.sweep(**args, jobs=1, part=(begin, end), form="results")
 
 
 def _tolerance_chunk(version, args, begin, end, keep):
@@ -150,9 +149,8 @@ def sweep(client, args, chunk, columns, wait):
     else:
         rows = [None] * total
 
-        def place(number, begin, end, chunk_result):
-            names, values = chunk_result
-            rows[begin:end] = [dict(zip(names, row)) for row in values]
+        def place(number, begin, end, results):
+            rows[begin:end] = _core.records(results)
 
         def finish():
             return rows

@@ -123,6 +123,7 @@ std::string answerText(std::string_view text) {
   // Zeros after the point bring the scale within what an answer takes.
   const std::size_t fraction =
       std::size_t(std::max(long(digits.size()) - 1, exponent - long(kMaxScale)));
+  if (long(fraction) + 1 > kMaxAnswerDigits) return std::string(text);  // beyond any float
   std::string out = sign + digits.substr(0, 1);
   if (fraction > 0)
     out += "." + digits.substr(1) + std::string(fraction - (digits.size() - 1), '0');

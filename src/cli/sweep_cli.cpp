@@ -79,8 +79,10 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
           "Columns: D,R1,R2,L,Lr,G,p,delta,Ir,Kmax,verdict,g1,g2,fresnelNumber,Dp,theta,\n"
           "loss00,loss01,regime,P,T2,N,Utr,Pn,efficiency,Fk,fault. Values are the stored\n"
           "single-precision ones, in the fewest digits that read back the same; the cells of a\n") +
-          filled("stage the design did not reach are empty. Verdicts: " + verdictList() +
-                 ". A progress bar goes to standard error when it is a terminal.") +
+          filled(
+              "stage the design did not reach are empty. Verdicts: " + verdictList() +
+              ". A progress bar goes to standard error when it is a terminal (not when the table "
+              "goes to that same terminal).") +
           "\n"
           "--out and --plot are written to a temporary file beside them and renamed when\n"
           "complete: after a failure or a signal an earlier file of that name is as it was.\n"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "base/input_error.h"
 #include "design/design_inputs.h"
@@ -51,8 +52,14 @@ std::string shifted(std::string_view number, int shift) {
   const std::size_t e = number.find_first_of("eE");
   if (e != std::string_view::npos) {
     // An exponent takes the shift: "2e3" mm for cm is "2e2".
-    const long exponent = std::stol(std::string(number.substr(e + 1))) + shift;
-    return sign + std::string(number.substr(0, e)) + "e" + std::to_string(exponent);
+    const std::string_view written = number.substr(e + 1);
+    long exponent = 0;
+    const auto [end, error] = std::from_chars(written.data() + (written.starts_with('+') ? 1 : 0),
+                                              written.data() + written.size(), exponent);
+    // An exponent beyond any float's is refused or read as 0 however it is shifted.
+    if (error != std::errc() || end != written.data() + written.size())
+      return sign + std::string(number);
+    return sign + std::string(number.substr(0, e)) + "e" + std::to_string(exponent + shift);
   }
   const std::size_t point = number.find('.');
   std::string digits(number.substr(0, point));

@@ -28,15 +28,18 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The longest name the folder of `path` takes.
+std::size_t longestName(const std::string& path) {
+  const long longest = ::pathconf(directoryOf(path).c_str(), _PC_NAME_MAX);
+  return std::size_t(longest > 8 ? longest : NAME_MAX);
+}
+
 // ".NAME.XXXXXX" beside the target; a name too long to take the 8 more bytes
 // is cut short, so that every name the folder takes can be written.
 std::string temporaryPattern(const std::string& target) {
-  const std::string folder = directoryOf(target);
   std::string base = baseOf(target);
-  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-  const std::size_t room = std::size_t(longest > 8 ? longest : NAME_MAX) - 8;
-  if (base.size() > room) base.resize(room);
-  return folder + "/." + base + ".XXXXXX";
+  if (base.size() > longestName(target) - 8) base.resize(longestName(target) - 8);
+  return directoryOf(target) + "/." + base + ".XXXXXX";
 }
 
 }  // namespace
@@ -73,6 +76,11 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     if (!failed) replaced = resolved;
   }
   replaced_ = replaced;
+  // A name the folder cannot take is told now, not when the work is done.
+  if (baseOf(replaced).size() > longestName(replaced)) {
+    error_ = ENAMETOOLONG;
+    return;
+  }
   std::string name = temporaryPattern(replaced);
   {
     // Entered before any signal can find the file made and not yet listed.
