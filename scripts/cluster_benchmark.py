@@ -1,17 +1,15 @@
 """How much a Dask cluster costs beyond its machines: a sweep of 200,000
-designs on a LocalCluster of 4 worker processes of 2 threads, against
-hene.sweep(..., jobs=8) on the same machine, one run each, printed as the
-cluster's speed over the local one (the goal: at least 0.85).
+designs of the converged model on a LocalCluster of 4 worker processes of 2
+threads, against hene.sweep(..., jobs=8) on the same machine, one run each,
+printed as the cluster's speed over the local one (the goal: at least 0.85).
 
-    PYTHONPATH=build/python /usr/bin/python3 scripts/cluster_benchmark.py
+    PYTHONPATH=build/python /usr/bin/python3 scripts/cluster_benchmark.py [MODEL]
 
-Not a test: it takes a minute of eight cores with the converged model. Both
-sides first run a few designs, so that loading the loss tables once per
-process is not timed; the designs use the converged model where this hene
-has it, else the dialogue's (said in the output).
+Not a test: it keeps eight cores busy for some seconds. Both sides first run
+a few designs, so that starting the workers is not timed. MODEL (default
+converged) may be dialogue or both.
 """
 
-import inspect
 import sys
 import time
 
@@ -26,10 +24,8 @@ WARM_UP = dict(D=0.2, R1=2, R2=5, L=40, Lr=50, G="1:2:0.5")
 
 
 def main():
-    model = {}
-    if "model" in inspect.signature(hene.sweep).parameters:
-        model = dict(model="converged")
-    print(f"hene {hene.__version__}, the {model.get('model', 'dialogue')} model")
+    model = dict(model=sys.argv[1] if len(sys.argv) > 1 else "converged")
+    print(f"hene {hene.__version__}, model={model['model']}")
     cluster = LocalCluster(n_workers=4, threads_per_worker=2, processes=True,
                            dashboard_address=None)
     client = Client(cluster)

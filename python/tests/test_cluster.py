@@ -75,6 +75,8 @@ class OnThreads(OnACluster):
             self.assertEqual(hene.sweep(**GRID, client=self.client, chunk=chunk), local, chunk)
         same_columns(self, hene.sweep(**GRID, client=self.client, chunk=13, columns=True),
                      hene.sweep(**GRID, columns=True))
+        self.assertEqual(hene.sweep(**GRID, model="both", client=self.client, chunk=11),
+                         hene.sweep(**GRID, model="both"))
         designs = [dict(D=0.2, R1=2, R2=5, L=40, Lr=40 + i, G=1) for i in range(25)]
         self.assertEqual(hene.sweep(iter(designs), client=self.client, chunk=4),
                          hene.sweep(designs))
@@ -84,15 +86,17 @@ class OnThreads(OnACluster):
                 hene.tolerance(**TOLERANCE, **options), options)
 
     def test_the_csv_is_the_command_lines_bytes(self):
-        table = subprocess.run([HENE, "sweep", *GRID_OPTIONS], capture_output=True,
-                               check=True).stdout
         with tempfile.TemporaryDirectory() as directory:
             path = os.path.join(directory, "table.csv")
-            for client, chunk in ((self.client, 9), (None, None)):
-                self.assertEqual(hene.sweep_to_csv(path, **GRID, client=client, chunk=chunk),
-                                 table.count(b"\n") - 1)
+            for client, chunk, model in ((self.client, 9, "dialogue"), (None, None, "dialogue"),
+                                         (self.client, 9, "both")):
+                table = subprocess.run([HENE, "sweep", *GRID_OPTIONS, "--model", model],
+                                       capture_output=True, check=True).stdout
+                self.assertEqual(
+                    hene.sweep_to_csv(path, **GRID, model=model, client=client, chunk=chunk),
+                    table.count(b"\n") - 1)
                 with open(path, "rb") as written:
-                    self.assertEqual(written.read(), table, client)
+                    self.assertEqual(written.read(), table, (client, model))
                 os.remove(path)
             with self.assertRaisesRegex(ValueError, "No such file or directory"):
                 hene.sweep_to_csv(os.path.join(directory, "none", "t.csv"), **GRID,
