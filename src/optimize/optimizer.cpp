@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/thread_pool.h"
+#include "optimize/edge_coordinates.h"
 #include "optimize/space_filling.h"
 
 namespace hene {
@@ -93,8 +94,9 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem,
 class LocalSearch {
  public:
   LocalSearch(const OptimizeProblem& problem, std::atomic<std::uint64_t>& done,
-              const std::atomic<bool>& stopped, RunLog& log, double scale)
+              const std::atomic<bool>& stopped, RunLog& log, double scale, bool alongEdge)
       : problem_(problem),
+        frame_(problem.box, alongEdge),
         done_(done),
         stopped_(stopped),
         log_(log),
@@ -112,8 +114,7 @@ class LocalSearch {
     opt.set_xtol_abs(std::vector<double>(n, 1e-6));
     opt.set_min_objective(&LocalSearch::objective, this);
     opt_ = &opt;
-    std::vector<double> x = start;
-    for (double& u : x) u = std::clamp(u, 0.0, 1.0);
+    std::vector<double> x = frame_.pointOf(problem_.box.at(start));
     double value = 0;
     try {
       opt.optimize(x, value);
@@ -133,7 +134,7 @@ class LocalSearch {
     }
     ++search.used_;
     const std::size_t n = search.problem_.box.freeInputs().size();
-    search.log_.add(judgeDesign(search.problem_, search.problem_.box.at({x, x + n})));
+    search.log_.add(judgeDesign(search.problem_, search.frame_.at({x, x + n})));
     search.done_.fetch_add(1, std::memory_order_relaxed);
     const DesignScore& score = search.log_.evaluations.back().score;
     if (!score.feasible) return 10 + score.violation;
@@ -141,6 +142,7 @@ class LocalSearch {
   }
 
   const OptimizeProblem& problem_;
+  const EdgeCoordinates frame_;
   std::atomic<std::uint64_t>& done_;
   const std::atomic<bool>& stopped_;  // the caller gave up: stop at the next evaluation
   RunLog& log_;
@@ -312,8 +314,9 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
       std::clamp<std::uint64_t>(std::uint64_t(double(budget) * method.startShare),
                                 std::min<std::uint64_t>(budget, 2 * n + 2), budget);
   std::vector<DesignInputs> startDesigns;
+  const EdgeCoordinates edge(problem.box, true);
   for (const std::vector<double>& point : latinHypercube(startCount, n, problem.seed)) {
-    startDesigns.push_back(problem.box.at(point));
+    startDesigns.push_back(startDesigns.size() % 2 == 1 ? edge.at(point) : problem.box.at(point));
   }
   std::vector<Evaluation> start = judgeAll(problem, startDesigns, done, stopped, tick);
   rethrowIfStopped();
@@ -336,7 +339,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   runSideBySide(
       local.size(), problem.jobs,
       [&](std::uint64_t run) {
-        LocalSearch(problem, done, stopped, local[run], scale)
+        LocalSearch(problem, done, stopped, local[run], scale, true)
             .run(problem.box.unitOf(start[starts[run]].result.inputs),
                  shareOf(localBudget, local.size(), run), method.localStep);
       },
@@ -367,7 +370,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   runSideBySide(
       polish.size(), problem.jobs,
       [&](std::uint64_t k) {
-        LocalSearch(problem, done, stopped, polish[k], scale)
+        LocalSearch(problem, done, stopped, polish[k], scale, true)
             .run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
       },
       tick);
