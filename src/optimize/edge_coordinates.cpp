@@ -1,6 +1,7 @@
 #include "optimize/edge_coordinates.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hene {
 
@@ -8,6 +9,12 @@ namespace {
 
 constexpr int kR1 = 1, kR2 = 2, kLr = 4;
 constexpr double kCmPerM = 100;
+// g = 1 - Lr/R on an asinh scale: near linear within this of the edge g = 0,
+// logarithmic beyond, so that the few per mille next to it get their share.
+constexpr double kNearEdge = 1e-4;
+
+double stretched(double g) { return std::asinh(g / kNearEdge); }
+double unstretched(double t) { return kNearEdge * std::sinh(t); }
 
 }  // namespace
 
@@ -18,7 +25,9 @@ EdgeCoordinates::EdgeCoordinates(const InputBox& box, bool on) : box_(box) {
   for (std::size_t k = 0; k < free.size(); ++k) {
     if (free[k] != kR1 && free[k] != kR2) continue;
     const InputRange& r = box.range(free[k]);
-    if (r.lo <= 0) continue;
+    // A radius searched on a log scale spans long, nearly flat mirrors too,
+    // where the edge is no guide; measured, the frame then misses designs.
+    if (r.lo <= 0 || box.logarithmic(free[k])) continue;
     ratios_.push_back(
         {k, free[k], double(lr.lo) / (kCmPerM * r.hi), double(lr.hi) / (kCmPerM * r.lo)});
   }
@@ -28,7 +37,8 @@ DesignInputs EdgeCoordinates::at(const std::vector<double>& point) const {
   DesignInputs inputs = box_.at(point);
   for (const Ratio& q : ratios_) {
     const double u = std::clamp(point[q.coordinate], 0.0, 1.0);
-    const double ratio = q.lo + u * (q.hi - q.lo);
+    const double tLo = stretched(1 - q.hi), tHi = stretched(1 - q.lo);
+    const double ratio = 1 - unstretched(tLo + u * (tHi - tLo));
     const InputRange& r = box_.range(q.radius);
     inputs[q.radius] = std::clamp(typedFloat(double(inputs[kLr]) / (kCmPerM * ratio)), r.lo, r.hi);
   }
@@ -39,7 +49,8 @@ std::vector<double> EdgeCoordinates::pointOf(const DesignInputs& inputs) const {
   std::vector<double> point = box_.unitOf(inputs);
   for (const Ratio& q : ratios_) {
     const double ratio = double(inputs[kLr]) / (kCmPerM * double(inputs[q.radius]));
-    point[q.coordinate] = std::clamp((ratio - q.lo) / (q.hi - q.lo), 0.0, 1.0);
+    const double tLo = stretched(1 - q.hi), tHi = stretched(1 - q.lo);
+    point[q.coordinate] = std::clamp((stretched(1 - ratio) - tLo) / (tHi - tLo), 0.0, 1.0);
   }
   return point;
 }

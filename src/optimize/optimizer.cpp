@@ -370,7 +370,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   runSideBySide(
       polish.size(), problem.jobs,
       [&](std::uint64_t k) {
-        LocalSearch(problem, done, stopped, polish[k], scale, true)
+        LocalSearch(problem, done, stopped, polish[k], scale, k % 2 == 1)
             .run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
       },
       tick);

@@ -12,6 +12,8 @@
 //     design found and from the ends of the next best local searches;
 //  4. probe: the neighbours of the best design a small step along each free
 //     input, evaluated in one batch, tell which limits bind it.
+// With Lr and a mirror radius free, every second point of the start, the
+// local searches and every second polish use the frame of edge_coordinates.h.
 // Infeasible designs are ranked below every feasible one (design_goal.h),
 // the nearer to feasible the better. Every stage's evaluations are numbered in
 // a fixed order (the start's in order, the local searches' round by round,
