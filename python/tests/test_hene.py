@@ -506,7 +506,9 @@ class Interrupt(unittest.TestCase):
                 with self.assertRaises(KeyboardInterrupt):
                     call()
                 timer.join()
-                self.assertLess(time.perf_counter() - started, 2.0)
+                # The sanitizers run the work some ten times slower.
+                limit = 5.0 if "asan" in os.environ.get("LD_PRELOAD", "") else 2.0
+                self.assertLess(time.perf_counter() - started, limit)
 
 
 class WithoutTheGil(unittest.TestCase):

@@ -9,36 +9,9 @@
 #include "base/input_error.h"
 #include "batch/sweep_values.h"
 #include "optimize/input_box.h"
+#include "optimize/random_numbers.h"
 
 namespace hene {
-
-namespace {
-
-// A small generator of its own, so that the draws are the same with every
-// standard library: splitmix64.
-class Draws {
- public:
-  explicit Draws(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // In [0, 1).
-  double uniform() { return double(next() >> 11) * 0x1.0p-53; }
-  // Standard normal, by Box-Muller.
-  double normal() {
-    const double u = 1.0 - uniform();  // (0, 1]
-    const double v = uniform();
-    return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * M_PI * v);
-  }
-
- private:
-  std::uint64_t state_;
-};
-
-}  // namespace
 
 double InputTolerance::halfWidth(float nominal) const {
   return relative ? amount * std::fabs(double(nominal)) : amount;
@@ -77,7 +50,7 @@ InputTolerance parseTolerance(std::string_view text, std::string_view option) {
 
 DesignInputs drawnInputs(const DesignInputs& nominal, const ToleranceDraws& draws,
                          std::uint64_t index) {
-  Draws random(draws.seed * 0xD1B54A32D192ED03ull + index);
+  RandomNumbers random(draws.seed * 0xD1B54A32D192ED03ull + index);
   DesignInputs inputs = nominal;
   for (int input = 0; input < kInputCount; ++input) {
     const double half = draws.tolerances[std::size_t(input)].halfWidth(nominal[input]);
