@@ -1,10 +1,11 @@
 #pragma once
 // A second frame of the unit cube for the local searches: each free mirror
-// radius R searched through Lr/R (that is 1 - g) rather than R itself, when
-// Lr is free too. The best designs of short, curved resonators lie in a narrow
-// valley along an edge of stability (Lr near R, or near R1 + R2), a curve in
-// (R, Lr) that is a straight line in (Lr/R, Lr): a search along the axes of
-// this frame follows it where one in the box's own frame zigzags and stalls.
+// radius R searched through g = 1 - Lr/R on an asinh scale (finest next to
+// g = 0) rather than R itself, when Lr is free too. The best designs of short,
+// curved resonators lie in a narrow valley along an edge of stability (g near
+// 0), a curve in (R, Lr) that is a straight line in (g, Lr): a search along
+// the axes of this frame follows it where one in the box's own frame zigzags
+// and stalls.
 
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace hene {
 
 class EdgeCoordinates {
  public:
-  // With `on` false (or Lr held, or no radius free) the box's own frame.
+  // With `on` false (or Lr held, or no radius free off a log scale) the
+  // box's own frame.
   EdgeCoordinates(const InputBox& box, bool on);
 
   DesignInputs at(const std::vector<double>& point) const;
