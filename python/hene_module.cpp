@@ -13,13 +13,12 @@
 
 #include "base/input_error.h"
 #include "batch/design_list.h"
-#include "batch/design_sheet.h"
-#include "batch/gnuplot_run.h"
+#include "batch/design_runs.h"
 #include "batch/output_paths.h"
-#include "batch/sweep_runner.h"
 #include "batch/thread_count.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
+#include "design/design_sheet.h"
 #include "design/design_trace.h"
 #include "design/design_values.h"
 #include "design/result_csv.h"
@@ -27,6 +26,7 @@
 #include "files/replacing_file.h"
 #include "files/signal_cleanup.h"
 #include "hene_studies.h"
+#include "plot/gnuplot_run.h"
 #include "python_support.h"
 #include "sweep/sweep_plan.h"
 #include "sweep_columns.h"
@@ -61,8 +61,7 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
     inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
     if (path.is_none()) throw InputError("path: the file of the sheet, .svg or .png");
     const std::string name = py::str(path);
-    format = plotFormatOf(name);
-    if (!format) throw InputError("path " + name + ": the file must end in .svg or .png");
+    format = plotFormatFor("path", name);
     openOutput(file, name);
   } catch (const InputError& error) {
     throw py::value_error(python::pythonWords(error.what()));
@@ -71,12 +70,7 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
   const GnuplotOutcome outcome = python::withoutGil([&] {
     DesignTrace trace;
     result = runDesign(inputs, &trace);
-    const DesignSheet sheet(result, trace);
-    return runGnuplot(
-        [&](const std::string& dataName, const std::string& pictureName) {
-          return sheet.scriptText(dataName, pictureName, *format);
-        },
-        sheet.dataText(), *file);
+    return drawDesignSheet(result, trace, {}, *format, *file);
   });
   if (!outcome.ok) throw std::runtime_error("no sheet: " + outcome.message);
   return resultDict(result);
@@ -154,10 +148,10 @@ SweepPlan pythonSweepPlan(py::object designs, const std::array<py::object, kInpu
 }
 
 // Runs the designs without the GIL; Ctrl-C raises KeyboardInterrupt.
-void runReleased(const DesignList& designs, unsigned threads, SweepCallbacks& callbacks,
+void runReleased(const DesignList& designs, unsigned threads, DesignRunCallbacks& callbacks,
                  PowerModel model) {
   callbacks.progress = [](std::uint64_t) { python::throwIfInterrupted(); };
-  python::withoutGil([&] { runSweep(designs, threads, callbacks, model); });
+  python::withoutGil([&] { runDesigns(designs, threads, callbacks, model); });
 }
 
 // Designs a list of dicts is made of at a time, so that the results waiting
@@ -182,7 +176,7 @@ py::object sweep(py::object designs, py::object D, py::object R1, py::object R2,
     slice.emplace(DesignSlice::range(*plan.designs, begin, end));
   }
   const DesignList& run = slice ? static_cast<const DesignList&>(*slice) : *plan.designs;
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   if (form == "csv") {
     std::string rows;
     callbacks.format = appendDesignCsvRow;

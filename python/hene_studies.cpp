@@ -11,7 +11,7 @@
 
 #include "base/input_error.h"
 #include "batch/design_list.h"
-#include "batch/sweep_runner.h"
+#include "batch/design_runs.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
 #include "docstrings.h"
@@ -345,7 +345,7 @@ py::tuple toleranceSamples(std::uint64_t begin, std::uint64_t end, const py::kwa
   const DesignSlice part = DesignSlice::range(all, begin, end);
   std::string packed;
   std::vector<DesignResult> kept;
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
     const SampleOutcome outcome = sampleOutcome(result, problem.model);
     packed += char((outcome.lases ? 1 : 0) | (outcome.single ? 2 : 0) | (outcome.margin ? 4 : 0));
@@ -355,7 +355,7 @@ py::tuple toleranceSamples(std::uint64_t begin, std::uint64_t end, const py::kwa
     if (keep) kept.push_back(result);
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  withoutGil([&] { runSweep(part, problem.jobs, callbacks, studyRunModel(problem.model)); });
+  withoutGil([&] { runDesigns(part, problem.jobs, callbacks, studyRunModel(problem.model)); });
   return py::make_tuple(py::bytes(packed), keep ? py::object(resultList(kept)) : py::none());
 }
 

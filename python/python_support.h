@@ -19,7 +19,7 @@ namespace hene {
 
 class DesignList;
 struct DesignResult;
-struct SweepCallbacks;
+struct DesignRunCallbacks;
 
 namespace python {
 
