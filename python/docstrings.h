@@ -7,8 +7,8 @@ inline constexpr const char* kDesignDoc =
     R"doc(One design: a dict of every value, the verdict and the fault.
 
     Like `hene design --D ... --G ... --model ...`: each input is one number
-    (or its text); model "dialogue" (the default), "converged" or "both". The
-    computation runs without the GIL.
+    (or its text); model "dialogue" (the default), "converged", "both",
+    "physical" or "all". The computation runs without the GIL.
     )doc";
 
 inline constexpr const char* kDesignSheetDoc =
@@ -30,8 +30,8 @@ inline constexpr const char* kOptimizeDoc =
     "Utr"); regime; max_modes, max_voltage (V), max_pump (W), min_power (mW),
     min_clearance (cm), min_margin, min_yield; tol_D ... tol_G, samples,
     normal=True; max_evals (default 2000), seed (default 1), jobs; model
-    ("converged", the default, or "dialogue": the model the search ranks by;
-    every design computes both). Their
+    ("physical", the default, "converged" or "dialogue": the model the search
+    ranks by; every design computes the models below it too). Their
     numbers are the command line's, bit for bit, for the same seed whatever
     the jobs.
 

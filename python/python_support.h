@@ -50,7 +50,8 @@ InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool se
 // stoppedAt, reason, regime and fault: the keys of the JSON.
 py::dict resultDict(const DesignResult& result);
 
-// model=: "dialogue" (also for None), "converged" or "both"; ValueError else.
+// model=: "dialogue" (also for None), "converged", "both", "physical" or
+// "all"; ValueError else.
 PowerModel modelNamed(const py::object& model);
 
 // What a design's dict takes at the peak of a sweep's list of them, measured

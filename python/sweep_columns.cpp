@@ -112,11 +112,13 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     values.push_back(buffer(count * (value->singlePrecision ? 4 : 8)));
     cells.push_back(bytesOf(values.back()));
   }
-  py::bytearray faults = buffer(count * 4), faultsc = buffer(count * 4);
+  py::bytearray faults = buffer(count * 4), faultsc = buffer(count * 4),
+                faultsh = buffer(count * 4);
   char* faultCells = bytesOf(faults);
   char* faultcCells = bytesOf(faultsc);
+  char* faulthCells = bytesOf(faultsh);
   TextColumn verdict(true), stoppedAt(true), reason(false), regime(true);
-  TextColumn verdictc(true), regimec(true);
+  TextColumn verdictc(true), regimec(true), verdicth(true), regimeh(true);
 
   std::size_t design = 0;
   DesignRunCallbacks callbacks;
@@ -145,6 +147,10 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     std::memcpy(faultcCells + design * 4, &faultc, 4);
     verdictc.add(words.verdictc);
     regimec.add(words.regimec);
+    const std::int32_t faulth = words.faulth.value_or(0);
+    std::memcpy(faulthCells + design * 4, &faulth, 4);
+    verdicth.add(words.verdicth);
+    regimeh.add(words.regimeh);
     ++design;
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
@@ -159,6 +165,11 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     columns["faultc"] = faultsc;
     columns["verdictc"] = verdictc.done(count);
     columns["regimec"] = regimec.done(count);
+  }
+  if (runsPhysical(model)) {
+    columns["faulth"] = faultsh;
+    columns["verdicth"] = verdicth.done(count);
+    columns["regimeh"] = regimeh.done(count);
   }
   columns["fault"] = faults;
   columns["verdict"] = verdict.done(count);

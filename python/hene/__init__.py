@@ -25,9 +25,13 @@ their order.
 model= names the model of the output power, as --model does: "dialogue" (the
 default) the dialogue's power stage; "converged" the same physics with its
 numerics converged, in double precision, with the band the power drifts in
-as the modes move, in place of the power stage; "both" both. The converged
-model adds its figures (doubles; their keys are `converged_keys`, in `units`
-too) and "verdictc", "regimec" and "faultc". Bad input raises ValueError with the command line's message, each
+as the modes move, in place of the power stage; "both" both; "physical" the
+converged model over the resonator's own eigenmodes (their diffraction
+losses through the bore and their cross-section) and the discharge at the
+exact maximum of its gain; "all" the three. The converged model adds its
+figures (doubles; their keys are `converged_keys`, in `units` too) and
+"verdictc", "regimec" and "faultc"; the physical model its own
+(`physical_keys`) and "verdicth", "regimeh" and "faulth". Bad input raises ValueError with the command line's message, each
 option named as its keyword (G= for --G). A text may carry its unit (D="2mm").
 """
 
@@ -42,6 +46,7 @@ schema_version = _core.schema_version
 units = dict(_core.units)
 keys = _core.keys
 converged_keys = _core.converged_keys
+physical_keys = _core.physical_keys
 
 # As they are, with their docstrings.
 design = _core.design
@@ -52,6 +57,7 @@ front = _core.front
 # The texts of a result besides its numbers, and the converged model's.
 _TEXT_KEYS = ("verdict", "stoppedAt", "reason", "regime")
 _CONVERGED_TEXT_KEYS = ("verdictc", "regimec")
+_PHYSICAL_TEXT_KEYS = ("verdicth", "regimeh")
 
 
 def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
@@ -71,7 +77,7 @@ def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
 
     columns=True returns a dict of columns instead: with NumPy, float32 arrays
     of the single-precision values (NaN where a design stopped before them),
-    float64 for Fk and the converged figures, int32 arrays of faults (0 for
+    float64 for Fk and the converged and physical figures, int32 arrays of faults (0 for
     none) and string arrays for the texts ("" for none); without NumPy, lists.
 
     client: a dask.distributed.Client. The designs run on its workers in
@@ -184,13 +190,14 @@ def _columns(raw):
     except ImportError:
         numpy = None
     table = {}
-    for key in keys + tuple(k for k in converged_keys if k in raw):
-        kind = "d" if key == "Fk" or key in converged_keys else "f"
+    for key in keys + tuple(k for k in converged_keys + physical_keys if k in raw):
+        kind = "d" if key == "Fk" or key in converged_keys or key in physical_keys else "f"
         if numpy is not None:
             table[key] = numpy.frombuffer(raw[key], dtype=numpy.dtype(kind))
         else:
             table[key] = [None if v != v else v for v in array.array(kind, raw[key])]
-    for key in _TEXT_KEYS + tuple(k for k in _CONVERGED_TEXT_KEYS if k in raw):
+    for key in _TEXT_KEYS + tuple(k for k in _CONVERGED_TEXT_KEYS + _PHYSICAL_TEXT_KEYS
+                                  if k in raw):
         cells, width = raw[key]
         if numpy is not None:
             table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(("U", width)))
@@ -198,7 +205,7 @@ def _columns(raw):
             text = bytes(cells).decode("utf-32-le" if sys.byteorder == "little" else "utf-32-be")
             table[key] = [text[i:i + width].rstrip("\0") or None
                           for i in range(0, len(text), width)]
-    for key in ("fault",) + (("faultc",) if "faultc" in raw else ()):
+    for key in ("fault",) + tuple(k for k in ("faultc", "faulth") if k in raw):
         if numpy is not None:
             table[key] = numpy.frombuffer(raw[key], dtype=numpy.int32)
         else:

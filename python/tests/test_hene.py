@@ -71,7 +71,7 @@ class CsvComparison(unittest.TestCase):
         same single-precision value (Fk: the same double)."""
         for column, cell in row.items():
             value = result[column]
-            if column in ("verdict", "regime", "verdictc", "regimec"):
+            if column in ("verdict", "regime", "verdictc", "regimec", "verdicth", "regimeh"):
                 self.assertEqual(value or "", cell, column)
             elif column == "fault":
                 self.assertEqual("" if value is None else str(value), cell, column)
@@ -80,7 +80,7 @@ class CsvComparison(unittest.TestCase):
                 self.assertEqual(expected, cell, column)
             elif cell == "":
                 self.assertIsNone(value, column)
-            elif column == "Fk" or column in hene.converged_keys:
+            elif column == "Fk" or column in hene.converged_keys or column in hene.physical_keys:
                 self.assertEqual(value, float(cell), column)
             else:
                 self.assertEqual(struct.unpack("<f", single(value))[0], value, column)
@@ -191,7 +191,9 @@ class SameAsTheCommandLine(CsvComparison):
         self.assertEqual(hene.units["P"], "mW")
         self.assertEqual(hene.keys[:6], NAMES)
         self.assertEqual(len(hene.keys), 32)
-        self.assertEqual(hene.schema_version, 3)
+        self.assertEqual(hene.schema_version, 4)
+        self.assertEqual(len(hene.physical_keys), 23)
+        self.assertTrue(all(key.endswith("h") for key in hene.physical_keys))
         self.assertEqual(hene.__version__, run_hene("--version").stdout.split()[-1])
 
 
@@ -237,7 +239,7 @@ class Schema(unittest.TestCase):
         lines = run_hene("sweep", "--format", "jsonl", "--D", "0.05:0.2:0.05", "--R1", "0.3,2",
                          "--R2", "0.5,5", "--L", "10,40", "--Lr", "10:200:30", "--G", "-200,1")
         documents += [json.loads(line) for line in lines.stdout.splitlines()]
-        for model in ("converged", "both"):
+        for model in ("converged", "both", "physical", "all"):
             lines = run_hene("sweep", "--format", "jsonl", "--D", "0.05,0.2", "--R1", "0.3,2",
                              "--R2", "5", "--L", "10,40", "--Lr", "10:200:60", "--G", "-200,1",
                              "--model", model)
@@ -317,13 +319,13 @@ class Studies(CsvComparison):
             margin = row.pop("margin")
             self.assertEqual(None if margin == "" else float(margin), study["margins"][k])
             self.assert_same_as_csv(sample, row)
-        lasing = sum(r["regimec"] != "" for r in rows)
+        lasing = sum(r["regimeh"] != "" for r in rows)
         self.assertEqual(study["lasing"], lasing)
         self.assertIn(f"lasing:                {lasing} of 40", done.stdout)
-        # A study runs both models, ranking by the converged one.
-        self.assertEqual(study["model"], "converged")
+        # A study runs the three models, ranking by the physical one.
+        self.assertEqual(study["model"], "physical")
         self.assertEqual(study["nominal"],
-                         hene.design(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1, model="both"))
+                         hene.design(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1, model="all"))
         self.assertEqual(len(study["lasingPowers"]), lasing)
         self.assertTrue(study["sensitivity"]["Lr"]["known"])
 
@@ -332,10 +334,10 @@ class Studies(CsvComparison):
         shortest = hene.optimize(**{**box, "L": (20, 60)}, minimize="L", min_power=5,
                                  max_evals=150)
         self.assertTrue(shortest["found"])
-        self.assertGreaterEqual(shortest["best"]["Pc"], 5)
+        self.assertGreaterEqual(shortest["best"]["Ph"], 5)
         robust = hene.optimize(**box, maximize="P05", tol_R1="3%", tol_Lr=0.5, samples=20,
                                max_evals=60)
-        self.assertLessEqual(robust["best"]["P05"], robust["best"]["Pc"])
+        self.assertLessEqual(robust["best"]["P05"], robust["best"]["Ph"])
         self.assertEqual(robust["best"]["score"], robust["best"]["P05"])
         self.assertIsInstance(robust["binding"], list)
         front = hene.front(**box, front="Pn", front_points=3, max_evals=100)

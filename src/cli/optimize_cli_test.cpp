@@ -103,9 +103,12 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
   std::getline(table, row);
   EXPECT_FALSE(std::getline(table, extra));
   // Today's columns keep their place; the search's own come after them, then
-  // the converged model's (the model the search ranks by).
+  // the converged and the physical model's (the model the search ranks by).
   const std::string converged =
-      ",verdictc,regimec,Pc,T2c,Nc,PdriftMin,PdriftMean,PdriftMax,efficiencyc";
+      ",verdictc,regimec,Pc,T2c,Nc,PdriftMin,PdriftMean,PdriftMax,efficiencyc,verdicth,regimeh,"
+      "ph,deltah,Irh,Kmaxh,diffLoss00h,diffLoss01h,misLoss00h,misLoss01h,loss00h,loss01h,"
+      "modeAreah,fillRatioh,wRearh,wOuth,Ph,T2h,Nh,PdriftMinh,PdriftMeanh,PdriftMaxh,Utrh,Pnh,"
+      "efficiencyh";
   EXPECT_TRUE(header.ends_with(
       ",fault,evaluations,seed,feasible,failing,clearance,margin,P05,yield,agreement" + converged));
   EXPECT_NE(row.find(",300,4,true,,"), std::string::npos) << row;

@@ -25,7 +25,7 @@ std::string toleranceSynopsis() {
   return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
          "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
          "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
-         "                      [--model converged|dialogue] [--out FILE] [--plot FILE]\n"
+         "                      [--model physical|converged|dialogue] [--out FILE] [--plot FILE]\n"
          "                      [--header names|units]\n";
 }
 
@@ -81,7 +81,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
 
   const std::string seedCell = "," + std::to_string(problem.seed);
   RowOutput rows(samplesFile, streams.out);
-  rows.text = csvHeaderWith(",sample,seed,clearance,margin" + studyConvergedHeader(problem.model));
+  rows.text = csvHeaderWith(",sample,seed,clearance,margin" + studyModelsHeader(problem.model));
   if (options.unitsHeader) rows.text = withUnits(rows.text);
   ToleranceCallbacks callbacks;
   std::vector<std::pair<float, float>> cloud;  // the samples' (g1, g2), for the sheet
@@ -94,7 +94,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
       appendShortest(cells, clearance(result.inputs));
       cells += ",";
       if (const auto margin = stabilityMargin(result)) appendShortest(cells, *margin);
-      appendCsvRowWith(rows.text, result, cells + convergedCells(result));
+      appendCsvRowWith(rows.text, result, cells + studyModelsCells(result));
       rows.flushIfFull();
     };
   }

@@ -39,8 +39,14 @@ std::string buildableCell(const DesignResult& result);
 std::string convergedCsvHeader(PowerModel model);
 std::string convergedCells(const DesignResult& result);
 
+// The physical model's columns likewise: verdicth, regimeh, then its figures
+// (ph ... efficiencyh).
+std::string physicalCsvHeader(PowerModel model);
+std::string physicalCells(const DesignResult& result);
+
 // The table of hene design and hene sweep for a run of `model`: the buildable
-// table and, where the run computes them, the converged model's columns.
+// table and, where the run computes them, the converged and the physical
+// model's columns.
 std::string designCsvHeader(PowerModel model);
 void appendDesignCsvRow(std::string& out, const DesignResult& result);
 

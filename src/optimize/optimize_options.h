@@ -20,7 +20,7 @@ struct OptimizeOptions {
   bool normal = false;
   std::optional<std::string> front, frontPoints;
   std::optional<std::string> maxEvals, seed, jobs;
-  std::optional<std::string> model;  // --model dialogue|converged
+  std::optional<std::string> model;  // --model physical|converged|dialogue
   std::optional<std::string> outFile, traceFile, plotFile;
   bool unitsHeader = false;  // --header units: P[mW]
 };
