@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "batch/design_list.h"
-#include "batch/sweep_runner.h"
+#include "batch/design_runs.h"
 #include "bindings.h"
 #include "design/design_result_wire.h"
 #include "python_support.h"
@@ -43,13 +43,13 @@ py::tuple toleranceSamples(std::uint64_t begin, std::uint64_t end, const py::kwa
   const DesignSlice part = DesignSlice::range(all, begin, end);
   std::string packed;
   std::vector<DesignResult> kept;
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
     encodeSampleOutcome(packed, sampleOutcome(result, problem.model));
     if (keep) kept.push_back(result);
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  withoutGil([&] { runSweep(part, problem.jobs, callbacks, studyRunModel(problem.model)); });
+  withoutGil([&] { runDesigns(part, problem.jobs, callbacks, studyRunModel(problem.model)); });
   return py::make_tuple(py::bytes(packed), keep ? py::object(resultList(kept)) : py::none());
 }
 

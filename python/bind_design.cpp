@@ -6,17 +6,17 @@
 #include <string>
 
 #include "base/input_error.h"
-#include "batch/design_sheet.h"
-#include "batch/gnuplot_run.h"
 #include "batch/input_texts.h"
 #include "batch/output_paths.h"
 #include "bindings.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
+#include "design/design_sheet.h"
 #include "design/design_trace.h"
 #include "design/design_values.h"
 #include "docstrings.h"
 #include "files/replacing_file.h"
+#include "plot/gnuplot_run.h"
 #include "python_support.h"
 
 namespace hene::python {
@@ -44,8 +44,7 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
     inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
     if (path.is_none()) throw InputError("path: the file of the sheet, .svg or .png");
     const std::string name = py::str(path);
-    format = plotFormatOf(name);
-    if (!format) throw InputError("path " + name + ": the file must end in .svg or .png");
+    format = plotFormatFor("path", name);
     openOutput(file, name);
   } catch (const InputError& error) {
     throw py::value_error(pythonWords(error.what()));
@@ -54,12 +53,7 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
   const GnuplotOutcome outcome = withoutGil([&] {
     DesignTrace trace;
     result = runDesign(inputs, &trace);
-    const DesignSheet sheet(result, trace);
-    return runGnuplot(
-        [&](const std::string& dataName, const std::string& pictureName) {
-          return sheet.scriptText(dataName, pictureName, *format);
-        },
-        sheet.dataText(), *file);
+    return drawDesignSheet(result, trace, {}, *format, *file);
   });
   if (!outcome.ok) throw std::runtime_error("no sheet: " + outcome.message);
   return resultDict(result);

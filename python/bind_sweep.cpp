@@ -11,8 +11,8 @@
 
 #include "base/input_error.h"
 #include "batch/design_list.h"
+#include "batch/design_runs.h"
 #include "batch/output_paths.h"
-#include "batch/sweep_runner.h"
 #include "batch/thread_count.h"
 #include "bindings.h"
 #include "design/design_result_wire.h"
@@ -100,10 +100,10 @@ SweepPlan pythonSweepPlan(py::object designs, const std::array<py::object, kInpu
 }
 
 // Runs the designs without the GIL; Ctrl-C raises KeyboardInterrupt.
-void runReleased(const DesignList& designs, unsigned threads, SweepCallbacks& callbacks,
+void runReleased(const DesignList& designs, unsigned threads, DesignRunCallbacks& callbacks,
                  PowerModel model) {
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  withoutGil([&] { runSweep(designs, threads, callbacks, model); });
+  withoutGil([&] { runDesigns(designs, threads, callbacks, model); });
 }
 
 // Designs a list of dicts is made of at a time, so that the results waiting
@@ -129,7 +129,7 @@ py::object sweep(py::object designs, py::object D, py::object R1, py::object R2,
     slice.emplace(DesignSlice::range(*plan.designs, begin, end));
   }
   const DesignList& run = slice ? static_cast<const DesignList&>(*slice) : *plan.designs;
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   if (form == "csv") {
     std::string rows;
     callbacks.format = appendDesignCsvRow;

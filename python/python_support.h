@@ -20,7 +20,7 @@ namespace hene {
 
 class DesignList;
 struct DesignResult;
-struct SweepCallbacks;
+struct DesignRunCallbacks;
 
 namespace python {
 
