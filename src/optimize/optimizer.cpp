@@ -187,6 +187,15 @@ std::vector<std::size_t> chooseStarts(const OptimizeProblem& problem,
   return chosen;
 }
 
+// Numbers one evaluation, keeps it if it is the best so far and hands it on.
+void merge(Evaluation& evaluation, OptimizeResult& result, const OptimizeCallbacks& callbacks) {
+  evaluation.number = ++result.evaluations;
+  if (result.best.number == 0 || evaluation.score.betterThan(result.best.score)) {
+    result.best = evaluation;
+  }
+  if (callbacks.evaluated) callbacks.evaluated(evaluation);
+}
+
 // Numbers the evaluations of the runs round by round, and hands them on in
 // that order.
 void mergeRuns(std::vector<RunLog>& logs, OptimizeResult& result,
@@ -195,35 +204,19 @@ void mergeRuns(std::vector<RunLog>& logs, OptimizeResult& result,
   for (const RunLog& log : logs) longest = std::max(longest, log.evaluations.size());
   for (std::size_t round = 0; round < longest; ++round) {
     for (RunLog& log : logs) {
-      if (round >= log.evaluations.size()) continue;
-      Evaluation& evaluation = log.evaluations[round];
-      evaluation.number = ++result.evaluations;
-      if (result.best.number == 0 || evaluation.score.betterThan(result.best.score)) {
-        result.best = evaluation;
-      }
-      if (callbacks.evaluated) callbacks.evaluated(evaluation);
+      if (round < log.evaluations.size()) merge(log.evaluations[round], result, callbacks);
     }
   }
 }
 
 void mergeBatch(std::vector<Evaluation>& batch, OptimizeResult& result,
                 const OptimizeCallbacks& callbacks) {
-  for (Evaluation& evaluation : batch) {
-    evaluation.number = ++result.evaluations;
-    if (result.best.number == 0 || evaluation.score.betterThan(result.best.score)) {
-      result.best = evaluation;
-    }
-    if (callbacks.evaluated) callbacks.evaluated(evaluation);
-  }
+  for (Evaluation& evaluation : batch) merge(evaluation, result, callbacks);
 }
 
 // True when `a` is within a share `within` of `b` in the goal's sense.
 bool agrees(double a, double b, double within) {
   return std::fabs(a - b) <= within * std::max(std::fabs(b), 1e-300);
-}
-
-bool better(const DesignScore& a, const DesignScore& b) {
-  return a.minimize ? a.value < b.value : a.value > b.value;
 }
 
 // Which limits hold the best design: one it keeps with little room to spare,
@@ -238,7 +231,7 @@ std::vector<Limit> bindingLimits(const OptimizeProblem& problem, const Evaluatio
     for (const Evaluation& neighbour : neighbours) {
       if (holds) break;
       holds = neighbour.power.lases && neighbour.score.violations[std::size_t(limit)] > 0 &&
-              better(neighbour.score, best.score);
+              neighbour.score.goalBetterThan(best.score);
     }
     if (holds) binding.push_back(limit);
   }
