@@ -24,11 +24,27 @@ std::string_view trimmed(std::string_view cell) {
   return cell;
 }
 
+// The cells of a line; a comma inside a quoted cell (a reason the program
+// wrote, say) is no separator.
 std::vector<std::string_view> splitCells(std::string_view line) {
   std::vector<std::string_view> cells;
   std::size_t from = 0;
   for (;;) {
-    const std::size_t comma = line.find(',', from);
+    std::size_t start = line.find_first_not_of(" \t", from);
+    if (start != line.npos && line[start] == '"') {
+      // To the quote that closes it: a doubled quote is one within.
+      for (++start; start < line.size(); ++start) {
+        if (line[start] != '"') continue;
+        if (start + 1 < line.size() && line[start + 1] == '"') {
+          ++start;
+        } else {
+          break;
+        }
+      }
+    } else {
+      start = from;
+    }
+    const std::size_t comma = line.find(',', std::min(start, line.size()));
     cells.push_back(trimmed(line.substr(from, comma == line.npos ? line.npos : comma - from)));
     if (comma == line.npos) return cells;
     from = comma + 1;
