@@ -41,7 +41,8 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     below("stage", layer);
     layer.insert("stage");
     // The stages, each on the ones before it.
-    for (const char* stage : {"discharge", "resonator", "power", "electrics", "converged", "physical"}) {
+    for (const char* stage :
+         {"discharge", "resonator", "power", "electrics", "converged", "physical"}) {
       below(stage, layer);
       layer.insert(stage);
     }
