@@ -153,6 +153,16 @@ py::dict resultDict(const DesignResult& result) {
   return dict;
 }
 
+py::list resultList(const std::vector<DesignResult>& results) {
+  py::list list;
+  for (const DesignResult& result : results) list.append(resultDict(result));
+  return list;
+}
+
+py::object floatOrNone(bool known, double value) {
+  return known ? py::object(py::float_(value)) : py::object(py::none());
+}
+
 PowerModel modelNamed(const py::object& model) {
   if (model.is_none()) return PowerModel::Dialogue;
   const std::string name = py::str(model);

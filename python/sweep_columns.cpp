@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "batch/design_list.h"
-#include "batch/sweep_runner.h"
+#include "batch/design_runs.h"
 #include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
@@ -119,7 +119,7 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
   TextColumn verdictc(true), regimec(true);
 
   std::size_t design = 0;
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
     std::size_t column = 0;
     for (const DesignValue* writtenValue : written) {
@@ -148,7 +148,7 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     ++design;
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  withoutGil([&] { runSweep(designs, threads, callbacks, model); });
+  withoutGil([&] { runDesigns(designs, threads, callbacks, model); });
 
   py::dict columns;
   std::size_t column = 0;

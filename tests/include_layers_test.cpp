@@ -35,6 +35,8 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     layer.insert("base");
     below("files", layer);
     layer.insert("files");
+    // Plots stand on the files alone; one design's sheet and every study draw them.
+    below("plot", layer);
     below("console", layer);
     layer.insert("console");
     below("platform", layer);
@@ -47,6 +49,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
       layer.insert(stage);
     }
     below("dialogue", layer);
+    layer.insert("plot");
     for (const char* folder : {"design", "batch", "sweep", "optimize", "tolerance"}) {
       below(folder, layer);
       layer.insert(folder);

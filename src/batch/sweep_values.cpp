@@ -1,11 +1,13 @@
 #include "batch/sweep_values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "base/fault.h"
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "base/parse_number.h"
 
 namespace hene {
@@ -258,6 +260,13 @@ SweepValues SweepValues::parse(std::string_view text, std::string_view option) {
     from = comma + 1;
   }
   return values;
+}
+
+float typedFloat(double value) {
+  const float rounded = float(value);
+  if (!std::isfinite(rounded)) return rounded;
+  // The shortest text of a finite float is always a number an answer reads.
+  return typedValue(shortest(rounded), "a typed value");
 }
 
 }  // namespace hene

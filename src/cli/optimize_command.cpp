@@ -7,10 +7,10 @@
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
 #include "batch/output_paths.h"
-#include "batch/plot_script.h"
 #include "design/result_csv.h"
 #include "files/replacing_file.h"
 #include "optimize/optimize_report.h"
+#include "plot/plot_script.h"
 
 namespace hene {
 

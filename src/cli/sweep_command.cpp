@@ -7,8 +7,8 @@
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
 #include "batch/design_list.h"
+#include "batch/design_runs.h"
 #include "batch/output_paths.h"
-#include "batch/sweep_runner.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
 #include "design/result_csv.h"
@@ -45,7 +45,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   }
   bool writeFailed = false;
   std::uint64_t designsDone = 0;
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   // The rows are made on the worker threads and joined here in order.
   if (options.jsonLines) {
     callbacks.format = [](std::string& out, const DesignResult& result) {
@@ -66,7 +66,7 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
     output.progress(done);
   };
   try {
-    runSweep(*plan.designs, plan.jobs, callbacks, options.model);
+    runDesigns(*plan.designs, plan.jobs, callbacks, options.model);
     writeFailed = !table.finish();
   } catch (const std::runtime_error&) {
     if (!writeFailed) throw;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "batch/sweep_values.h"
+
 namespace hene {
 
 namespace {

@@ -176,10 +176,7 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
     plan.front = front;
   }
   if (options.plotFile) {
-    plan.plotFormat = plotFormatOf(*options.plotFile);
-    if (!plan.plotFormat) {
-      throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
-    }
+    plan.plotFormat = plotFormatFor("--plot", *options.plotFile);
   }
   return plan;
 }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "batch/plot_format.h"
 #include "optimize/optimizer.h"
 #include "optimize/trade_off.h"
+#include "plot/plot_format.h"
 
 namespace hene {
 

@@ -15,9 +15,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "batch/random_numbers.h"
 #include "batch/thread_pool.h"
 #include "optimize/edge_coordinates.h"
-#include "optimize/random_numbers.h"
 #include "optimize/space_filling.h"
 
 namespace hene {

@@ -34,11 +34,11 @@
 #include <optional>
 #include <vector>
 
+#include "batch/tolerance_draws.h"
 #include "design/design_run.h"
 #include "optimize/design_goal.h"
 #include "optimize/input_box.h"
 #include "optimize/power_figures.h"
-#include "optimize/tolerance_draws.h"
 
 namespace hene {
 

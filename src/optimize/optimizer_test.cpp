@@ -6,7 +6,8 @@
 
 #include "base/input_error.h"
 #include "base/number_format.h"
-#include "batch/sweep_runner.h"
+#include "batch/design_runs.h"
+#include "batch/sweep_values.h"
 #include "design/result_csv.h"
 #include "optimize/trade_off.h"
 
@@ -32,12 +33,12 @@ DesignScore scoreOf(const DesignResult& result, Quantity quantity,
 double bestOfSweep(const DesignGrid& grid, Quantity objective, const DesignConstraints& constraints,
                    PowerModel model = PowerModel::Dialogue) {
   double best = -1;
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
     const DesignScore score = scoreOf(result, objective, constraints, model);
     if (score.feasible) best = std::max(best, score.value);
   };
-  runSweep(grid, 4, callbacks, model);
+  runDesigns(grid, 4, callbacks, model);
   return best;
 }
 

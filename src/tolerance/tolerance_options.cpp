@@ -7,10 +7,10 @@
 #include "base/number_format.h"
 #include "batch/available_cores.h"
 #include "batch/input_texts.h"
-#include "batch/plot_format.h"
 #include "batch/sweep_values.h"
 #include "optimize/optimize_options.h"
 #include "optimize/power_figures.h"
+#include "plot/plot_format.h"
 
 namespace hene {
 
@@ -58,12 +58,8 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   problem.model = studyModelFrom(options.model);
   problem.jobs =
       options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();
-  if (options.plotFile && !plotFormatOf(*options.plotFile)) {
-    throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
-  }
-  if (options.sheetFile && !plotFormatOf(*options.sheetFile)) {
-    throw InputError("--sheet " + *options.sheetFile + ": the file must end in .svg or .png");
-  }
+  if (options.plotFile) plotFormatFor("--plot", *options.plotFile);
+  if (options.sheetFile) plotFormatFor("--sheet", *options.sheetFile);
   return problem;
 }
 

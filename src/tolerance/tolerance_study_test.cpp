@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/input_error.h"
+#include "batch/sweep_values.h"
 #include "design/result_csv.h"
 #include "optimize/input_box.h"
 #include "optimize/power_figures.h"

@@ -1,4 +1,4 @@
-#include "optimize/tolerance_draws.h"
+#include "batch/tolerance_draws.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,9 +7,8 @@
 #include <string>
 
 #include "base/input_error.h"
+#include "batch/random_numbers.h"
 #include "batch/sweep_values.h"
-#include "optimize/input_box.h"
-#include "optimize/random_numbers.h"
 
 namespace hene {
 
