@@ -110,8 +110,13 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
       "modeAreah,fillRatioh,wRearh,wOuth,Ph,T2h,Nh,PdriftMinh,PdriftMeanh,PdriftMaxh,Utrh,Pnh,"
       "efficiencyh";
   EXPECT_TRUE(header.ends_with(
-      ",fault,evaluations,seed,feasible,failing,clearance,margin,P05,yield,agreement" + converged));
-  EXPECT_NE(row.find(",300,4,true,,"), std::string::npos) << row;
+      ",fault,evaluations,seed,feasible,failing,clearance,margin,P05,yield,agreement,stop" +
+      converged));
+  // The evaluations the search took (at most its budget), the seed, feasible.
+  const std::size_t searchCells = row.find(",4,true,,");
+  ASSERT_NE(searchCells, std::string::npos) << row;
+  const std::size_t evaluationsAt = row.rfind(',', searchCells - 1) + 1;
+  EXPECT_LE(std::stoi(row.substr(evaluationsAt, searchCells - evaluationsAt)), 300) << row;
   EXPECT_NE(row.find(",accepted,"), std::string::npos);
   // The trace: a header and one numbered row per evaluation, the best among them.
   std::istringstream traceLines(trace);
@@ -121,7 +126,7 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
                              converged));
   int rows = 0;
   bool bestSeen = false;
-  const std::string bestCells = row.substr(0, row.rfind(",300,4,"));
+  const std::string bestCells = row.substr(0, evaluationsAt - 1);
   while (std::getline(traceLines, line)) {
     ++rows;
     EXPECT_NE(line.find("," + std::to_string(rows) + ",4,"), std::string::npos) << line;

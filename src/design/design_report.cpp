@@ -1,13 +1,11 @@
 #include "design/design_report.h"
 
 #include <cctype>
-#include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "base/fault.h"
 #include "base/number_format.h"
-#include "design/beam_profile.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
@@ -59,28 +57,6 @@ std::string stageHeading(DesignStage stage, const DesignResult& result, bool sto
   return heading;
 }
 
-// Values the text adds for a person beside a stored one: the beam in the
-// lengths one measures it in.
-struct BeamValue {
-  std::string_view after;  // the stored value it follows
-  std::string_view key, unit, meaning;
-  double (*read)(const DesignResult&);
-};
-
-constexpr BeamValue kBeamValues[] = {
-    {"w0sq", "w0", "µm", "TEM00 waist radius",
-     [](const DesignResult& r) { return 1e4 * std::sqrt(double(r.state.w0sq)); }},
-    {"z1", "zR", "cm", "Rayleigh range of the waist",
-     [](const DesignResult& r) { return rayleighRange(r.state); }},
-    {"DpRear", "wRear", "µm", "beam radius at rear mirror",
-     [](const DesignResult& r) { return 1e4 * double(r.state.DpRear) / 2; }},
-    {"Dp", "wOut", "µm", "beam radius at output mirror",
-     [](const DesignResult& r) { return 1e4 * double(r.state.Dp) / 2; }},
-    // The eigenmode at the stops against the stops themselves.
-    {"wOuth", "a", "cm", "bore radius, the stop at each tube end",
-     [](const DesignResult& r) { return double(r.inputs.D) / 2; }},
-};
-
 struct ValueLine {
   std::string lead, key, value, unit;
   std::string_view meaning;
@@ -118,13 +94,6 @@ std::vector<ValueLine> valueLines(const DesignResult& result, DesignStage stage,
          : value.unit == "1" ? ""
                              : std::string(value.unit),
          value.meaning});
-    for (const BeamValue& beam : kBeamValues) {
-      if (beam.after != value.key) continue;
-      const double number = beam.read(result);
-      lines.push_back({std::string(12, ' '), std::string(beam.key),
-                       style.exact ? shortest(number) : readableNumber(number, style.digits),
-                       std::string(beam.unit), beam.meaning});
-    }
   }
   return lines;
 }
@@ -229,6 +198,11 @@ std::string physicalBlock(const DesignResult& result, DesignStage stage,
   std::string out = '\n' + heading + ", physical";
   if (stopsHere) out += ": " + std::string(verdictName(physical.verdict));
   out += '\n' + tableText(lines, valueWidth);
+  if (stage == DesignStage::Resonator && physical.resonator()) {
+    out += wrapped("  stops     ", "the bore, radius " +
+                                       number(1e4 * double(result.inputs.D) / 2, style) +
+                                       " µm, at each tube end");
+  }
   if (stage == DesignStage::Power && physical.lases()) {
     const ConvergedPower& power = physical.power.power;
     out += wrapped("  drift     ",
