@@ -142,6 +142,20 @@ std::string convergedLines(const DesignResult& result, const NumberStyle& style)
                      " mW as the modes drift (mean " + number(power.driftMean, style) + " mW)");
 }
 
+// A fault of one of the models in place of the power stage.
+std::string modelFaultReason(int fault, std::string_view model) {
+  return "arithmetic fault " + std::to_string(fault) + " (" + std::string(faultMeaning(fault)) +
+         ") in the " + std::string(model) + " model";
+}
+
+// The reason the power stage gives for the same inputs and that verdict.
+std::string powerStageReason(const DesignResult& result, DesignVerdict verdict) {
+  DesignResult alike = result;
+  alike.verdict = verdict;
+  alike.model = PowerModel::Dialogue;
+  return stopReason(alike);
+}
+
 // Why the physical model gives no power, where it stops.
 std::string physicalStopReason(const DesignResult& result) {
   const DesignInputs& in = result.inputs;
@@ -157,14 +171,9 @@ std::string physicalStopReason(const DesignResult& result) {
                  : "the steady state of the longitudinal modes did not settle within its "
                    "iterations";
     case DesignVerdict::Fault:
-      return "arithmetic fault " + std::to_string(result.physical.fault) + " (" +
-             std::string(faultMeaning(result.physical.fault)) + ") in the physical model";
-    default: {
-      DesignResult alike = result;
-      alike.verdict = result.physical.verdict;
-      alike.model = PowerModel::Dialogue;
-      return stopReason(alike);
-    }
+      return modelFaultReason(result.physical.fault, "physical");
+    default:
+      return powerStageReason(result, result.physical.verdict);
   }
 }
 
@@ -226,15 +235,9 @@ std::string convergedStopReason(const DesignResult& result) {
       return "the converged model's steady state of the longitudinal modes did not settle "
              "within its iterations";
     case DesignVerdict::Fault:
-      return "arithmetic fault " + std::to_string(result.converged.fault) + " (" +
-             std::string(faultMeaning(result.converged.fault)) + ") in the converged model";
-    default: {
-      // The reasons the power stage gives, for the same inputs.
-      DesignResult alike = result;
-      alike.verdict = result.converged.verdict;
-      alike.model = PowerModel::Dialogue;
-      return stopReason(alike);
-    }
+      return modelFaultReason(result.converged.fault, "converged");
+    default:
+      return powerStageReason(result, result.converged.verdict);
   }
 }
 
