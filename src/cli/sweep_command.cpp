@@ -9,6 +9,7 @@
 #include "batch/design_list.h"
 #include "batch/design_runs.h"
 #include "batch/output_paths.h"
+#include "batch/shards.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
 #include "design/result_csv.h"
@@ -39,9 +40,13 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   output.startProgress(plan.designs->size(), !tableFile);
 
   RowOutput table(tableFile, streams.out);
+  if (options.shard) {
+    table.text = shareLine(*options.shard, plan.whole->size(),
+                           sweepFingerprint(*plan.whole, options.model), options.jsonLines);
+  }
   if (!options.jsonLines) {
-    table.text = designCsvHeader(options.model);
-    if (options.unitsHeader) table.text = withUnits(table.text);
+    table.text += options.unitsHeader ? withUnits(designCsvHeader(options.model))
+                                      : designCsvHeader(options.model);
   }
   bool writeFailed = false;
   std::uint64_t designsDone = 0;
