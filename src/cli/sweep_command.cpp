@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/input_error.h"
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
 #include "batch/design_list.h"
@@ -28,6 +29,9 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   std::optional<ReplacingFile> tableFile, plotFile;
   if (!output.prepared([&] {
         plan = planSweep(options);
+        if (options.jsonLines && options.unitsHeader) {
+          throw InputError("--header units shapes the CSV header; --format jsonl has none");
+        }
         checkOutputPaths(options);
         openOutput(tableFile, options.outFile);
         openOutput(plotFile, options.plotFile);
