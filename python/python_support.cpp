@@ -1,6 +1,7 @@
 #include "python_support.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "base/input_error.h"
@@ -14,9 +15,13 @@ namespace hene::python {
 
 namespace {
 
+// A computed value as stored (a float is exact as a double); an input as the
+// decimal the record shows for it, the CSV's and the JSON's digits, so that
+// 0.2 reads 0.2 and not 0.20000000298023224.
 py::object numberOrNone(const DesignValue& value, const DesignResult& result) {
   if (!value.reached(result)) return py::none();
-  return py::float_(value.read(result));  // a float is exact as a double
+  if (value.given) return py::float_(std::strtod(valueText(value, result).c_str(), nullptr));
+  return py::float_(value.read(result));
 }
 
 py::object textOrNone(std::string_view text) {
@@ -151,6 +156,16 @@ py::dict resultDict(const DesignResult& result) {
   dict["buildable"] = words.buildable;
   dict["whyNotBuildable"] = textOrNone(words.whyNotBuildable);
   return dict;
+}
+
+py::list resultList(const std::vector<DesignResult>& results) {
+  py::list list;
+  for (const DesignResult& result : results) list.append(resultDict(result));
+  return list;
+}
+
+py::object floatOrNone(bool known, double value) {
+  return known ? py::object(py::float_(value)) : py::object(py::none());
 }
 
 PowerModel modelNamed(const py::object& model) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "batch/input_texts.h"
 #include "design/power_model.h"
@@ -49,6 +50,10 @@ InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool se
 // The inputs and every computed value (None where not reached), the verdict,
 // stoppedAt, reason, regime and fault: the keys of the JSON.
 py::dict resultDict(const DesignResult& result);
+py::list resultList(const std::vector<DesignResult>& results);
+
+// A float, or None where not known.
+py::object floatOrNone(bool known, double value);
 
 // model=: "dialogue" (also for None), "converged" or "both"; ValueError else.
 PowerModel modelNamed(const py::object& model);

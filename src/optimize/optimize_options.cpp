@@ -151,7 +151,8 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   }
   problem.maxEvaluations = options.maxEvals
                                ? countOption(*options.maxEvals, "--max-evals", 1, kMostEvaluations)
-                               : kDefaultEvaluations;
+                               : kDefaultEvaluationsPerInput * problem.box.freeInputs().size();
+  if (options.maxSeconds) problem.maxSeconds = positiveOption(*options.maxSeconds, "--max-seconds");
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.model = studyModelFrom(options.model);
   problem.draws.seed = problem.seed;
