@@ -168,6 +168,21 @@ py::object floatOrNone(bool known, double value) {
   return known ? py::object(py::float_(value)) : py::object(py::none());
 }
 
+void raiseOSError(int error, const std::string& reason, const std::string& path) {
+  PyErr_SetObject(PyExc_OSError, py::make_tuple(error, reason, path).ptr());
+  throw py::error_already_set();
+}
+
+void openPythonOutput(std::optional<ReplacingFile>& file, const std::string& path) {
+  file.emplace(path);
+  if (!file->ok()) {
+    const int error = file->error();
+    const std::string reason = file->reason();
+    file.reset();
+    raiseOSError(error, reason, path);
+  }
+}
+
 PowerModel modelNamed(const py::object& model) {
   if (model.is_none()) return PowerModel::Dialogue;
   const std::string name = py::str(model);
