@@ -82,7 +82,7 @@ std::string typeName(py::handle value) { return py::str(value.get_type().attr("_
 void refuseBytes(py::handle value, const std::string& name) {
   if (PyBytes_Check(value.ptr()) || PyByteArray_Check(value.ptr()) ||
       PyMemoryView_Check(value.ptr())) {
-    throw py::type_error(name + ": a number or a text, not " + typeName(value));
+    throw py::type_error(name + "=: a number or a text, not " + typeName(value));
   }
 }
 
@@ -101,7 +101,7 @@ std::string inputText(py::handle value, int input, bool sequenceAllowed) {
   }
   refuseBytes(value, name);
   if (py::isinstance<py::bool_>(value)) {
-    throw py::type_error(name + ": a number or a text, not " + std::string(py::str(value)));
+    throw py::type_error(name + "=: a number or a text, not " + std::string(py::str(value)));
   }
   if (sequenceAllowed && py::isinstance<py::iterable>(value)) {
     std::string list;
@@ -118,7 +118,7 @@ std::string inputText(py::handle value, int input, bool sequenceAllowed) {
   if (py::isinstance<py::int_>(value) || py::hasattr(value, "__float__")) {
     return py::str(value);
   }
-  throw py::type_error(name + ": a number or a text, not " + typeName(value));
+  throw py::type_error(name + "=: a number or a text, not " + typeName(value));
 }
 
 InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool sequenceAllowed) {

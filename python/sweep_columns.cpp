@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,7 +188,13 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     ++design;
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  withoutGil([&] { runDesigns(designs, threads, callbacks, model); });
+  try {
+    withoutGil([&] { runDesigns(designs, threads, callbacks, model); });
+  } catch (const std::bad_alloc&) {
+    // The texts, whose length no estimate knows, outgrew what was left.
+    memoryError(std::to_string(count) + " designs as columns: memory ran out after " +
+                std::to_string(design) + " of them; sweep_to_csv writes them to a file instead");
+  }
 
   py::dict columns;
   std::size_t column = 0;

@@ -128,7 +128,7 @@ def _designs(designs):
     mapping of columns or a pandas.DataFrame."""
     if designs is None:
         return None
-    if isinstance(designs, (str, bytes)):
+    if isinstance(designs, (str, bytes)) or not hasattr(designs, "__iter__"):
         raise _type_error("designs", "dicts of D ... G, a mapping of columns or a DataFrame",
                           designs)
     if hasattr(designs, "columns") and hasattr(designs, "to_dict"):  # a DataFrame

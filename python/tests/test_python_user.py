@@ -230,6 +230,10 @@ class WrongTypes(unittest.TestCase):
              "path=: a str or an os.PathLike path, not bytes"),
             (lambda: hene.design(**self.GOOD, model=1), "model=: a str"),
             (lambda: hene.sweep(**self.GOOD, columns="yes"), "columns=: True or False"),
+            (lambda: hene.sweep(5), "designs=: dicts of D ... G, a mapping of columns or a "
+                                    "DataFrame, not int"),
+            (lambda: hene.design(**{**self.GOOD, "D": object()}), "D=: a number or a text, "
+                                                                   "not object"),
         ]:
             with self.subTest(text=text):
                 with self.assertRaises(TypeError) as raised:
@@ -304,6 +308,17 @@ class ColumnsBeyondMemory(unittest.TestCase):
                               timeout=60)
         self.assertEqual(done.returncode, 1, done.stderr)
         self.assertRegex(done.stderr, r"MemoryError: 380000020 designs as columns take at least")
+        # Arrays that fit, and texts that do not: a MemoryError as the memory runs out.
+        script = ("import resource, hene; "
+                  "resource.setrlimit(resource.RLIMIT_AS, (1500000000, 1500000000)); "
+                  "hene.sweep(D=0.2, R1='0.5:5:0.0001', R2='2,5', L=100, Lr='20:300:5', G=1, "
+                  "force=True, columns=True)")
+        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        # (Or at once, on a machine whose threads' stacks take more of the 1.5 GB.)
+        self.assertRegex(done.stderr, r"MemoryError: 5130114 designs as columns(: memory ran out "
+                                      r"after \d+ of them| take at least)")
 
 
 if __name__ == "__main__":
