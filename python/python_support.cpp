@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/input_error.h"
+#include "batch/input_units.h"
 #include "batch/sweep_values.h"
 #include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
-#include "design/input_units.h"
 
 namespace hene::python {
 

@@ -290,14 +290,16 @@ def _study_options(local, names):
 _OPTIMIZE_KEYWORDS = ("D", "R1", "R2", "L", "Lr", "G", "maximize", "minimize", "regime",
                       "max_modes", "max_voltage", "max_pump", "min_power", "min_clearance",
                       "min_margin", "min_yield", "tol_D", "tol_R1", "tol_R2", "tol_L", "tol_Lr",
-                      "tol_G", "samples", "normal", "max_evals", "model", "seed", "jobs")
+                      "tol_G", "samples", "normal", "max_evals", "max_seconds", "model", "seed",
+                      "jobs")
 
 
 def optimize(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, maximize=None, minimize=None,
              regime=None, max_modes=None, max_voltage=None, max_pump=None, min_power=None,
              min_clearance=None, min_margin=None, min_yield=None, tol_D=None, tol_R1=None,
              tol_R2=None, tol_L=None, tol_Lr=None, tol_G=None, samples=None, normal=False,
-             max_evals=None, model=None, seed=None, jobs=None, trace=False, frame=False):
+             max_evals=None, max_seconds=None, model=None, seed=None, jobs=None, trace=False,
+             frame=False):
     local = dict(locals())
     options = _study_options(local, _OPTIMIZE_KEYWORDS)
     options["normal"] = _flag(normal, "normal")
@@ -321,7 +323,8 @@ def front(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, front=None, fron
           maximize=None, minimize=None, regime=None, max_modes=None, max_voltage=None,
           max_pump=None, min_power=None, min_clearance=None, min_margin=None, min_yield=None,
           tol_D=None, tol_R1=None, tol_R2=None, tol_L=None, tol_Lr=None, tol_G=None,
-          samples=None, normal=False, max_evals=None, model=None, seed=None, jobs=None):
+          samples=None, normal=False, max_evals=None, max_seconds=None, model=None, seed=None,
+          jobs=None):
     local = dict(locals())
     options = _study_options(local, _OPTIMIZE_KEYWORDS + ("front", "front_points"))
     options["normal"] = _flag(normal, "normal")

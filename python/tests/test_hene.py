@@ -297,6 +297,8 @@ class Studies(CsvComparison):
         row.pop("seed")
         self.assertEqual(row.pop("agreement"),
                          f"{result['agreeing']}/{result['localSearches']}")
+        self.assertEqual(row.pop("stop"), result["stop"])
+        self.assertEqual(result["stop"], "budget", "150 evaluations leave no room for two rounds")
         self.assert_judged_as_csv(result["best"], row)
         self.assert_same_as_csv(result["best"], row)
         self.assertLessEqual(result["best"]["N"], 5)
@@ -349,8 +351,9 @@ class Studies(CsvComparison):
         self.assertIsInstance(robust["binding"], list)
         front = hene.front(**box, front="Pn", front_points=3, max_evals=100)
         self.assertEqual(front["axis"], "Pn")
-        self.assertEqual(front["point"], [1, 2, 3])
-        self.assertEqual(len(front["P"]), 3)
+        kept = len(front["P"])
+        self.assertEqual(front["point"], list(range(1, kept + 1)))
+        self.assertEqual(kept + front["duplicates"] + front["dominated"], 3)
         self.assertTrue(all(front["found"]))
         with self.assertRaises(TypeError):
             hene.optimize(**box, maximise="P")
@@ -361,6 +364,7 @@ class Studies(CsvComparison):
             ("optimize", hene.optimize, dict(maximize="x")),
             ("optimize", hene.optimize, dict(R1="5:0.5")),
             ("optimize", hene.optimize, dict(max_evals="0")),
+            ("optimize", hene.optimize, dict(max_seconds="0")),
             ("tolerance", hene.tolerance, dict(R1="2", tol_G="-1")),
             ("tolerance", hene.tolerance, dict(R1="0.5:5")),
         ]:

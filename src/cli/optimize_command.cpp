@@ -147,7 +147,8 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     output.startProgress(plan.front->points + 2);
     FrontCallbacks callbacks;
     callbacks.progress = [&](std::uint64_t done, std::uint64_t) { output.progress(done); };
-    const std::vector<FrontPoint> points = traceFront(problem, *plan.front, callbacks);
+    const Front traced = traceFront(problem, *plan.front, callbacks);
+    const std::vector<FrontPoint>& points = traced.points;
     output.finishProgress();
     FrontTable front = frontTable(plan, points);
     table.text = std::move(front.table);
@@ -156,7 +157,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
       table.text = withUnits(table.text.substr(0, end)) + table.text.substr(end);
     }
     plotData = std::move(front.plotData);
-    summary = frontSummary(*plan.front, points);
+    summary = frontSummary(*plan.front, traced);
     found = !plotData.empty();
   } else {
     output.startProgress(problem.maxEvaluations);
