@@ -13,8 +13,6 @@ import os
 import pathlib
 import pydoc
 import re
-import resource
-import struct
 import subprocess
 import sys
 import tempfile
@@ -83,8 +81,7 @@ class EveryFormHasTheSameFields(unittest.TestCase):
             with open(path, "w") as file:
                 file.write(hene_lines("sweep", *arguments))
             again = hene_lines("sweep", "--designs", path)
-        with open(os.devnull):
-            self.assertEqual(again, hene_lines("sweep", *arguments))
+        self.assertEqual(again, hene_lines("sweep", *arguments))
 
 
 class TheBeamInTheRecord(unittest.TestCase):
@@ -299,26 +296,23 @@ class ColumnsBeyondMemory(unittest.TestCase):
     @unittest.skipIf("asan" in os.environ.get("LD_PRELOAD", ""),
                      "AddressSanitizer needs more address space than the limit")
     def test_under_an_address_space_limit(self):
-        # 380 million designs in a process of 3 GB: refused at once, no crash.
-        script = ("import resource, hene; "
-                  "resource.setrlimit(resource.RLIMIT_AS, (3000000000, 3000000000)); "
-                  "hene.sweep(D=0.2, R1='0.5:10:0.0000005', R2='5,10', L=40, Lr='45,50', "
-                  "G='1,2,3,4,5', force=True, columns=True)")
-        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
-                              timeout=60)
-        self.assertEqual(done.returncode, 1, done.stderr)
-        self.assertRegex(done.stderr, r"MemoryError: 380000020 designs as columns take at least")
-        # Arrays that fit, and texts that do not: a MemoryError as the memory runs out.
-        script = ("import resource, hene; "
-                  "resource.setrlimit(resource.RLIMIT_AS, (1500000000, 1500000000)); "
-                  "hene.sweep(D=0.2, R1='0.5:5:0.0001', R2='2,5', L=100, Lr='20:300:5', G=1, "
-                  "force=True, columns=True)")
-        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
-                              timeout=60)
-        self.assertEqual(done.returncode, 1, done.stderr)
-        # (Or at once, on a machine whose threads' stacks take more of the 1.5 GB.)
-        self.assertRegex(done.stderr, r"MemoryError: 5130114 designs as columns(: memory ran out "
-                                      r"after \d+ of them| take at least)")
+        for limit, grid, message in [
+            # 380 million designs in a process of 3 GB: refused at once.
+            (3000000000, "R1='0.5:10:0.0000005', R2='5,10', L=40, Lr='45,50', G='1,2,3,4,5'",
+             r"380000020 designs as columns take at least"),
+            # Arrays that fit, and texts that do not: refused as the memory runs out (or
+            # at once, on a machine whose threads' stacks take more of the 1.5 GB).
+            (1500000000, "R1='0.5:5:0.0001', R2='2,5', L=100, Lr='20:300:5', G=1",
+             r"5130114 designs as columns(: memory ran out after \d+ of them| take at least)"),
+        ]:
+            with self.subTest(limit=limit):
+                script = (f"import resource, hene; "
+                          f"resource.setrlimit(resource.RLIMIT_AS, ({limit}, {limit})); "
+                          f"hene.sweep(D=0.2, {grid}, force=True, columns=True)")
+                done = subprocess.run([sys.executable, "-c", script], capture_output=True,
+                                      text=True, timeout=60)
+                self.assertEqual(done.returncode, 1, done.stderr)  # an exception, no signal
+                self.assertRegex(done.stderr, "MemoryError: " + message)
 
 
 if __name__ == "__main__":
