@@ -254,6 +254,15 @@ std::vector<std::size_t> chooseStarts(const OptimizeProblem& problem,
   return chosen;
 }
 
+// Numbers one evaluation, keeps it if it is the best so far and hands it on.
+void merge(Evaluation& evaluation, OptimizeResult& result, const OptimizeCallbacks& callbacks) {
+  evaluation.number = ++result.evaluations;
+  if (result.best.number == 0 || evaluation.score.betterThan(result.best.score)) {
+    result.best = evaluation;
+  }
+  if (callbacks.evaluated) callbacks.evaluated(evaluation);
+}
+
 // Numbers the evaluations of the runs round by round, and hands them on in
 // that order.
 void mergeRuns(std::vector<std::unique_ptr<RunLog>>& logs, OptimizeResult& result,
@@ -261,28 +270,15 @@ void mergeRuns(std::vector<std::unique_ptr<RunLog>>& logs, OptimizeResult& resul
   std::size_t longest = 0;
   for (const auto& log : logs) longest = std::max(longest, log->evaluations.size());
   for (std::size_t round = 0; round < longest; ++round) {
-    for (auto& owned : logs) {
-      RunLog& log = *owned;
-      if (round >= log.evaluations.size()) continue;
-      Evaluation& evaluation = log.evaluations[round];
-      evaluation.number = ++result.evaluations;
-      if (result.best.number == 0 || evaluation.score.betterThan(result.best.score)) {
-        result.best = evaluation;
-      }
-      if (callbacks.evaluated) callbacks.evaluated(evaluation);
+    for (auto& log : logs) {
+      if (round < log->evaluations.size()) merge(log->evaluations[round], result, callbacks);
     }
   }
 }
 
 void mergeBatch(std::vector<Evaluation>& batch, OptimizeResult& result,
                 const OptimizeCallbacks& callbacks) {
-  for (Evaluation& evaluation : batch) {
-    evaluation.number = ++result.evaluations;
-    if (result.best.number == 0 || evaluation.score.betterThan(result.best.score)) {
-      result.best = evaluation;
-    }
-    if (callbacks.evaluated) callbacks.evaluated(evaluation);
-  }
+  for (Evaluation& evaluation : batch) merge(evaluation, result, callbacks);
 }
 
 // True when `a` is within a share `within` of `b` in the goal's sense.
@@ -300,10 +296,6 @@ int agreeingEnds(const std::vector<const Evaluation*>& ends, const Evaluation& b
   return count;
 }
 
-bool better(const DesignScore& a, const DesignScore& b) {
-  return a.minimize ? a.value < b.value : a.value > b.value;
-}
-
 // Which limits hold the best design: one it keeps with little room to spare,
 // or one a neighbour breaks that would otherwise be better.
 std::vector<Limit> bindingLimits(const OptimizeProblem& problem, const Evaluation& best,
@@ -316,7 +308,7 @@ std::vector<Limit> bindingLimits(const OptimizeProblem& problem, const Evaluatio
     for (const Evaluation& neighbour : neighbours) {
       if (holds) break;
       holds = neighbour.power.lases && neighbour.score.violations[std::size_t(limit)] > 0 &&
-              better(neighbour.score, best.score);
+              neighbour.score.goalBetterThan(best.score);
     }
     if (holds) binding.push_back(limit);
   }
