@@ -303,7 +303,7 @@ class Studies(CsvComparison):
         self.assertEqual(result["stop"], "budget", "150 evaluations leave no room for two rounds")
         self.assert_judged_as_csv(result["best"], row)
         self.assert_same_as_csv(result["best"], row)
-        self.assertLessEqual(result["best"]["N"], 5)
+        self.assertLessEqual(result["best"]["Nh"], 5)  # the model it ranks by
         self.assertEqual(len(result["trace"]), len(trace))
         for evaluation, line in zip(result["trace"], trace):
             self.assertEqual(evaluation["evaluation"], int(line.pop("evaluation")))
@@ -341,14 +341,16 @@ class Studies(CsvComparison):
         self.assertTrue(study["sensitivity"]["Lr"]["known"])
 
     def test_the_new_goals_and_the_front(self):
-        box = dict(D=(0.1, 0.5), R1=2, R2=1000, L=30, Lr=(35, 100), G=1, jobs=2)
+        # On the converged model: the goals do not depend on it, and wide bores'
+        # eigenmodes cost the physical model a few tenths of a second a design.
+        box = dict(D=(0.1, 0.5), R1=2, R2=1000, L=30, Lr=(35, 100), G=1, jobs=2, model="converged")
         shortest = hene.optimize(**{**box, "L": (20, 60)}, minimize="L", min_power=5,
                                  max_evals=150)
         self.assertTrue(shortest["found"])
-        self.assertGreaterEqual(shortest["best"]["Ph"], 5)
+        self.assertGreaterEqual(shortest["best"]["Pc"], 5)
         robust = hene.optimize(**box, maximize="P05", tol_R1="3%", tol_Lr=0.5, samples=20,
                                max_evals=60)
-        self.assertLessEqual(robust["best"]["P05"], robust["best"]["Ph"])
+        self.assertLessEqual(robust["best"]["P05"], robust["best"]["Pc"])
         self.assertEqual(robust["best"]["score"], robust["best"]["P05"])
         self.assertIsInstance(robust["binding"], list)
         front = hene.front(**box, front="Pn", front_points=3, max_evals=100)
@@ -417,8 +419,8 @@ class BadInput(unittest.TestCase):
             (dict(D=None), ValueError, "no D=: a design needs every input"),
             (dict(R2="1,2"), ValueError, "R2=: '1,2' is a list or a range"),
             (dict(L=float("inf")), ValueError, "L=: 'inf' is not a number"),
-            (dict(G=True), TypeError, "G: a number or a text, not True"),
-            (dict(Lr=[45]), TypeError, "Lr: a number or a text, not list"),
+            (dict(G=True), TypeError, "G=: a number or a text, not True"),
+            (dict(Lr=[45]), TypeError, "Lr=: a number or a text, not list"),
         ]:
             with self.subTest(change=change):
                 with self.assertRaises(error) as raised:
@@ -451,7 +453,7 @@ class PythonValues(unittest.TestCase):
             ([without_g], ValueError, "design 1: no G=: a design needs every input"),
             ([self.GOOD, {}], ValueError, "design 2: no D=: a design needs every input"),
             ([self.GOOD, {**self.GOOD, "G": [1]}], TypeError,
-             "design 2: G: a number or a text, not list"),
+             "design 2: G=: a number or a text, not list"),
             ([self.GOOD, {**self.GOOD, "Lr": None, "x": 1}], ValueError,
              "design 2: unknown input 'x'"),
             ([self.GOOD, 5], TypeError, "design 2: a dict of D ... G, not int"),
@@ -467,13 +469,13 @@ class PythonValues(unittest.TestCase):
                                  (hene.optimize, box), (hene.tolerance, self.GOOD)]:
             for raw in (b"0.2", bytearray(b"0.2"), memoryview(b"0.2")):
                 with self.subTest(function=function.__name__, raw=raw):
-                    with self.assertRaisesRegex(TypeError, "^D: a number or a text, not "):
+                    with self.assertRaisesRegex(TypeError, "^D=: a number or a text, not "):
                         function(**{**inputs, "D": raw})
-        with self.assertRaisesRegex(TypeError, "^R1: a number or a text, not bytes$"):
+        with self.assertRaisesRegex(TypeError, "^R1=: a number or a text, not bytes$"):
             hene.optimize(**{**box, "R1": b"12"})  # a sequence of two, yet no box
-        with self.assertRaisesRegex(TypeError, "^max_evals: a number or a text, not bytes$"):
+        with self.assertRaisesRegex(TypeError, "^max_evals=: a number or a text, not bytes$"):
             hene.optimize(**box, max_evals=b"10")
-        with self.assertRaisesRegex(TypeError, "^tol_D: a number or a text, not bytearray$"):
+        with self.assertRaisesRegex(TypeError, "^tol_D=: a number or a text, not bytearray$"):
             hene.tolerance(**self.GOOD, tol_D=bytearray(b"1"))
 
     def test_jobs_beyond_any_machine_are_no_number_of_threads(self):
@@ -507,7 +509,10 @@ class Interrupt(unittest.TestCase):
     def test_ctrl_c_is_seen_within_about_a_second(self):
         box = dict(D="0.1:0.5", R1="0.5:10", R2="0.5:1000", L=30, Lr="35:100", G=1)
         for name, call in [
-            ("optimize", lambda: hene.optimize(**box, max_evals=1000000, jobs=1)),
+            # On the converged model: a wide bore's eigenmodes take up to a few tenths
+            # of a second a design, and the check comes between evaluations.
+            ("optimize", lambda: hene.optimize(**box, max_evals=1000000, jobs=1,
+                                               model="converged")),
             ("sweep", lambda: hene.sweep(D=0.2, R1=2, R2=5, L=40, Lr="20:300:0.0001", G=1,
                                          jobs=1)),
             ("tolerance", lambda: hene.tolerance(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1,

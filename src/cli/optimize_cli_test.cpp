@@ -85,11 +85,14 @@ TEST_F(OptimizeCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
 }
 
 TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
-  const Outcome one = optimize(
-      box({"--max-evals", "300", "--seed", "4", "--jobs", "1", "--trace", path("trace1.csv")}));
+  // On the converged model, for speed: wide bores' eigenmodes cost the
+  // physical model tenths of a second (the tolerance command's test has its columns).
+  const Outcome one = optimize(box({"--max-evals", "300", "--seed", "4", "--jobs", "1", "--trace",
+                                    path("trace1.csv"), "--model", "converged"}));
   ASSERT_EQ(one.status, batch_status::done) << one.err;
-  const Outcome many = optimize(box({"--max-evals", "300", "--seed", "4", "--jobs", "6", "--out",
-                                     path("best.csv"), "--trace", path("trace6.csv")}));
+  const Outcome many =
+      optimize(box({"--max-evals", "300", "--seed", "4", "--jobs", "6", "--out", path("best.csv"),
+                    "--trace", path("trace6.csv"), "--model", "converged"}));
   ASSERT_EQ(many.status, batch_status::done) << many.err;
   EXPECT_EQ(many.out, "");
   EXPECT_EQ(readFile(path("best.csv")), one.out);
@@ -103,12 +106,9 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
   std::getline(table, row);
   EXPECT_FALSE(std::getline(table, extra));
   // Today's columns keep their place; the search's own come after them, then
-  // the converged and the physical model's (the model the search ranks by).
+  // the converged model's (the model the search ranks by).
   const std::string converged =
-      ",verdictc,regimec,Pc,T2c,Nc,PdriftMin,PdriftMean,PdriftMax,efficiencyc,verdicth,regimeh,"
-      "ph,deltah,Irh,Kmaxh,diffLoss00h,diffLoss01h,misLoss00h,misLoss01h,loss00h,loss01h,"
-      "modeAreah,fillRatioh,wRearh,wOuth,Ph,T2h,Nh,PdriftMinh,PdriftMeanh,PdriftMaxh,Utrh,Pnh,"
-      "efficiencyh";
+      ",verdictc,regimec,Pc,T2c,Nc,PdriftMin,PdriftMean,PdriftMax,efficiencyc";
   EXPECT_TRUE(header.ends_with(
       ",fault,evaluations,seed,feasible,failing,clearance,margin,P05,yield,agreement,stop" +
       converged));
@@ -141,7 +141,8 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
 }
 
 TEST_F(OptimizeCommandTest, TellsWhenNoDesignIsFeasibleTheNearestAndTheHardestLimit) {
-  const Outcome run = optimize(box({"--max-evals", "100", "--max-voltage", "10"}));
+  const Outcome run =
+      optimize(box({"--max-evals", "100", "--max-voltage", "10", "--model", "converged"}));
   EXPECT_EQ(run.status, batch_status::noFeasible);
   EXPECT_NE(run.err.find("no design in the box is feasible; the nearest (tube voltage over "
                          "--max-voltage)"),

@@ -48,8 +48,11 @@ DesignGrid boreAndLengthGrid() {
                      SweepValues::parse("35:100:1", "--Lr"), SweepValues::parse("1", "--G")});
 }
 
+// On the converged model: the search's behaviour does not depend on the
+// model, and the physical model's eigenmodes cost ten times as much.
 OptimizeProblem problemOver(InputBox inputs, std::uint64_t evaluations) {
   OptimizeProblem problem;
+  problem.model = PowerModel::Converged;
   problem.box = std::move(inputs);
   problem.maxEvaluations = evaluations;
   problem.jobs = 3;
