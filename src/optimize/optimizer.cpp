@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <semaphore>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +44,12 @@ void runSideBySide(std::size_t count, unsigned jobs, const std::function<void(st
   };
   runPoolTasks(tasks);
 }
+
+// The evaluations that may run at once: one a thread asked for. Searches
+// side by side, more of them than threads, each take one for an evaluation,
+// so that all of them go on together and none waits for a thread of its own
+// while others end: the threads stay busy until the last search ends.
+using EvaluationPermits = std::counting_semaphore<>;
 
 // The evaluations of one stage or run, in the order it made them.
 struct RunLog {
@@ -120,6 +127,9 @@ class LocalSearch {
         scale_(scale > 0 ? scale : 1),
         tolerance_(tolerance) {}
 
+  // Evaluations then wait for one of `permits`, shared by the searches.
+  void share(EvaluationPermits& permits) { permits_ = &permits; }
+
   void runCmaes(const std::vector<double>& start, std::uint64_t budget, double step,
                 std::uint64_t seed) {
     const unsigned n = unsigned(problem_.box.freeInputs().size());
@@ -196,7 +206,11 @@ class LocalSearch {
     }
     ++search.used_;
     const std::size_t n = search.problem_.box.freeInputs().size();
-    search.log_.add(judgeDesign(search.problem_, search.frame_.at({x, x + n})));
+    const DesignInputs inputs = search.frame_.at({x, x + n});
+    if (search.permits_) search.permits_->acquire();
+    Evaluation evaluation = judgeDesign(search.problem_, inputs);
+    if (search.permits_) search.permits_->release();
+    search.log_.add(std::move(evaluation));
     search.done_.fetch_add(1, std::memory_order_relaxed);
     const DesignScore& score = search.log_.evaluations.back().score;
     if (!score.feasible) return 10 + score.violation;
@@ -210,6 +224,7 @@ class LocalSearch {
   RunLog& log_;
   double scale_;
   double tolerance_;
+  EvaluationPermits* permits_ = nullptr;
   nlopt::opt* opt_ = nullptr;
   std::uint64_t budget_ = 0, used_ = 0;
 };
@@ -457,12 +472,14 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     std::vector<std::unique_ptr<RunLog>> logs;
     for (std::size_t k = 0; k < starts.size(); ++k) logs.push_back(std::make_unique<RunLog>());
     const std::uint64_t each = starts.empty() ? 0 : std::min(localCap, room / starts.size());
+    EvaluationPermits permits(std::ptrdiff_t(std::max(problem.jobs, 1u)));
     runSideBySide(
-        logs.size(), problem.jobs,
+        logs.size(), unsigned(std::max<std::size_t>(logs.size(), problem.jobs)),
         [&](std::uint64_t run) {
           // Two methods and two frames in turn: a pair of each in every four.
           LocalSearch search(problem, done, stopped, *logs[run], scale, run / 2 % 2 == 0 ? 1 : 2,
                              method.localTolerance);
+          search.share(permits);
           const std::vector<double> from = problem.box.unitOf(global[starts[run]].result.inputs);
           if (run % 2 == 1) {
             search.runCmaes(from, each, method.localStep,
