@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,11 +41,11 @@ std::optional<std::uint64_t> product(std::uint64_t a, std::uint64_t b) {
 void checkFits(std::optional<std::uint64_t> bytes, std::uint64_t designs, const char* what) {
   const std::uint64_t visible = visibleMemory();
   if (bytes && *bytes <= visible) return;
-  memoryError(
-      std::to_string(designs) + " designs as columns take " + what + " " +
-      (bytes ? std::to_string(*bytes >> 20) + " MiB" : std::string("more than 2^64 bytes")) +
-      ", more than the " + std::to_string(visible >> 20) +
-      " MiB this process can have; sweep_to_csv writes them to a file instead");
+  const std::string amount = bytes ? std::string(what) + " " + std::to_string(*bytes >> 20) + " MiB"
+                                   : std::string("more than 2^64 bytes");
+  memoryError(std::to_string(designs) + " designs as columns take " + amount + ", more than the " +
+              std::to_string(visible >> 20) +
+              " MiB this process can have; sweep_to_csv writes them to a file instead");
 }
 
 // A bytearray of `bytes` bytes, filled later without the GIL.
@@ -187,7 +188,13 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     ++design;
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  withoutGil([&] { runDesigns(designs, threads, callbacks, model); });
+  try {
+    withoutGil([&] { runDesigns(designs, threads, callbacks, model); });
+  } catch (const std::bad_alloc&) {
+    // The texts, whose length no estimate knows, outgrew what was left.
+    memoryError(std::to_string(count) + " designs as columns: memory ran out after " +
+                std::to_string(design) + " of them; sweep_to_csv writes them to a file instead");
+  }
 
   py::dict columns;
   std::size_t column = 0;

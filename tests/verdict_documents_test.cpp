@@ -56,7 +56,8 @@ std::string source(const std::string& name) { return readFile(fs::path(HENE_SOUR
 TEST(VerdictDocuments, TheSweepHelpNamesEveryVerdict) {
   const hene::testing::Outcome help = hene::testing::runHene("sweep --help");
   ASSERT_EQ(help.status, 0) << help.err;
-  const std::string list = between(help.out, "Verdicts: ", ". A progress bar");
+  std::string list = between(help.out, "Verdicts:", ". A progress bar");
+  if (list.starts_with(' ')) list.erase(0, 1);  // the list may start on the next line
   EXPECT_EQ(items(list), tableNames()) << list;
 }
 

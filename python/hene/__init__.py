@@ -128,7 +128,7 @@ def _designs(designs):
     mapping of columns or a pandas.DataFrame."""
     if designs is None:
         return None
-    if isinstance(designs, (str, bytes)):
+    if isinstance(designs, (str, bytes)) or not hasattr(designs, "__iter__"):
         raise _type_error("designs", "dicts of D ... G, a mapping of columns or a DataFrame",
                           designs)
     if hasattr(designs, "columns") and hasattr(designs, "to_dict"):  # a DataFrame
@@ -173,17 +173,11 @@ design.__doc__ = _core.design.__doc__
 
 
 def design_sheet(D=None, R1=None, R2=None, L=None, Lr=None, G=None, path=None, model=None):
-    if path is None:
-        return _core.design_sheet(D, R1, R2, L, Lr, G, None)
-    return _core.design_sheet(D, R1, R2, L, Lr, G, _path(path), **_sheet_model(model))
+    path = None if path is None else _path(path)
+    return _core.design_sheet(D, R1, R2, L, Lr, G, path, _model(model))
 
 
 design_sheet.__doc__ = _core.design_sheet.__doc__
-
-
-def _sheet_model(model):
-    _model(model)
-    return {} if model is None else {"model": model}
 
 
 def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,

@@ -98,7 +98,7 @@ class OnThreads(OnACluster):
                 with open(path, "rb") as written:
                     self.assertEqual(written.read(), table, (client, model))
                 os.remove(path)
-            with self.assertRaisesRegex(ValueError, "No such file or directory"):
+            with self.assertRaisesRegex(FileNotFoundError, "No such file or directory"):
                 hene.sweep_to_csv(os.path.join(directory, "none", "t.csv"), **GRID,
                                   client=self.client)
             self.assertEqual(os.listdir(directory), [])

@@ -142,6 +142,10 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
         checkOutputPaths({{"--out", &options.outFile},
                           {"--trace", &options.traceFile},
                           {"--plot", &options.plotFile}});
+        if (isStandardOutput(options.traceFile) && !options.outFile) {
+          throw InputError(
+              "--trace - and the result would both go to standard output: give --out FILE too");
+        }
         openOutput(outFile, options.outFile);
         openOutput(traceFile, options.traceFile);
         openOutput(plotFile, options.plotFile);
@@ -179,7 +183,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     double best = 0;
     OptimizeCallbacks callbacks;
     callbacks.evaluated = [&](const Evaluation& evaluation) {
-      if (traceFile) {
+      if (options.traceFile) {
         appendCsvRowWith(trace.text, evaluation.result,
                          "," + std::to_string(evaluation.number) + seedCell +
                              judgedCells(evaluation) + convergedCells(evaluation.result));
@@ -211,7 +215,10 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     found = result.found;
   }
 
-  if (traceFile && !trace.finish()) output.cannotWrite(*options.traceFile, trace.reason());
+  if ((traceFile || isStandardOutput(options.traceFile)) && !trace.finish()) {
+    output.cannotWrite(traceFile ? *options.traceFile : "the trace to standard output",
+                       trace.reason());
+  }
   if (!table.finish()) {
     output.cannotWrite(outFile ? *options.outFile : "the result to standard output",
                        table.reason());
