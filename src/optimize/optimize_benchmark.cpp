@@ -69,9 +69,9 @@ const Box kBoxes[] = {
      nullptr,
      nullptr,
      nullptr,
-     8.352060512098227,
+     8.353535582239676,
      "hene optimize --D 0.1:0.3 --R1 0.3:1 --R2 0.3:1 --L 20 --Lr 25:60 --G 1 --regime single "
-     "--seed 5"},
+     "--seed 4"},
     {"C-tube-fills",
      "on L = Lr",
      {"0.1:0.4", "2", "1000", "30:100", "35:100", "1"},
@@ -138,9 +138,9 @@ const Box kBoxes[] = {
      nullptr,
      nullptr,
      nullptr,
-     166.1686298687631,
+     177.7922053220268,
      "hene optimize --D 0.1:0.5 --R1 0.5:10 --R2 0.5:1000 --L 20:100 --Lr 25:100 --G 0.5:2 --seed "
-     "5"},
+     "9"},
     {"corner",
      "nothing but a corner feasible",
      {"0.15:0.19", "2", "1000", "60:99.9", "90:99.9", "1"},
