@@ -12,6 +12,72 @@ namespace hene {
 
 namespace {
 
+using O = OptimizeOptions;
+
+constexpr StudyOption<O> kOptions[] = {
+    textOption<O>("--maximize", "P|efficiency|Pmin|P05|yield", "maximize", &O::maximize,
+                  "what to maximise: the output power P (default), the efficiency, the least "
+                  "power while the modes drift, the 5th percentile of P over the tolerance "
+                  "samples, or the yield"),
+    textOption<O>("--minimize", "L|Lr|Pn|Utr", "minimize", &O::minimize,
+                  "what to minimise instead: tube or resonator length, pump power or tube "
+                  "voltage"),
+    textOption<O>("--regime", "single|multi|any", "regime", &O::regime,
+                  "single-mode designs only, multimode only, or either (default)"),
+    textOption<O>("--max-modes", "N", "max_modes", &O::maxModes, "at most N longitudinal modes"),
+    textOption<O>("--max-voltage", "V", "max_voltage", &O::maxVoltage,
+                  "a tube voltage Utr of at most V volts"),
+    textOption<O>("--max-pump", "W", "max_pump", &O::maxPump, "a pump power Pn of at most W watts"),
+    textOption<O>("--min-power", "MW", "min_power", &O::minPower,
+                  "a power P of at least MW milliwatts (and of each sample, for the yield)"),
+    textOption<O>("--min-clearance", "CM", "min_clearance", &O::minClearance,
+                  "Lr - L of at least CM centimetres (default 0: the tube fits)"),
+    textOption<O>("--min-margin", "M", "min_margin", &O::minMargin,
+                  "g1*g2 at least M from the edges 0 and 1 of stability (default 0)"),
+    textOption<O>("--min-yield", "Y", "min_yield", &O::minYield,
+                  "a yield (share of the tolerance samples working) of at least Y"),
+    tolerancesOption<O>(" for the samples: an amount (0.5) or a share (3%)"),
+    textOption<O>("--samples", "N", "samples", &O::samples,
+                  "tolerance samples of each candidate (default 200)"),
+    flagOption<O>("--normal", "normal", &O::normal,
+                  "draw the samples normally, the tolerance being 3 sigma"),
+    textOption<O>("--front", "Pn|Utr|efficiency|yield", "front", &O::front,
+                  "the front of the most P against this quantity, instead of one search"),
+    textOption<O>("--front-points", "N", "front_points", &O::frontPoints,
+                  "points of the front (default 12)"),
+    studyModelOption<O>(&O::model),
+    textOption<O>("--max-evals", "N", "max_evals", &O::maxEvals,
+                  "designs evaluated (default 2000)"),
+    textOption<O>("--seed", "N", "seed", &O::seed,
+                  "seed of the random searches (default 1); the same seed, the same output"),
+    textOption<O>("--jobs", "N", "jobs", &O::jobs,
+                  "threads (default: one per core); the output is the same whatever N"),
+    textOption<O>("--out", "FILE", "", &O::outFile,
+                  "the result goes to FILE instead of standard output"),
+    textOption<O>("--trace", "FILE", "", &O::traceFile, "every evaluation as a row in FILE"),
+    textOption<O>("--plot", "FILE", "", &O::plotFile,
+                  "a picture by gnuplot, .svg or .png: the best value against the evaluation"),
+    headerOption<O>(&O::unitsHeader),
+};
+
+}  // namespace
+
+std::span<const StudyOption<OptimizeOptions>> optimizeOptionTable() { return kOptions; }
+
+std::string optimizeSynopsis() {
+  return "usage: hene optimize --D V|LO:HI --R1 V|LO:HI --R2 V|LO:HI --L V|LO:HI --Lr V|LO:HI\n"
+         "                     --G V|LO:HI [--maximize P|efficiency|Pmin|P05|yield]\n"
+         "                     [--minimize L|Lr|Pn|Utr] [--regime single|multi|any]\n"
+         "                     [--max-modes N] [--max-voltage V] [--max-pump W] [--min-power MW]\n"
+         "                     [--min-clearance CM] [--min-margin M] [--min-yield Y]\n"
+         "                     [--tol-D T] ... [--tol-G T] [--samples N] [--normal]\n"
+         "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
+         "                     [--max-evals N] [--seed N] [--jobs N] [--out FILE] [--trace FILE]\n"
+         "                     [--plot FILE] [--header names|units] [--model converged|dialogue]\n";
+}
+
+namespace {
+
 double numberOption(const std::string& text, const std::string& option, bool zeroAllowed) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

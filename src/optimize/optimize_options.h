@@ -3,8 +3,10 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "batch/study_option.h"
 #include "optimize/optimizer.h"
 #include "optimize/trade_off.h"
 #include "plot/plot_format.h"
@@ -24,6 +26,12 @@ struct OptimizeOptions {
   std::optional<std::string> outFile, traceFile, plotFile;
   bool unitsHeader = false;  // --header units: P[mW]
 };
+
+// Every option after --D ... --G, in the order of the help.
+std::span<const StudyOption<OptimizeOptions>> optimizeOptionTable();
+
+// The usage lines, at the top of the help and under a mistake.
+std::string optimizeSynopsis();
 
 inline constexpr std::uint64_t kDefaultEvaluations = 2000;
 inline constexpr std::uint64_t kMostEvaluations = 1'000'000;
