@@ -1,22 +1,27 @@
 #include "python_support.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "base/input_error.h"
+#include "batch/input_units.h"
 #include "batch/sweep_values.h"
 #include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
-#include "design/input_units.h"
 
 namespace hene::python {
 
 namespace {
 
+// A computed value as stored (a float is exact as a double); an input as the
+// decimal the record shows for it, the CSV's and the JSON's digits, so that
+// 0.2 reads 0.2 and not 0.20000000298023224.
 py::object numberOrNone(const DesignValue& value, const DesignResult& result) {
   if (!value.reached(result)) return py::none();
-  return py::float_(value.read(result));  // a float is exact as a double
+  if (value.given) return py::float_(std::strtod(valueText(value, result).c_str(), nullptr));
+  return py::float_(value.read(result));
 }
 
 py::object textOrNone(std::string_view text) {

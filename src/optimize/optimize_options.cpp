@@ -5,6 +5,7 @@
 
 #include "base/input_error.h"
 #include "batch/available_cores.h"
+#include "batch/input_units.h"
 #include "batch/sweep_values.h"
 #include "optimize/power_figures.h"
 
@@ -141,7 +142,7 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
     ranges[std::size_t(input)] = parseInputRange(*text, "--" + name);
     const auto& tolerance = options.tolerances[std::size_t(input)];
     if (tolerance) {
-      problem.draws.tolerances[std::size_t(input)] = parseTolerance(*tolerance, "--tol-" + name);
+      problem.draws.tolerances[std::size_t(input)] = parseTolerance(*tolerance, input);
     }
   }
   problem.box = InputBox(ranges);
@@ -177,7 +178,8 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   if (options.maxPump) constraints.maxPump = positiveOption(*options.maxPump, "--max-pump");
   if (options.minPower) constraints.minPower = positiveOption(*options.minPower, "--min-power");
   if (options.minClearance) {
-    constraints.minClearance = nonNegativeOption(*options.minClearance, "--min-clearance");
+    constraints.minClearance = nonNegativeOption(
+        optionInUnit(*options.minClearance, "cm", "--min-clearance"), "--min-clearance");
   }
   if (options.minMargin) {
     constraints.minMargin = nonNegativeOption(*options.minMargin, "--min-margin");

@@ -261,8 +261,8 @@ TEST(OptimizerTest, TheSamplesAreTheSameDrawsForEveryCandidate) {
   OptimizeProblem problem = problemOver(boreAndLength(), 60);
   problem.goal.quantity = Quantity::P05;
   problem.samples = 40;
-  problem.draws.tolerances[1] = parseTolerance("3%", "--tol-R1");
-  problem.draws.tolerances[4] = parseTolerance("0.5", "--tol-Lr");
+  problem.draws.tolerances[1] = parseTolerance("3%", 1);
+  problem.draws.tolerances[4] = parseTolerance("0.5", 4);
   const DesignInputs design{0.15f, 2, 1000, 30, 39.9f, 1};
   const Evaluation once = judgeDesign(problem, design);
   const Evaluation again = judgeDesign(problem, design);

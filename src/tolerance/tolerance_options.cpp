@@ -7,6 +7,7 @@
 #include "base/number_format.h"
 #include "batch/available_cores.h"
 #include "batch/input_texts.h"
+#include "batch/input_units.h"
 #include "batch/sweep_values.h"
 #include "optimize/optimize_options.h"
 #include "optimize/power_figures.h"
@@ -63,8 +64,7 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   problem.nominal = singleDesignInputs(options.inputs, kToleranceRefusal, [&](int input) {
     const auto& tolerance = options.tolerances[std::size_t(input)];
     if (tolerance) {
-      problem.tolerances[std::size_t(input)] =
-          parseTolerance(*tolerance, "--tol-" + std::string(kInputNames[std::size_t(input)]));
+      problem.tolerances[std::size_t(input)] = parseTolerance(*tolerance, input);
     }
   });
   // A sample beyond single precision could be typed by nobody and would only
@@ -83,7 +83,8 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
                                     : kDefaultSamples;
   problem.normal = options.normal;
   if (options.minClearance) {
-    problem.minClearance = nonNegativeOption(*options.minClearance, "--min-clearance");
+    problem.minClearance = nonNegativeOption(
+        optionInUnit(*options.minClearance, "cm", "--min-clearance"), "--min-clearance");
   }
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.model = studyModelFrom(options.model);
