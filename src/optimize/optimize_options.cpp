@@ -6,7 +6,9 @@
 #include "base/input_error.h"
 #include "batch/available_cores.h"
 #include "batch/input_units.h"
+#include "batch/option_values.h"
 #include "batch/sweep_values.h"
+#include "batch/thread_count.h"
 #include "optimize/power_figures.h"
 
 namespace hene {
@@ -79,17 +81,6 @@ std::string optimizeSynopsis() {
 
 namespace {
 
-double numberOption(const std::string& text, const std::string& option, bool zeroAllowed) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (!isDecimalNumber(text) || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value) || !(zeroAllowed ? value >= 0 : value > 0)) {
-    throw InputError("option " + option + ": " + quotedInput(text) + " is no number " +
-                     (zeroAllowed ? "of at least 0" : "above 0"));
-  }
-  return value;
-}
-
 // The words of --maximize or --minimize, for the message on an unknown one.
 std::string quantityWords(bool maximized) {
   std::vector<std::string_view> words;
@@ -109,25 +100,6 @@ double boxWidth(const InputBox& box, int input) {
 }
 
 }  // namespace
-
-std::uint64_t countOption(const std::string& text, const std::string& option, std::uint64_t lo,
-                          std::uint64_t hi) {
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < lo || value > hi) {
-    throw InputError("option " + option + ": " + quotedInput(text) + " is no whole number from " +
-                     std::to_string(lo) + " to " + std::to_string(hi));
-  }
-  return value;
-}
-
-double positiveOption(const std::string& text, const std::string& option) {
-  return numberOption(text, option, false);
-}
-
-double nonNegativeOption(const std::string& text, const std::string& option) {
-  return numberOption(text, option, true);
-}
 
 OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   OptimizePlan plan;
@@ -216,8 +188,7 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.model = studyModelFrom(options.model);
   problem.draws.seed = problem.seed;
-  problem.jobs =
-      options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();
+  problem.jobs = options.jobs ? jobsOption(*options.jobs, "--jobs") : availableCores();
   if (options.frontPoints && !options.front) {
     throw InputError("--front-points: it sets the points of --front, which is not given");
   }

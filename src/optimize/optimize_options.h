@@ -53,12 +53,4 @@ struct OptimizePlan {
 // name without .svg or .png.
 OptimizePlan makeOptimizePlan(const OptimizeOptions& options);
 
-// A whole number within lo..hi for an option; throws InputError.
-std::uint64_t countOption(const std::string& text, const std::string& option, std::uint64_t lo,
-                          std::uint64_t hi);
-// A number above 0 for an option; throws InputError.
-double positiveOption(const std::string& text, const std::string& option);
-// A number of at least 0 for an option; throws InputError.
-double nonNegativeOption(const std::string& text, const std::string& option);
-
 }  // namespace hene

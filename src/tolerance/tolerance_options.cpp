@@ -8,7 +8,9 @@
 #include "batch/available_cores.h"
 #include "batch/input_texts.h"
 #include "batch/input_units.h"
+#include "batch/option_values.h"
 #include "batch/sweep_values.h"
+#include "batch/thread_count.h"
 #include "optimize/optimize_options.h"
 #include "optimize/power_figures.h"
 #include "plot/plot_format.h"
@@ -88,8 +90,7 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   }
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.model = studyModelFrom(options.model);
-  problem.jobs =
-      options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();
+  problem.jobs = options.jobs ? jobsOption(*options.jobs, "--jobs") : availableCores();
   if (options.plotFile) plotFormatFor("--plot", *options.plotFile);
   if (options.sheetFile) plotFormatFor("--sheet", *options.sheetFile);
   return problem;
