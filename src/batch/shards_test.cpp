@@ -50,6 +50,7 @@ std::vector<std::string> sharesOf(int total, int count, bool header) {
 
 std::string merged(const std::vector<std::string>& texts) {
   std::vector<std::istringstream> streams;
+  streams.reserve(texts.size());
   for (const std::string& text : texts) streams.emplace_back(text);
   std::vector<ShareInput> shares;
   for (std::size_t k = 0; k < streams.size(); ++k)
@@ -69,7 +70,7 @@ TEST(MergeShares, GivesBackTheWholeTable) {
 }
 
 TEST(MergeShares, RefusesSharesThatDoNotFit) {
-  auto refused = [](std::vector<std::string> shares, const std::string& named) {
+  auto refused = [](const std::vector<std::string>& shares, const std::string& named) {
     try {
       merged(shares);
       ADD_FAILURE() << "merged";
