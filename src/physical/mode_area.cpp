@@ -12,10 +12,11 @@ namespace hene {
 namespace {
 
 // Planes whose wave left its stop this few Fresnel numbers ago or fewer are
-// propagated; nearer the stop the area is the quadratic in sqrt(z) through the
-// stop's own and two such planes (the edge's sqrt(z) term and its curvature).
-constexpr double kNearFresnel = 25;
-constexpr int kPanelPlanes = 6;
+// propagated; nearer the stop the area is the quartic in s = sqrt(z) through the
+// stop's own and four planes out to 2.5 times that s (the edge's sqrt(z) term,
+// the beam's own z and z^2).
+constexpr double kNearFresnel = 25;  // per unit of refinement
+constexpr int kPanelPlanes = 6;      // per unit of refinement
 
 // The Gaussian's radius^2 where 1/q = inverse (Im > 0).
 double gaussianRadius2(std::complex<double> inverseQ) {
@@ -75,7 +76,10 @@ GaussianMode gaussianMode(const ResonatorGeometry& geometry) {
   return mode;
 }
 
-double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution) {
+double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution,
+                     int refinement) {
+  const double nearFresnel = kNearFresnel * refinement;
+  const int panelPlanes = kPanelPlanes * refinement;
   const double a = geometry.stop, length = geometry.tube;
   const double fresnelLength = a * a / kPhysicalWavelength;  // N(z) = this / z
   const RadialRule& rule = solution.rule;
@@ -99,22 +103,35 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
     return area(intensity);
   };
 
-  const double near = std::min(fresnelLength / kNearFresnel, length / 8);
-  const GaussLegendre panelRule = gaussLegendre(kPanelPlanes);
+  const double near = std::min(fresnelLength / nearFresnel, length / 12.5);
+  const GaussLegendre panelRule = gaussLegendre(panelPlanes);
+  // The near zone's weights: the integral of A dz = 2 s A ds over [0, sqrt(near)]
+  // of the polynomial through the five values.
+  const double sNear = std::sqrt(near);
+  const double knots[5] = {0, sNear, 1.5 * sNear, 2 * sNear, 2.5 * sNear};
+  double nearWeights[5] = {0, 0, 0, 0, 0};
+  for (int p = 0; p < panelPlanes; ++p) {
+    const double t = sNear * (panelRule.nodes[p] + 1) / 2;
+    for (int k = 0; k < 5; ++k) {
+      double lagrange = 1;
+      for (int other = 0; other < 5; ++other)
+        if (other != k) lagrange *= (t - knots[other]) / (knots[k] - knots[other]);
+      nearWeights[k] += sNear / 2 * panelRule.weights[p] * 2 * t * lagrange;
+    }
+  }
   double sum = 0;
   // Each half of the tube from its stop: the near zone, then panels doubling in
   // sqrt(z) out to the middle.
   for (int end = 0; end < 2; ++end) {
     auto at = [&](double z) { return plane(end == 0 ? z : length - z); };
-    const double stop =
-        end == 0 ? stopPlane(solution.leavingRear, atRear) : stopPlane(solution.leavingOut, atOut);
-    const double d1 = at(near) - stop, d2 = at(4 * near) - stop;
-    sum += near * (stop + 5.0 / 6 * d1 - d2 / 12);
+    sum += nearWeights[0] * (end == 0 ? stopPlane(solution.leavingRear, atRear)
+                                      : stopPlane(solution.leavingOut, atOut));
+    for (int k = 1; k < 5; ++k) sum += nearWeights[k] * at(knots[k] * knots[k]);
     double s = std::sqrt(near);
     const double middle = std::sqrt(length / 2);
     while (s < middle) {
       const double next = std::min(2 * s, middle);
-      for (int p = 0; p < kPanelPlanes; ++p) {
+      for (int p = 0; p < panelPlanes; ++p) {
         const double t = s + (next - s) * (panelRule.nodes[p] + 1) / 2;
         // dz = 2 t dt
         sum += (next - s) / 2 * panelRule.weights[p] * 2 * t * at(t * t);
