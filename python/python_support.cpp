@@ -1,22 +1,27 @@
 #include "python_support.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "base/input_error.h"
+#include "batch/input_units.h"
 #include "batch/sweep_values.h"
 #include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
-#include "design/input_units.h"
 
 namespace hene::python {
 
 namespace {
 
+// A computed value as stored (a float is exact as a double); an input as the
+// decimal the record shows for it, the CSV's and the JSON's digits, so that
+// 0.2 reads 0.2 and not 0.20000000298023224.
 py::object numberOrNone(const DesignValue& value, const DesignResult& result) {
   if (!value.reached(result)) return py::none();
-  return py::float_(value.read(result));  // a float is exact as a double
+  if (value.given) return py::float_(std::strtod(valueText(value, result).c_str(), nullptr));
+  return py::float_(value.read(result));
 }
 
 py::object textOrNone(std::string_view text) {
@@ -77,7 +82,7 @@ std::string typeName(py::handle value) { return py::str(value.get_type().attr("_
 void refuseBytes(py::handle value, const std::string& name) {
   if (PyBytes_Check(value.ptr()) || PyByteArray_Check(value.ptr()) ||
       PyMemoryView_Check(value.ptr())) {
-    throw py::type_error(name + ": a number or a text, not " + typeName(value));
+    throw py::type_error(name + "=: a number or a text, not " + typeName(value));
   }
 }
 
@@ -96,7 +101,7 @@ std::string inputText(py::handle value, int input, bool sequenceAllowed) {
   }
   refuseBytes(value, name);
   if (py::isinstance<py::bool_>(value)) {
-    throw py::type_error(name + ": a number or a text, not " + std::string(py::str(value)));
+    throw py::type_error(name + "=: a number or a text, not " + std::string(py::str(value)));
   }
   if (sequenceAllowed && py::isinstance<py::iterable>(value)) {
     std::string list;
@@ -113,7 +118,7 @@ std::string inputText(py::handle value, int input, bool sequenceAllowed) {
   if (py::isinstance<py::int_>(value) || py::hasattr(value, "__float__")) {
     return py::str(value);
   }
-  throw py::type_error(name + ": a number or a text, not " + typeName(value));
+  throw py::type_error(name + "=: a number or a text, not " + typeName(value));
 }
 
 InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool sequenceAllowed) {
@@ -151,6 +156,31 @@ py::dict resultDict(const DesignResult& result) {
   dict["buildable"] = words.buildable;
   dict["whyNotBuildable"] = textOrNone(words.whyNotBuildable);
   return dict;
+}
+
+py::list resultList(const std::vector<DesignResult>& results) {
+  py::list list;
+  for (const DesignResult& result : results) list.append(resultDict(result));
+  return list;
+}
+
+py::object floatOrNone(bool known, double value) {
+  return known ? py::object(py::float_(value)) : py::object(py::none());
+}
+
+void raiseOSError(int error, const std::string& reason, const std::string& path) {
+  PyErr_SetObject(PyExc_OSError, py::make_tuple(error, reason, path).ptr());
+  throw py::error_already_set();
+}
+
+void openPythonOutput(std::optional<ReplacingFile>& file, const std::string& path) {
+  file.emplace(path);
+  if (!file->ok()) {
+    const int error = file->error();
+    const std::string reason = file->reason();
+    file.reset();
+    raiseOSError(error, reason, path);
+  }
 }
 
 PowerModel modelNamed(const py::object& model) {

@@ -11,15 +11,17 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "batch/input_texts.h"
 #include "design/power_model.h"
+#include "files/replacing_file.h"
 
 namespace hene {
 
 class DesignList;
 struct DesignResult;
-struct SweepCallbacks;
+struct DesignRunCallbacks;
 
 namespace python {
 
@@ -49,6 +51,17 @@ InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool se
 // The inputs and every computed value (None where not reached), the verdict,
 // stoppedAt, reason, regime and fault: the keys of the JSON.
 py::dict resultDict(const DesignResult& result);
+py::list resultList(const std::vector<DesignResult>& results);
+
+// A float, or None where not known.
+py::object floatOrNone(bool known, double value);
+
+// The temporary file of an output at `path`, made now; OSError with the
+// system's errno, its words and the path when it cannot be (a folder, a
+// folder that does not exist, one that cannot be written).
+void openPythonOutput(std::optional<ReplacingFile>& file, const std::string& path);
+// OSError(error, reason, path): what Python's own open() raises.
+[[noreturn]] void raiseOSError(int error, const std::string& reason, const std::string& path);
 
 // model=: "dialogue" (also for None), "converged" or "both"; ValueError else.
 PowerModel modelNamed(const py::object& model);

@@ -5,15 +5,18 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/design_list.h"
-#include "batch/sweep_runner.h"
+#include "batch/design_runs.h"
 #include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
 #include "python_support.h"
+#include "visible_memory.h"
 
 namespace hene::python {
 
@@ -21,10 +24,35 @@ namespace {
 
 namespace py = pybind11;
 
+[[noreturn]] void memoryError(const std::string& message) {
+  PyErr_SetString(PyExc_MemoryError, message.c_str());
+  throw py::error_already_set();
+}
+
+// a * b, or none where it does not fit in 64 bits.
+std::optional<std::uint64_t> product(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t out = 0;
+  if (__builtin_mul_overflow(a, b, &out)) return std::nullopt;
+  return out;
+}
+
+// Refused before it is asked of the system: a request beyond what this
+// process can have would fail, or worse, be granted and then not be there.
+void checkFits(std::optional<std::uint64_t> bytes, std::uint64_t designs, const char* what) {
+  const std::uint64_t visible = visibleMemory();
+  if (bytes && *bytes <= visible) return;
+  const std::string amount = bytes ? std::string(what) + " " + std::to_string(*bytes >> 20) + " MiB"
+                                   : std::string("more than 2^64 bytes");
+  memoryError(std::to_string(designs) + " designs as columns take " + amount + ", more than the " +
+              std::to_string(visible >> 20) +
+              " MiB this process can have; sweep_to_csv writes them to a file instead");
+}
+
 // A bytearray of `bytes` bytes, filled later without the GIL.
 py::bytearray buffer(std::size_t bytes) {
-  return py::reinterpret_steal<py::bytearray>(
-      PyByteArray_FromStringAndSize(nullptr, Py_ssize_t(bytes)));
+  PyObject* made = PyByteArray_FromStringAndSize(nullptr, Py_ssize_t(bytes));
+  if (made == nullptr) throw py::error_already_set();  // Python's MemoryError
+  return py::reinterpret_steal<py::bytearray>(made);
 }
 
 char* bytesOf(py::bytearray& array) { return PyByteArray_AsString(array.ptr()); }
@@ -71,7 +99,9 @@ class TextColumn {
     for (std::size_t at = 0; at < pool_.size(); at = pool_.find('\0', at) + 1) {
       width = std::max(width, decoded(pool_.c_str() + at).size());
     }
-    py::bytearray array = buffer(count * width * 4);
+    const std::optional<std::uint64_t> bytes = product(count, width * 4);
+    checkFits(bytes, count, "with their texts");
+    py::bytearray array = buffer(*bytes);
     char32_t* cells = reinterpret_cast<char32_t*>(bytesOf(array));
     std::memset(cells, 0, count * width * 4);
     std::size_t at = 0;
@@ -101,25 +131,32 @@ class TextColumn {
 }  // namespace
 
 py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel model) {
-  const std::size_t count = std::size_t(designs.size());
+  const std::uint64_t count = designs.size();
   std::vector<const DesignValue*> written;
+  // The least a design takes here: its numbers, its fault and buildable
+  // cells, a byte of each few-valued text and a character of each text array.
+  std::uint64_t perDesign = 4 + 4 + 1 + 7 * (1 + 4) + 1 + 4;
   for (const DesignValue& value : designValues()) {
-    if (writtenFor(value, model)) written.push_back(&value);
+    if (!writtenFor(value, model)) continue;
+    written.push_back(&value);
+    perDesign += value.singlePrecision ? 4 : 8;
   }
+  checkFits(product(count, perDesign), count, "at least");
   std::vector<py::bytearray> values;
   std::vector<char*> cells;
   for (const DesignValue* value : written) {
     values.push_back(buffer(count * (value->singlePrecision ? 4 : 8)));
     cells.push_back(bytesOf(values.back()));
   }
-  py::bytearray faults = buffer(count * 4), faultsc = buffer(count * 4);
+  py::bytearray faults = buffer(count * 4), faultsc = buffer(count * 4), buildable = buffer(count);
   char* faultCells = bytesOf(faults);
   char* faultcCells = bytesOf(faultsc);
+  char* buildableCells = bytesOf(buildable);
   TextColumn verdict(true), stoppedAt(true), reason(false), regime(true);
-  TextColumn verdictc(true), regimec(true);
+  TextColumn verdictc(true), regimec(true), modelName(true), whyNotBuildable(true);
 
   std::size_t design = 0;
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
     std::size_t column = 0;
     for (const DesignValue* writtenValue : written) {
@@ -145,16 +182,27 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     std::memcpy(faultcCells + design * 4, &faultc, 4);
     verdictc.add(words.verdictc);
     regimec.add(words.regimec);
+    modelName.add(words.model);
+    buildableCells[design] = words.buildable ? 1 : 0;
+    whyNotBuildable.add(words.whyNotBuildable);
     ++design;
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
-  withoutGil([&] { runSweep(designs, threads, callbacks, model); });
+  try {
+    withoutGil([&] { runDesigns(designs, threads, callbacks, model); });
+  } catch (const std::bad_alloc&) {
+    // The texts, whose length no estimate knows, outgrew what was left.
+    memoryError(std::to_string(count) + " designs as columns: memory ran out after " +
+                std::to_string(design) + " of them; sweep_to_csv writes them to a file instead");
+  }
 
   py::dict columns;
   std::size_t column = 0;
   for (const DesignValue* value : written) {
-    columns[py::str(std::string(value->key))] = values[column++];
+    columns[py::str(std::string(value->key))] =
+        py::make_tuple(values[column++], value->singlePrecision ? "f" : "d");
   }
+  columns["model"] = modelName.done(count);
   if (runsConverged(model)) {
     columns["faultc"] = faultsc;
     columns["verdictc"] = verdictc.done(count);
@@ -165,6 +213,8 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
   columns["stoppedAt"] = stoppedAt.done(count);
   columns["reason"] = reason.done(count);
   columns["regime"] = regime.done(count);
+  columns["buildable"] = buildable;
+  columns["whyNotBuildable"] = whyNotBuildable.done(count);
   return columns;
 }
 

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang-format libncurses-dev libcli11-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev gnuplot-nox
-          nlohmann-json3-dev pybind11-dev python3-dev python3-numpy python3-matplotlib python3-distributed
-          pkg-config libnlopt-cxx-dev libeigen3-dev)
+          nlohmann-json3-dev pybind11-dev python3-dev python3-numpy python3-pandas python3-matplotlib python3-distributed
+          pkg-config libnlopt-cxx-dev libeigen3-dev libpagmo-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -35,17 +35,21 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     layer.insert("base");
     below("files", layer);
     layer.insert("files");
+    // Plots stand on the files alone; one design's sheet and every study draw them.
+    below("plot", layer);
     below("console", layer);
     layer.insert("console");
     below("platform", layer);
     below("stage", layer);
     layer.insert("stage");
     // The stages, each on the ones before it.
-    for (const char* stage : {"discharge", "resonator", "power", "electrics", "converged", "physical"}) {
+    for (const char* stage :
+         {"discharge", "resonator", "power", "electrics", "converged", "physical"}) {
       below(stage, layer);
       layer.insert(stage);
     }
     below("dialogue", layer);
+    layer.insert("plot");
     for (const char* folder : {"design", "batch", "sweep", "optimize", "tolerance"}) {
       below(folder, layer);
       layer.insert(folder);

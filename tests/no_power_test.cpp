@@ -39,10 +39,15 @@ TEST(NoPower, IsAVerdictOfItsOwnWithEveryFigure) {
       << json.out;
   const auto table = runHene("sweep " + design + " --G 17.4");
   EXPECT_NE(table.out.find(",0.00046601606,0.0075524505,single-mode,0,0.0065033124,1,1707.5258,"
-                           "12.294185,0,23.999999364217125,,true\n"),
+                           "12.294185,0,23.999999364217125,,true,"),
             std::string::npos)
       << table.out;
   EXPECT_NE(table.out.find(",0.0052999975,no power,0.5,0.5,"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find(",1,dialogue,power,the power stage gives P = 0 mW: a design of no "
+                           "output power does not lase; smaller parasitic losses G or another "
+                           "resonator may do,\n"),
+            std::string::npos)
+      << table.out;
 }
 
 TEST(NoPower, IsNoFeasibleDesignAndNoLasingSample) {

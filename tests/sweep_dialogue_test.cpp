@@ -224,7 +224,7 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
   ASSERT_EQ(status, batch_status::done) << messages.str();
   const std::vector<std::string> rows = lines(table.str());
   ASSERT_EQ(rows.size(), kDesigns.size() + 1);
-  EXPECT_EQ(rows[0], buildableCsvHeader());
+  EXPECT_EQ(rows[0], designCsvHeader(PowerModel::Dialogue));
 
   std::vector<bool> seen(kVerdicts.size());
   for (std::size_t i = 0; i < kDesigns.size(); ++i) {
@@ -242,7 +242,7 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     fromDialogue.state = dialogue;
     fromDialogue.Fk = sweep.reach.electrics ? cathodeArea(dialogue.Ir) : 0;
     std::string expectedRow;
-    appendBuildableCsvRow(expectedRow, fromDialogue);
+    appendDesignCsvRow(expectedRow, fromDialogue);
     EXPECT_EQ(rows[i + 1], expectedRow);
   }
   for (const VerdictRow& row : kVerdicts) {

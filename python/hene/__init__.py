@@ -32,6 +32,9 @@ option named as its keyword (G= for --G). A text may carry its unit (D="2mm").
 """
 
 import array
+import numbers
+import operator
+import os
 import sys
 
 from . import _cluster, _core
@@ -43,36 +46,172 @@ units = dict(_core.units)
 keys = _core.keys
 converged_keys = _core.converged_keys
 
-# As they are, with their docstrings.
-design = _core.design
-design_sheet = _core.design_sheet
-optimize = _core.optimize
-front = _core.front
-
 # The texts of a result besides its numbers, and the converged model's.
-_TEXT_KEYS = ("verdict", "stoppedAt", "reason", "regime")
+_TEXT_KEYS = ("model", "verdict", "stoppedAt", "reason", "regime")
 _CONVERGED_TEXT_KEYS = ("verdictc", "regimec")
+_INPUTS = ("D", "R1", "R2", "L", "Lr", "G")
+
+
+def _type_error(keyword, wanted, value):
+    return TypeError(f"{keyword}=: {wanted}, not {type(value).__name__}")
+
+
+def _threads(jobs):
+    """jobs=: None or an integer of any kind (NumPy's too), as an int."""
+    if jobs is None:
+        return None
+    if isinstance(jobs, bool):
+        raise _type_error("jobs", "an int (a number of threads)", jobs)
+    try:
+        return operator.index(jobs)
+    except TypeError:
+        raise _type_error("jobs", "an int (a number of threads)", jobs) from None
+
+
+def _count(value, keyword):
+    if value is None:
+        return None
+    if isinstance(value, bool):
+        raise _type_error(keyword, "an int", value)
+    try:
+        return operator.index(value)
+    except TypeError:
+        raise _type_error(keyword, "an int", value) from None
+
+
+def _path(path, keyword="path"):
+    """A file's name: a str or an os.PathLike giving one."""
+    try:
+        name = os.fspath(path)
+    except TypeError:
+        raise _type_error(keyword, "a str or an os.PathLike path", path) from None
+    if not isinstance(name, str):
+        raise _type_error(keyword, "a str or an os.PathLike path", name)
+    return name
+
+
+def _model(model):
+    if model is not None and not isinstance(model, str):
+        raise _type_error("model", 'a str ("dialogue", "converged" or "both")', model)
+    return model
+
+
+def _client(client):
+    """client=: a dask.distributed.Client that is running."""
+    if client is None:
+        return None
+    if not all(hasattr(client, name) for name in ("map", "run", "nthreads", "status")):
+        raise _type_error("client", "a dask.distributed.Client", client)
+    if client.status != "running":
+        raise ValueError(f"client=: the Client is {client.status}, not running: "
+                         "start one, or give none to run here")
+    return client
+
+
+def _flag(value, keyword):
+    if not isinstance(value, (bool, numbers.Integral)):
+        raise _type_error(keyword, "True or False", value)
+    return bool(value)
+
+
+def _pandas(keyword):
+    try:
+        import pandas
+    except ImportError:
+        raise ImportError(f"{keyword}=True needs pandas (Debian's python3-pandas)") from None
+    return pandas
+
+
+def _designs(designs):
+    """The designs of sweep(designs): a list of dicts D ... G, the rows of an
+    earlier result (its other keys read past, as a designs file's columns), a
+    mapping of columns or a pandas.DataFrame."""
+    if designs is None:
+        return None
+    if isinstance(designs, (str, bytes)) or not hasattr(designs, "__iter__"):
+        raise _type_error("designs", "dicts of D ... G, a mapping of columns or a DataFrame",
+                          designs)
+    if hasattr(designs, "columns") and hasattr(designs, "to_dict"):  # a DataFrame
+        designs = {column: designs[column].to_numpy() for column in designs.columns}
+    if hasattr(designs, "keys") and hasattr(designs, "__getitem__"):
+        return _designs_of_columns(designs)
+    rows = []
+    for number, row in enumerate(designs, 1):
+        if not isinstance(row, dict):
+            rows.append(row)  # told by the module, with its number
+            continue
+        given = {k: v for k, v in row.items() if k in _INPUTS and v is not None}
+        if len(given) < len(_INPUTS):
+            unknown = [k for k in row if k not in _INPUTS]
+            if unknown:
+                raise ValueError(f"design {number}: unknown input '{unknown[0]}'")
+        rows.append(given)
+    return rows
+
+
+def _designs_of_columns(table):
+    names = [str(k) for k in table.keys()]
+    missing = [name for name in _INPUTS if name not in names]
+    if missing:
+        unknown = [name for name in names if name not in _INPUTS]
+        if unknown:
+            raise ValueError(f"designs: unknown column '{unknown[0]}' (the columns are "
+                             "D, R1, R2, L, Lr, G)")
+        raise ValueError(f"designs: no column {missing[0]}")
+    columns = [table[name] for name in _INPUTS]
+    lengths = {len(column) for column in columns}
+    if len(lengths) > 1:
+        raise ValueError("designs: the columns D ... G are not all as long")
+    return [dict(zip(_INPUTS, values)) for values in zip(*columns)]
+
+
+def design(D=None, R1=None, R2=None, L=None, Lr=None, G=None, model=None):
+    return _core.design(D, R1, R2, L, Lr, G, _model(model))
+
+
+design.__doc__ = _core.design.__doc__
+
+
+def design_sheet(D=None, R1=None, R2=None, L=None, Lr=None, G=None, path=None, model=None):
+    path = None if path is None else _path(path)
+    return _core.design_sheet(D, R1, R2, L, Lr, G, path, _model(model))
+
+
+design_sheet.__doc__ = _core.design_sheet.__doc__
 
 
 def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
-          jobs=None, force=False, columns=False, client=None, chunk=None, wait=True,
-          model=None):
+          jobs=None, force=False, columns=False, frame=False, client=None, chunk=None,
+          wait=True, model=None):
     """Many designs, like `hene sweep`: a list of dicts in the sweep's order.
 
     Either give every input D ... G, each a number, a text in the sweep's
     value syntax ("0.5,1,2", "20:300:5", "0,0.1:0.5:0.1") or a sequence of
     numbers and texts; every combination runs, D slowest, G fastest. Or give
-    `designs`, a list of dicts with the keys D ... G, one design each.
+    `designs`: a list of dicts with the keys D ... G, one design each (the
+    rows of an earlier result do: their other keys are read past), a mapping
+    of columns D ... G (the columns of an earlier result) or a
+    pandas.DataFrame with those columns.
 
-    jobs: threads (default one per core); the results are the same whatever
-    the number. force=True allows more than 10,000,000 designs. model: as for
-    design(). The designs run without the GIL; Ctrl-C stops a sweep with
-    KeyboardInterrupt.
+    jobs: threads (an int; default one per core); the results are the same
+    whatever the number. force=True allows more than 10,000,000 designs.
+    model: as for design(). The designs run without the GIL; Ctrl-C stops a
+    sweep with KeyboardInterrupt.
+
+    A row's inputs are the decimal values the record shows (0.2, as the CSV
+    and the JSON write them); the stored single-precision values are those of
+    columns=True's float32 arrays.
 
     columns=True returns a dict of columns instead: with NumPy, float32 arrays
     of the single-precision values (NaN where a design stopped before them),
-    float64 for Fk and the converged figures, int32 arrays of faults (0 for
-    none) and string arrays for the texts ("" for none); without NumPy, lists.
+    float64 for Fk, the beam's w0, zR, wRear, wOut and the converged figures,
+    int32 arrays of faults (0 for none), a bool array of buildable and string
+    arrays for the texts ("" for none); without NumPy, lists. More designs
+    than memory holds so raise MemoryError before any work.
+
+    frame=True returns a pandas.DataFrame, a row a design, with the rows'
+    numbers (NaN where a design stopped before a value) and texts (None), and
+    the unit of each column in df.attrs["units"].
 
     client: a dask.distributed.Client. The designs run on its workers in
     chunks of `chunk` consecutive designs (by default enough chunks for 8
@@ -81,11 +220,21 @@ def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
     wait=False returns a ClusterRun at once: its `futures` for Dask's
     progress display, its result() for the result.
     """
-    args = dict(designs=designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, force=force, model=model)
-    if client is not None:
-        return _cluster.sweep(client, _cluster_args(args, jobs), chunk, columns, wait)
-    _no_cluster_options(chunk, wait)
-    return _core_sweep(dict(args, jobs=jobs), columns)
+    jobs, chunk = _threads(jobs), _count(chunk, "chunk")
+    columns, frame = _flag(columns, "columns"), _flag(frame, "frame")
+    if columns and frame:
+        raise ValueError("columns=True and frame=True: one form at a time")
+    args = dict(designs=_designs(designs), D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G,
+                force=_flag(force, "force"), model=_model(model))
+    pandas = _pandas("frame") if frame else None
+    if _client(client) is not None:
+        if frame and not _flag(wait, "wait"):
+            raise ValueError("frame=True goes with wait=True")
+        table = _cluster.sweep(client, _cluster_args(args, jobs), chunk, columns or frame, wait)
+    else:
+        _no_cluster_options(chunk, wait)
+        table = _core_sweep(dict(args, jobs=jobs), columns or frame)
+    return _frame_of_columns(pandas, table) if frame else table
 
 
 def _core_sweep(args, columns, part=None):
@@ -98,20 +247,21 @@ def sweep_to_csv(path, designs=None, *, D=None, R1=None, R2=None, L=None, Lr=Non
                  jobs=None, force=False, client=None, chunk=None, wait=True, model=None):
     """The sweep's table in `path`, the bytes of `hene sweep --out path`.
 
-    The designs as for sweep(); the rows are written as they are made, to a
-    temporary file beside `path` that is renamed over it once the table is
-    whole (OSError with the system's reason when it cannot be written; after
-    any failure or Ctrl-C an earlier file is as it was). Returns the number
-    of designs. With client= the chunks run on a Dask cluster as in sweep(),
-    each chunk's rows written as soon as those before them are. model: as for
-    design(), the table that of `hene sweep --model`.
+    path: a str or an os.PathLike. The designs as for sweep(); the rows are
+    written as they are made, to a temporary file beside `path` that is
+    renamed over it once the table is whole (OSError with the system's errno,
+    reason and the path when it cannot be written; after any failure or
+    Ctrl-C an earlier file is as it was). Returns the number of designs.
+    With client= the chunks run on a Dask cluster as in sweep(), each chunk's
+    rows written as soon as those before them are. model: as for design(),
+    the table that of `hene sweep --model`.
     """
-    args = dict(designs=designs, D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G, force=force, model=model)
-    if client is not None:
+    path, jobs, chunk = _path(path), _threads(jobs), _count(chunk, "chunk")
+    args = dict(designs=_designs(designs), D=D, R1=R1, R2=R2, L=L, Lr=Lr, G=G,
+                force=_flag(force, "force"), model=_model(model))
+    if _client(client) is not None:
         return _cluster.sweep_to_csv(client, path, _cluster_args(args, jobs), chunk, wait)
     _no_cluster_options(chunk, wait)
-    if designs is not None:
-        args["designs"] = list(designs)
     total = _core.sweep_count(**args)
     out = _core.OutputFile(path)
     try:
@@ -127,12 +277,76 @@ def sweep_to_csv(path, designs=None, *, D=None, R1=None, R2=None, L=None, Lr=Non
     return total
 
 
-def tolerance(*, client=None, chunk=None, wait=True, **options):
+def _study_options(local, names):
+    """The keywords given (not None), for the module's own check of each."""
+    options = {name: local[name] for name in names if local[name] is not None}
+    if "jobs" in options:
+        options["jobs"] = _threads(options["jobs"])
+    if "model" in options:
+        _model(options["model"])
+    return options
+
+
+_OPTIMIZE_KEYWORDS = ("D", "R1", "R2", "L", "Lr", "G", "maximize", "minimize", "regime",
+                      "max_modes", "max_voltage", "max_pump", "min_power", "min_clearance",
+                      "min_margin", "min_yield", "tol_D", "tol_R1", "tol_R2", "tol_L", "tol_Lr",
+                      "tol_G", "samples", "normal", "max_evals", "max_seconds", "model", "seed",
+                      "jobs")
+
+
+def optimize(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, maximize=None, minimize=None,
+             regime=None, max_modes=None, max_voltage=None, max_pump=None, min_power=None,
+             min_clearance=None, min_margin=None, min_yield=None, tol_D=None, tol_R1=None,
+             tol_R2=None, tol_L=None, tol_Lr=None, tol_G=None, samples=None, normal=False,
+             max_evals=None, max_seconds=None, model=None, seed=None, jobs=None, trace=False,
+             frame=False):
+    local = dict(locals())
+    options = _study_options(local, _OPTIMIZE_KEYWORDS)
+    options["normal"] = _flag(normal, "normal")
+    frame = _flag(frame, "frame")
+    if frame and not trace:
+        raise ValueError("frame=True makes a DataFrame of the trace: give trace=True with it")
+    pandas = _pandas("frame") if frame else None
+    result = _core.optimize(**options, trace=_flag(trace, "trace"))
+    if frame:
+        result["trace"] = _frame_of_rows(pandas, result["trace"])
+    return result
+
+
+optimize.__doc__ = (_core.optimize.__doc__ or "") + """
+    frame=True (with trace=True): the trace as a pandas.DataFrame, a row an
+    evaluation, the units in df.attrs["units"].
+    """
+
+
+def front(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, front=None, front_points=None,
+          maximize=None, minimize=None, regime=None, max_modes=None, max_voltage=None,
+          max_pump=None, min_power=None, min_clearance=None, min_margin=None, min_yield=None,
+          tol_D=None, tol_R1=None, tol_R2=None, tol_L=None, tol_Lr=None, tol_G=None,
+          samples=None, normal=False, max_evals=None, max_seconds=None, model=None, seed=None,
+          jobs=None):
+    local = dict(locals())
+    options = _study_options(local, _OPTIMIZE_KEYWORDS + ("front", "front_points"))
+    options["normal"] = _flag(normal, "normal")
+    return _core.front(**options)
+
+
+front.__doc__ = _core.front.__doc__
+
+
+_TOLERANCE_KEYWORDS = ("D", "R1", "R2", "L", "Lr", "G", "tol_D", "tol_R1", "tol_R2", "tol_L",
+                       "tol_Lr", "tol_G", "samples", "seed", "jobs", "model", "min_clearance")
+
+
+def tolerance(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, tol_D=None, tol_R1=None,
+              tol_R2=None, tol_L=None, tol_Lr=None, tol_G=None, samples=None, seed=None,
+              jobs=None, model=None, min_clearance=None, normal=False, keep_samples=False,
+              frame=False, client=None, chunk=None, wait=True):
     """How one design fares within tolerances of its inputs, like `hene tolerance`.
 
     D ... G: the design, one value each. tol_D ... tol_G: an amount in the
     input's unit (0.5) or a share of it ("3%"). samples (default 1000), seed
-    (default 1), jobs, min_clearance (cm), model (as for optimize());
+    (default 1), jobs (an int), min_clearance (cm), model (as for optimize());
     normal=True draws normally with the tolerance as 3 sigma.
 
     Returns a dict: "model", "nominal" (the design's dict), "nominalLases",
@@ -144,17 +358,34 @@ def tolerance(*, client=None, chunk=None, wait=True, **options):
     "Pabove", and "dialogueJump" and "dialogueJumpShare" where the dialogue's
     model jumps within the step, else None), "lasingPowers" in sample order,
     "clearances" and "margins" of every sample, and with keep_samples=True
-    "sampleResults", every sample's dict (the rows of --out). Runs without the GIL.
+    "sampleResults", every sample's dict (the rows of --out); with frame=True
+    too, those as a pandas.DataFrame with the units in df.attrs["units"].
+    Runs without the GIL.
 
     client, chunk, wait: the samples on a Dask cluster, as for sweep(); the
     nominal design and its neighbours run here meanwhile. The result is the
     same, bit for bit.
     """
-    if client is not None:
+    local = dict(locals())
+    options = _study_options(local, _TOLERANCE_KEYWORDS)
+    options["normal"] = _flag(normal, "normal")
+    options["keep_samples"] = keep = _flag(keep_samples, "keep_samples")
+    frame, chunk = _flag(frame, "frame"), _count(chunk, "chunk")
+    if frame and not keep:
+        raise ValueError("frame=True makes a DataFrame of the samples: give keep_samples=True "
+                         "with it")
+    pandas = _pandas("frame") if frame else None
+    if _client(client) is not None:
+        if frame and not _flag(wait, "wait"):
+            raise ValueError("frame=True goes with wait=True")
         jobs = options.pop("jobs", None)
-        return _cluster.tolerance(client, _cluster_args(options, jobs), chunk, wait)
-    _no_cluster_options(chunk, wait)
-    return _core.tolerance(**options)
+        result = _cluster.tolerance(client, _cluster_args(options, jobs), chunk, wait)
+    else:
+        _no_cluster_options(chunk, wait)
+        result = _core.tolerance(**options)
+    if frame:
+        result["sampleResults"] = _frame_of_rows(pandas, result["sampleResults"])
+    return result
 
 
 # Designs a call of the local sweep_to_csv computes before it writes them.
@@ -175,6 +406,40 @@ def _no_cluster_options(chunk, wait):
         raise ValueError("chunk= and wait= go with client=")
 
 
+def _units_of(columns):
+    return {key: units[key] for key in columns if key in units}
+
+
+def _frame_of_rows(pandas, rows):
+    frame = pandas.DataFrame.from_records(rows)
+    frame.attrs["units"] = _units_of(frame.columns)
+    return frame
+
+
+def _frame_of_columns(pandas, table):
+    """The columns as the rows' DataFrame would hold them: the numbers as
+    doubles (the inputs as the rows' decimal values), None for a text not
+    there and for no fault."""
+    import numpy
+    data = {}
+    for key, column in table.items():
+        if key in _INPUTS:
+            # The few values an input takes, each as the rows give it.
+            values, where = numpy.unique(column, return_inverse=True)
+            column = numpy.array([float(str(v)) for v in values], dtype=float)[where]
+        elif column.dtype.kind == "f":
+            column = column.astype(float)
+        elif column.dtype.kind == "U":
+            column = numpy.where(column == "", None, column.astype(object))
+        elif key in ("fault", "faultc"):
+            column = pandas.array(numpy.where(column == 0, None, column.astype(object)),
+                                  dtype="Int64")
+        data[key] = column
+    frame = pandas.DataFrame(data)
+    frame.attrs["units"] = _units_of(frame.columns)
+    return frame
+
+
 def _columns(raw):
     """The columns _core.sweep(form="columns") filled, as arrays over its
     buffers (no copy), or without NumPy as lists with None where a design has
@@ -185,12 +450,13 @@ def _columns(raw):
         numpy = None
     table = {}
     for key in keys + tuple(k for k in converged_keys if k in raw):
-        kind = "d" if key == "Fk" or key in converged_keys else "f"
+        cells, kind = raw[key]
         if numpy is not None:
-            table[key] = numpy.frombuffer(raw[key], dtype=numpy.dtype(kind))
+            table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(kind))
         else:
-            table[key] = [None if v != v else v for v in array.array(kind, raw[key])]
-    for key in _TEXT_KEYS + tuple(k for k in _CONVERGED_TEXT_KEYS if k in raw):
+            table[key] = [None if v != v else v for v in array.array(kind, cells)]
+    for key in _TEXT_KEYS + tuple(k for k in _CONVERGED_TEXT_KEYS if k in raw) + (
+            "whyNotBuildable",):
         cells, width = raw[key]
         if numpy is not None:
             table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(("U", width)))
@@ -203,4 +469,8 @@ def _columns(raw):
             table[key] = numpy.frombuffer(raw[key], dtype=numpy.int32)
         else:
             table[key] = [v or None for v in array.array("i", raw[key])]
+    if numpy is not None:
+        table["buildable"] = numpy.frombuffer(raw["buildable"], dtype=numpy.bool_)
+    else:
+        table["buildable"] = [bool(v) for v in raw["buildable"]]
     return table

@@ -98,7 +98,7 @@ class OnThreads(OnACluster):
                 with open(path, "rb") as written:
                     self.assertEqual(written.read(), table, (client, model))
                 os.remove(path)
-            with self.assertRaisesRegex(ValueError, "No such file or directory"):
+            with self.assertRaisesRegex(FileNotFoundError, "No such file or directory"):
                 hene.sweep_to_csv(os.path.join(directory, "none", "t.csv"), **GRID,
                                   client=self.client)
             self.assertEqual(os.listdir(directory), [])
@@ -181,6 +181,34 @@ class OnProcesses(OnACluster):
         # A worker that joins after the check refuses the chunks itself.
         with self.assertRaisesRegex(RuntimeError, "hene 0.0-other on the client"):
             hene._cluster._sweep_chunk("0.0-other", GRID, 0, 1, "rows")
+
+
+class TheWire(unittest.TestCase):
+    """What a worker sends the client: whole records, or a ValueError."""
+
+    def test_results_come_back_as_the_sweep_gives_them_and_a_partial_one_is_refused(self):
+        packed = hene._core.sweep(**GRID, part=(0, 5), form="results")
+        self.assertEqual(hene._core.records(packed), hene.sweep(**GRID)[:5])
+        self.assertEqual(hene._core.records(b""), [])
+        for cut in (packed[:-1], packed + b"\0", packed[:1]):
+            with self.assertRaisesRegex(ValueError, "results: not a whole number of designs"):
+                hene._core.records(cut)
+
+    def test_a_tolerance_study_takes_whole_outcomes_after_run_around(self):
+        args = dict(TOLERANCE, samples=12)
+        study = hene._core.ToleranceStudy(**args)
+        for method, call in (("add", lambda: study.add(b"")), ("result", study.result)):
+            with self.assertRaisesRegex(RuntimeError, f"ToleranceStudy.{method}: run_around"):
+                call()
+        outcomes, _ = hene._core.tolerance_samples(0, 12, **args)
+        self.assertEqual(len(outcomes), 12 * 25)
+        study.run_around()
+        for cut in (outcomes[:-1], outcomes[:24], outcomes[:25] + b"\x08" + outcomes[26:50]):
+            with self.assertRaisesRegex(ValueError, "outcomes: "):
+                study.add(cut)
+        study.add(outcomes[:100])
+        study.add(outcomes[100:])
+        self.assertEqual(study.result(), hene.tolerance(**args))
 
 
 if __name__ == "__main__":

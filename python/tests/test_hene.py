@@ -68,19 +68,21 @@ def single(value):
 class CsvComparison(unittest.TestCase):
     def assert_same_as_csv(self, result, row):
         """Every cell of the CSV row: empty where the result has None, else the
-        same single-precision value (Fk: the same double)."""
+        same single-precision value (a double: the same double; an input: the
+        decimal of the cell)."""
         for column, cell in row.items():
             value = result[column]
-            if column in ("verdict", "regime", "verdictc", "regimec"):
+            if column in ("verdict", "regime", "verdictc", "regimec", "model", "stoppedAt",
+                          "reason", "whyNotBuildable"):
                 self.assertEqual(value or "", cell, column)
-            elif column == "fault":
+            elif column in ("fault", "faultc"):
                 self.assertEqual("" if value is None else str(value), cell, column)
             elif column == "buildable":
                 expected = "true" if value else f"false ({result['whyNotBuildable']})"
                 self.assertEqual(expected, cell, column)
             elif cell == "":
                 self.assertIsNone(value, column)
-            elif column == "Fk" or column in hene.converged_keys:
+            elif column in NAMES or struct.unpack("<f", single(value))[0] != value:
                 self.assertEqual(value, float(cell), column)
             else:
                 self.assertEqual(struct.unpack("<f", single(value))[0], value, column)
@@ -149,6 +151,8 @@ class SameAsTheCommandLine(CsvComparison):
             for key in hene.keys:
                 if row[key] is None:
                     self.assertTrue(numpy.isnan(table[key][i]), key)
+                elif key in NAMES:  # the stored value of the decimal the row gives
+                    self.assertEqual(table[key][i], numpy.float32(row[key]), key)
                 else:
                     self.assertEqual(float(table[key][i]), row[key], key)
             for key in ("verdict", "stoppedAt", "reason", "regime"):
@@ -161,10 +165,15 @@ class SameAsTheCommandLine(CsvComparison):
         script = ("import sys; sys.modules['numpy'] = None; import hene, json; "
                   "grid = dict(D='0.02,0.2', R1=2, R2=5, L=100, Lr='150:250:25', G='-200,1'); "
                   "rows = hene.sweep(**grid); table = hene.sweep(**grid, columns=True); "
-                  "print(json.dumps([table[k] == [r[k] for r in rows] for k in table]))")
+                  "f = lambda v: struct.pack('<f', v); import struct; "
+                  "print(json.dumps({k: (list(map(f, table[k])) == [f(r[k]) for r in rows] "
+                  "if k in hene.keys[:6] else table[k] == [r[k] for r in rows]) "
+                  "for k in table}))")
         done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
         self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual(json.loads(done.stdout), [True] * (len(hene.keys) + 5))
+        same = json.loads(done.stdout)
+        self.assertEqual(set(same), set(hene.design(D=0.2, R1=2, R2=5, L=100, Lr=150, G=1)))
+        self.assertEqual([k for k, v in same.items() if not v], [])
 
     def test_a_list_of_dicts_that_memory_cannot_hold_is_refused_at_once(self):
         with self.assertRaisesRegex(MemoryError, "^100000000 designs as dicts take some .* "
@@ -190,8 +199,8 @@ class SameAsTheCommandLine(CsvComparison):
         self.assertEqual(hene.units["Kmax"], "1/cm")
         self.assertEqual(hene.units["P"], "mW")
         self.assertEqual(hene.keys[:6], NAMES)
-        self.assertEqual(len(hene.keys), 32)
-        self.assertEqual(hene.schema_version, 3)
+        self.assertEqual(len(hene.keys), 36)
+        self.assertEqual(hene.schema_version, 4)
         self.assertEqual(hene.__version__, run_hene("--version").stdout.split()[-1])
 
 
@@ -288,6 +297,8 @@ class Studies(CsvComparison):
         row.pop("seed")
         self.assertEqual(row.pop("agreement"),
                          f"{result['agreeing']}/{result['localSearches']}")
+        self.assertEqual(row.pop("stop"), result["stop"])
+        self.assertEqual(result["stop"], "budget", "150 evaluations leave no room for two rounds")
         self.assert_judged_as_csv(result["best"], row)
         self.assert_same_as_csv(result["best"], row)
         self.assertLessEqual(result["best"]["N"], 5)
@@ -340,8 +351,9 @@ class Studies(CsvComparison):
         self.assertIsInstance(robust["binding"], list)
         front = hene.front(**box, front="Pn", front_points=3, max_evals=100)
         self.assertEqual(front["axis"], "Pn")
-        self.assertEqual(front["point"], [1, 2, 3])
-        self.assertEqual(len(front["P"]), 3)
+        kept = len(front["P"])
+        self.assertEqual(front["point"], list(range(1, kept + 1)))
+        self.assertEqual(kept + front["duplicates"] + front["dominated"], 3)
         self.assertTrue(all(front["found"]))
         with self.assertRaises(TypeError):
             hene.optimize(**box, maximise="P")
@@ -352,6 +364,7 @@ class Studies(CsvComparison):
             ("optimize", hene.optimize, dict(maximize="x")),
             ("optimize", hene.optimize, dict(R1="5:0.5")),
             ("optimize", hene.optimize, dict(max_evals="0")),
+            ("optimize", hene.optimize, dict(max_seconds="0")),
             ("tolerance", hene.tolerance, dict(R1="2", tol_G="-1")),
             ("tolerance", hene.tolerance, dict(R1="0.5:5")),
         ]:
@@ -402,8 +415,8 @@ class BadInput(unittest.TestCase):
             (dict(D=None), ValueError, "no D=: a design needs every input"),
             (dict(R2="1,2"), ValueError, "R2=: '1,2' is a list or a range"),
             (dict(L=float("inf")), ValueError, "L=: 'inf' is not a number"),
-            (dict(G=True), TypeError, "G: a number or a text, not True"),
-            (dict(Lr=[45]), TypeError, "Lr: a number or a text, not list"),
+            (dict(G=True), TypeError, "G=: a number or a text, not True"),
+            (dict(Lr=[45]), TypeError, "Lr=: a number or a text, not list"),
         ]:
             with self.subTest(change=change):
                 with self.assertRaises(error) as raised:
@@ -436,7 +449,7 @@ class PythonValues(unittest.TestCase):
             ([without_g], ValueError, "design 1: no G=: a design needs every input"),
             ([self.GOOD, {}], ValueError, "design 2: no D=: a design needs every input"),
             ([self.GOOD, {**self.GOOD, "G": [1]}], TypeError,
-             "design 2: G: a number or a text, not list"),
+             "design 2: G=: a number or a text, not list"),
             ([self.GOOD, {**self.GOOD, "Lr": None, "x": 1}], ValueError,
              "design 2: unknown input 'x'"),
             ([self.GOOD, 5], TypeError, "design 2: a dict of D ... G, not int"),
@@ -452,13 +465,13 @@ class PythonValues(unittest.TestCase):
                                  (hene.optimize, box), (hene.tolerance, self.GOOD)]:
             for raw in (b"0.2", bytearray(b"0.2"), memoryview(b"0.2")):
                 with self.subTest(function=function.__name__, raw=raw):
-                    with self.assertRaisesRegex(TypeError, "^D: a number or a text, not "):
+                    with self.assertRaisesRegex(TypeError, "^D=: a number or a text, not "):
                         function(**{**inputs, "D": raw})
-        with self.assertRaisesRegex(TypeError, "^R1: a number or a text, not bytes$"):
+        with self.assertRaisesRegex(TypeError, "^R1=: a number or a text, not bytes$"):
             hene.optimize(**{**box, "R1": b"12"})  # a sequence of two, yet no box
-        with self.assertRaisesRegex(TypeError, "^max_evals: a number or a text, not bytes$"):
+        with self.assertRaisesRegex(TypeError, "^max_evals=: a number or a text, not bytes$"):
             hene.optimize(**box, max_evals=b"10")
-        with self.assertRaisesRegex(TypeError, "^tol_D: a number or a text, not bytearray$"):
+        with self.assertRaisesRegex(TypeError, "^tol_D=: a number or a text, not bytearray$"):
             hene.tolerance(**self.GOOD, tol_D=bytearray(b"1"))
 
     def test_jobs_beyond_any_machine_are_no_number_of_threads(self):
@@ -477,8 +490,7 @@ class PythonValues(unittest.TestCase):
         # The repr rounded to single precision: for these, as the double itself rounds.
         for G in (0.01 / 3, 2e-5 / 3, 1e-7 / 3, 123456789.12345678, 5e-324, -1e-300, 1e-46):
             with self.subTest(G=G, repr=repr(G)):
-                self.assertEqual(hene.design(**{**self.GOOD, "G": G})["G"],
-                                 struct.unpack("<f", single(G))[0])
+                self.assertEqual(single(hene.design(**{**self.GOOD, "G": G})["G"]), single(G))
         gains = [i * 0.05 / 6 for i in range(10)]
         self.assertEqual(hene.sweep(**{**self.GOOD, "G": gains}),
                          [hene.design(**{**self.GOOD, "G": g}) for g in gains])

@@ -14,7 +14,7 @@ namespace hene {
 // (or an overflowed double) is fault 6; an invalid result (NaN) is fault 5.
 // Inline with the next one: they stand in almost every formula, and a call
 // costs more than the check.
-inline float store(double value, Where where) {
+inline float store(double value, Place where) {
   if (std::isnan(value)) raiseFault(fault::invalidOperation, where);
   const float stored = static_cast<float>(value);
   if (std::isinf(stored)) raiseFault(fault::overflow, where);
@@ -22,7 +22,7 @@ inline float store(double value, Where where) {
 }
 
 // a / b; b == 0 (also 0/0) is fault 11.
-inline double divide(double a, double b, Where where) {
+inline double divide(double a, double b, Place where) {
   if (b == 0.0) raiseFault(fault::divisionByZero, where);
   const double q = a / b;
   if (std::isinf(q) && !std::isinf(a)) raiseFault(fault::overflow, where);
@@ -31,21 +31,21 @@ inline double divide(double a, double b, Where where) {
 }
 
 // Natural logarithm: of 0 fault 11, of a negative fault 5.
-double ln(double x, Where where);
+double ln(double x, Place where);
 
 // Square root: of a negative fault 5.
-double squareRoot(double x, Where where);
+double squareRoot(double x, Place where);
 
 // base^exponent. A whole exponent is valid for a negative base; a fractional
 // one is fault 5. 0 to a negative power is fault 11; 0^positive = 0, x^0 = 1.
 // An overflowing result is fault 6.
-double power(double base, double exponent, Where where);
+double power(double base, double exponent, Place where);
 
 // e^x; an overflowing result is fault 6.
-double exponential(double x, Where where);
+double exponential(double x, Place where);
 
 // A whole-number cursor position or index from a real, rounded half to even.
 // Beyond -32768..32767 (or not a number) is fault 6.
-int wholeNumber(double value, Where where);
+int wholeNumber(double value, Place where);
 
 }  // namespace hene

@@ -19,13 +19,11 @@ inline constexpr int printerIoError = 57;
 // The statement a fault arose at, as the report shows it after "в pgm-ctr:":
 // the number of its source file times 10000 plus the statement's label in that
 // file. Both are written in the source, so the number stays the same whatever
-// is edited elsewhere, and no two statements of the program share one.
+// is edited elsewhere, and no two statements of the program share one. Every
+// operation that can fault takes the place of its statement.
 struct Place {
   int number;
 };
-
-// What every operation that can fault takes: the place of its statement.
-using Where = Place;
 
 // The places of one source file. Each file that raises faults declares its
 // number once (unique in the program; the README lists them) and labels each

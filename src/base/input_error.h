@@ -13,9 +13,11 @@ class InputError : public std::runtime_error {
   explicit InputError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// Text from the user's input as a message shows it: in quotes, at most 40
-// characters (then "..."), every byte outside printable ASCII as \xHH, so that
-// a bad cell can neither flood the terminal nor hide in it.
+// Text from the user's input as every message shows it: in quotes, at most 40
+// characters (then "..."), printable UTF-8 as it is, a control character as
+// \xHH (\uHHHH for one that hides or turns text, such as U+202E), a byte of
+// no UTF-8 character as \xHH, and "(a trailing space)" after it when it ends
+// in a blank: a bad cell can neither flood the terminal nor hide in it.
 std::string quotedInput(std::string_view text);
 
 }  // namespace hene

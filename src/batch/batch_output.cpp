@@ -1,8 +1,8 @@
 #include "batch/batch_output.h"
 
 #include "base/input_error.h"
-#include "batch/gnuplot_run.h"
 #include "files/fd_stream.h"
+#include "plot/gnuplot_run.h"
 
 namespace hene {
 
@@ -76,7 +76,10 @@ void BatchOutput::cannotWrite(const std::string& what, const std::string& reason
 bool BatchOutput::plotted(const std::function<std::string(const std::string& dataName,
                                                           const std::string& pictureName)>& script,
                           const std::string& data, ReplacingFile& picture, std::string_view rest) {
-  const GnuplotOutcome outcome = runGnuplot(script, data, picture);
+  return plotted(runGnuplot(script, data, picture), rest);
+}
+
+bool BatchOutput::plotted(const GnuplotOutcome& outcome, std::string_view rest) {
   if (outcome.ok) return true;
   tell("no plot: " + outcome.message + "; " + std::string(rest));
   return false;

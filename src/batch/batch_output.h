@@ -13,6 +13,7 @@
 #include "batch/command_streams.h"
 #include "batch/progress_bar.h"
 #include "files/replacing_file.h"
+#include "plot/gnuplot_run.h"
 
 namespace hene {
 
@@ -71,6 +72,8 @@ class BatchOutput {
   bool plotted(const std::function<std::string(const std::string& dataName,
                                                const std::string& pictureName)>& script,
                const std::string& data, ReplacingFile& picture, std::string_view rest);
+  // The same for a picture drawn already.
+  bool plotted(const GnuplotOutcome& outcome, std::string_view rest);
 
   // A message of the command's own, after "NAME: ".
   void tell(const std::string& message);

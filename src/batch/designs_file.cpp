@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/input_error.h"
+#include "batch/input_units.h"
 #include "batch/sweep_values.h"
 #include "batch/thread_pool.h"
 
@@ -14,28 +16,73 @@ namespace hene {
 
 namespace {
 
-std::string_view trimmed(std::string_view cell) {
+std::string_view withoutBlanks(std::string_view cell) {
   while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
   while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t' || cell.back() == '\r')) {
     cell.remove_suffix(1);
   }
-  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"')
-    cell = cell.substr(1, cell.size() - 2);
   return cell;
 }
 
-std::vector<std::string_view> splitCells(std::string_view line) {
+}  // namespace
+
+std::vector<std::string_view> splitCsvCells(std::string_view line,
+                                            std::vector<std::string>& unescaped) {
   std::vector<std::string_view> cells;
+  std::vector<std::size_t> unescapedCells;
+  unescaped.clear();
   std::size_t from = 0;
   for (;;) {
-    const std::size_t comma = line.find(',', from);
-    cells.push_back(trimmed(line.substr(from, comma == line.npos ? line.npos : comma - from)));
-    if (comma == line.npos) return cells;
+    std::size_t comma = line.find(',', from);
+    std::string_view cell =
+        withoutBlanks(line.substr(from, comma == line.npos ? line.npos : comma - from));
+    if (cell.starts_with('"')) {
+      // The closing quote is the first one not doubled; a comma before it is the cell's.
+      const std::size_t open = std::size_t(cell.data() - line.data());
+      std::size_t at = open + 1;
+      bool doubled = false;
+      for (;; at += 2) {
+        at = line.find('"', at);
+        if (at == line.npos) throw InputError("a quote opens a cell and is not closed on its line");
+        if (at + 1 < line.size() && line[at + 1] == '"') {
+          doubled = true;
+          continue;
+        }
+        break;
+      }
+      comma = line.find(',', at);
+      const std::string_view after =
+          withoutBlanks(line.substr(at + 1, comma == line.npos ? line.npos : comma - at - 1));
+      if (!after.empty()) {
+        throw InputError(quotedInput(after) + " follows the closing quote of a cell");
+      }
+      cell = line.substr(open + 1, at - open - 1);
+      if (doubled) {
+        std::string text;
+        for (std::size_t i = 0; i < cell.size(); ++i) {
+          text.push_back(cell[i]);
+          if (cell[i] == '"') ++i;
+        }
+        unescaped.push_back(std::move(text));
+        unescapedCells.push_back(cells.size());
+      }
+    }
+    cells.push_back(cell);
+    if (comma == line.npos) break;
     from = comma + 1;
   }
+  // The views go into the strings only once they no longer move.
+  for (std::size_t k = 0; k < unescapedCells.size(); ++k) cells[unescapedCells[k]] = unescaped[k];
+  return cells;
 }
 
-bool isBlank(std::string_view line) { return trimmed(line).empty(); }
+namespace {
+
+bool isBlank(std::string_view line) { return withoutBlanks(line).empty(); }
+
+// A line before the header that starts with # is a comment (a share of a
+// sweep opens with one).
+bool isComment(std::string_view line) { return withoutBlanks(line).starts_with('#'); }
 
 enum class LineRead { Line, End, TooLong };
 
@@ -83,7 +130,34 @@ std::string lineTooLong(const std::string& file, long line) {
          std::to_string(kMaxDesignsLine) + " bytes";
 }
 
-void readPiece(Piece& piece, const std::string& file, const std::vector<int>& columnInput) {
+// What a column holds: an input (-1: read past) and the unit its header
+// gives it ("mm" of D[mm]; empty: the input's own).
+struct Column {
+  int input = -1;
+  std::string_view unit;
+};
+
+// A cell's number with a unit of its own or of its column is read as the
+// same value typed in the input's own unit; a plain number (nearly every
+// cell) is read as it is.
+float cellValue(std::string_view cell, const Column& column, const std::string& where) {
+  const std::string what =
+      where + ", column " + std::string(kInputNames[std::size_t(column.input)]);
+  const bool plain = !cell.empty() &&
+                     (std::isdigit(static_cast<unsigned char>(cell.back())) || cell.back() == '.');
+  if (plain && column.unit.empty()) return typedValue(cell, what);
+  std::string text(cell);
+  if (plain) text += column.unit;
+  try {
+    text = inOwnUnit(text, column.input);
+  } catch (const InputError& error) {
+    throw InputError(what + ": " + error.what());
+  }
+  return typedValue(text, what);
+}
+
+void readPiece(Piece& piece, const std::string& file, const std::vector<Column>& columns) {
+  std::vector<std::string> unescaped;
   forEachLine(piece.text, piece.firstLine, [&](long number, std::string_view line) {
     // The messages name the line: made only for a mistake.
     auto where = [&] { return file + ":" + std::to_string(number); };
@@ -93,20 +167,25 @@ void readPiece(Piece& piece, const std::string& file, const std::vector<int>& co
         throw InputError(lineTooLong(file, number));
       }
       if (isBlank(line)) return true;
-      const std::vector<std::string_view> cells = splitCells(line);
-      if (cells.size() != columnInput.size()) {
+      std::vector<std::string_view> cells;
+      try {
+        cells = splitCsvCells(line, unescaped);
+      } catch (const InputError& error) {
+        throw InputError(where() + ": " + error.what());
+      }
+      if (cells.size() != columns.size()) {
         throw InputError(where() + ": " + std::to_string(cells.size()) + " cells, the header has " +
-                         std::to_string(columnInput.size()));
+                         std::to_string(columns.size()));
       }
       DesignInputs design;
-      for (std::size_t column = 0; column < cells.size(); ++column) {
-        const int input = columnInput[column];
-        if (input < 0) continue;
+      for (std::size_t k = 0; k < cells.size(); ++k) {
+        const Column& column = columns[k];
+        if (column.input < 0) continue;
         try {
-          design[input] = typedValue(cells[column], {});
+          if (!column.unit.empty()) throw InputError({});
+          design[column.input] = typedValue(cells[k], {});
         } catch (const InputError&) {
-          design[input] = typedValue(
-              cells[column], where() + ", column " + std::string(kInputNames[std::size_t(input)]));
+          design[column.input] = cellValue(cells[k], column, where());
         }
       }
       piece.rows.push_back(design);
@@ -168,27 +247,51 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     return true;
   };
 
-  std::vector<int> columnInput;  // for each column, the input it holds; -1: read past
+  std::vector<Column> columns;
+  std::vector<std::string> unescaped;
   while (nextLine()) {
     if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-    if (isBlank(line)) continue;
+    if (isBlank(line) || isComment(line)) continue;
     std::array<bool, kInputCount> seen{};
-    std::string_view unknown;
-    for (std::string_view name : splitCells(line)) {
+    std::string unknown;
+    std::vector<std::string_view> names;
+    try {
+      names = splitCsvCells(line, unescaped);
+    } catch (const InputError& error) {
+      throw InputError(where() + ": " + error.what());
+    }
+    for (std::string_view name : names) {
+      // D[mm], as --header units writes it: the cells in that unit.
+      std::string_view unit;
+      if (const std::size_t open = name.find('['); open != name.npos && name.ends_with(']')) {
+        unit = name.substr(open + 1, name.size() - open - 2);
+        name = name.substr(0, open);
+      }
       int input = 0;
       while (input < kInputCount && kInputNames[std::size_t(input)] != name) ++input;
       // Read past, so that a table the program wrote reads back as its
       // designs; named should an input be missing (a misspelt one, likely).
       if (input == kInputCount) {
-        if (unknown.empty()) unknown = name;
-        columnInput.push_back(-1);
+        if (unknown.empty()) unknown = std::string(name);
+        columns.push_back({});
         continue;
       }
       if (seen[std::size_t(input)]) {
         throw InputError(where() + ": column " + std::string(name) + " given twice");
       }
       seen[std::size_t(input)] = true;
-      columnInput.push_back(input);
+      Column column{input, {}};
+      if (!unit.empty()) {
+        const InputRow& row = kInputs[std::size_t(input)];
+        const auto own = std::ranges::find(kUnits, row.unit, &UnitRow::name);
+        const auto given = std::ranges::find(kUnits, unit, &UnitRow::name);
+        if (given == kUnits.end() || given->quantity != own->quantity) {
+          throw InputError(where() + ": column " + std::string(name) + " in " + quotedInput(unit) +
+                           ": " + std::string(name) + " takes " + unitsOf(input));
+        }
+        if (given != own) column.unit = given->name;
+      }
+      columns.push_back(column);
     }
     for (int input = 0; input < kInputCount; ++input) {
       if (!seen[std::size_t(input)] && !unknown.empty()) {
@@ -201,7 +304,7 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     }
     break;
   }
-  if (columnInput.empty()) throw InputError(file + ": no header line with the column names");
+  if (columns.empty()) throw InputError(file + ": no header line with the column names");
 
   // The designs, a block of whole lines at a time, each block cut into pieces
   // read side by side: parsing the numbers is most of the reading, and on one
@@ -235,7 +338,7 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     PoolTasks tasks;
     tasks.count = pieces.size();
     tasks.threads = jobs;
-    tasks.run = [&](std::uint64_t k) { readPiece(pieces[std::size_t(k)], file, columnInput); };
+    tasks.run = [&](std::uint64_t k) { readPiece(pieces[std::size_t(k)], file, columns); };
     runPoolTasks(tasks);
     for (Piece& piece : pieces) {
       const std::size_t room = maxDesigns - rows.size();

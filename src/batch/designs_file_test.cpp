@@ -37,6 +37,65 @@ TEST(DesignsFile, ColumnsInAnyOrderQuotedPaddedAndBlankLines) {
   EXPECT_EQ(table.sweptInputs(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// RFC 4180: a quoted cell keeps its commas and reads "" as one quote.
+TEST(DesignsFile, QuotedCellsHoldCommasAndQuotes) {
+  const DesignTable table = read(
+      "D,note,R1,R2,L,Lr,G\n"
+      "0.2,\"a, b\",1,2,50,60,1\n"
+      "0.3, \"say \"\"hi\"\", then\" ,1,2,50,60,\"2\"\n");
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table.at(0).R1, 1.0f);
+  EXPECT_EQ(table.at(1).G, 2.0f);
+  for (const auto& [text, told] : {
+           std::pair{"D,R1,R2,L,Lr,G\n0.2,\"1,2,50,60,1\n",
+                     "designs.csv:2: a quote opens a cell and is not closed on its line"},
+           std::pair{"D,R1,R2,L,Lr,G\n0.2,\"1\"x,2,50,60,1\n",
+                     "designs.csv:2: 'x' follows the closing quote of a cell"},
+           std::pair{"D,\"R1,R2,L,Lr,G\n",
+                     "designs.csv:1: a quote opens a cell and is not closed on its line"},
+       }) {
+    try {
+      read(text);
+      ADD_FAILURE() << text;
+    } catch (const InputError& error) {
+      EXPECT_STREQ(error.what(), told);
+    }
+  }
+}
+
+// Cells with units, and the headers --header units writes (D[cm]): read as the
+// same numbers typed in the inputs' own units.
+TEST(DesignsFile, UnitsInCellsAndInTheHeader) {
+  const DesignTable plain = read("D,R1,R2,L,Lr,G\n0.2,2,1e20,40,50,1\n");
+  for (const char* text : {
+           "D,R1,R2,L,Lr,G\n2mm,2m,flat,40cm,0.5m,1%\n",
+           "D[cm],R1[m],R2[m],L[cm],Lr[cm],G[%],P[mW]\n0.2,2,1e20,40,50,1,3\n",
+           "# a comment before the header\nD[mm],R1[cm],R2,L[m],Lr[mm],G\n2,200,inf,0.4,500mm,1\n",
+       }) {
+    const DesignTable table = read(text);
+    ASSERT_EQ(table.size(), 1u) << text;
+    for (int input = 0; input < kInputCount; ++input)
+      EXPECT_EQ(table.at(0)[input], plain.at(0)[input]) << text << input;
+  }
+  for (const auto& [text, told] : {
+           std::pair{"D[kg],R1,R2,L,Lr,G\n",
+                     "designs.csv:1: column D in 'kg': D takes um, µm, mm, cm or m"},
+           std::pair{
+               "D,R1,R2,L,Lr,G\n2in,2,5,40,50,1\n",
+               "designs.csv:2, column D: unknown unit 'in' in '2in': D takes um, µm, mm, cm or m "
+               "(a bare number is in cm)"},
+           std::pair{"D,R1,R2,L,Lr,G[%]\n0.2,2,5,40,50,1mm\n",
+                     "designs.csv:2, column G: unknown unit 'mm'"},
+       }) {
+    try {
+      read(text);
+      ADD_FAILURE() << text;
+    } catch (const InputError& error) {
+      EXPECT_NE(std::string(error.what()).find(told), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST(DesignsFile, OtherColumnsAreReadPast) {
   const DesignTable table = read(
       "D,R1,R2,L,Lr,G,p,verdict,regime,P,fault,buildable,evaluation,evaluations,sample,seed\n"
@@ -57,7 +116,8 @@ TEST(DesignsFile, MistakesNameTheLineAndTheColumn) {
       {"D,R1,R2,L,Lr\n", "no column G"},
       {"D,R1,R2,L,Lr,G,D\n", "column D given twice"},
       {"D,R1,R2,L,Lr,G\n0.2,1,2,50,60\n", "designs.csv:2: 5 cells"},
-      {"D,R1,R2,L,Lr,G\n0.2,1,2,50,60,1\n0.2,1,2,5O,60,1\n", "designs.csv:3, column L: '5O'"},
+      {"D,R1,R2,L,Lr,G\n0.2,1,2,50,60,1\n0.2,1,2,5O,60,1\n",
+       "designs.csv:3, column L: unknown unit 'O' in '5O'"},
       {"D,R1,R2,L,Lr,G\n0.2,1,2,50,,1\n", "column Lr"},
       // A bad cell is shown escaped and cut, whatever bytes it holds.
       {"D,R1,R2,L,Lr,G\n0.2,1,2,50,\x1b[2J6\x01\xff"
@@ -66,7 +126,7 @@ TEST(DesignsFile, MistakesNameTheLineAndTheColumn) {
       // A byte-order mark opens only the file, not a later line.
       {"D,R1,R2,L,Lr,G\n\xef\xbb\xbf"
        "0.2,1,2,50,60,1\n",
-       "designs.csv:2, column D: '\\xef\\xbb\\xbf0.2'"},
+       "designs.csv:2, column D: '\\ufeff0.2'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,11 +1,13 @@
 #include "batch/sweep_values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "base/fault.h"
 #include "base/input_error.h"
+#include "base/number_format.h"
 #include "base/parse_number.h"
 
 namespace hene {
@@ -81,22 +83,29 @@ int digitCount(__int128 value) {
 
 bool isDecimalNumber(std::string_view text) { return !splitDecimal(text).digits.empty(); }
 
-float typedValue(std::string_view text, std::string_view what) {
+static std::string typedValueMistake(std::string_view text, float& value) {
   const DecimalParts parts = splitDecimal(text);
-  if (parts.digits.empty()) {
-    throw InputError(std::string(what) + ": " + quoted(text) + " is not a number");
-  }
+  if (parts.digits.empty()) return " is not a number";
   const long scale = parts.exponent - parts.fractionDigits;
   if (int(parts.digits.size()) > kMaxAnswerDigits ||
       std::labs(parts.exponent) > kMaxExponentValue || std::labs(scale) > kMaxScale) {
-    throw InputError(std::string(what) + ": " + quoted(text) +
-                     " has more digits than an answer is read with (at most 18, exponent "
-                     "within 306)");
+    return " has more digits than an answer is read with (at most 18, exponent within 306)";
   }
-  float value = 0;
   if (catchFault([&] { value = parseNumber(text, place(1)); })) {
-    throw InputError(std::string(what) + ": " + quoted(text) + " is beyond single precision");
+    return " is beyond single precision";
   }
+  return {};
+}
+
+std::string typedValueMistake(std::string_view text) {
+  float value = 0;
+  return typedValueMistake(text, value);
+}
+
+float typedValue(std::string_view text, std::string_view what) {
+  float value = 0;
+  if (const std::string mistake = typedValueMistake(text, value); !mistake.empty())
+    throw InputError(std::string(what) + ": " + quoted(text) + mistake);
   return value;
 }
 
@@ -258,6 +267,13 @@ SweepValues SweepValues::parse(std::string_view text, std::string_view option) {
     from = comma + 1;
   }
   return values;
+}
+
+float typedFloat(double value) {
+  const float rounded = float(value);
+  if (!std::isfinite(rounded)) return rounded;
+  // The shortest text of a finite float is always a number an answer reads.
+  return typedValue(shortest(rounded), "a typed value");
 }
 
 }  // namespace hene

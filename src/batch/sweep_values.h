@@ -53,6 +53,15 @@ bool isDecimalNumber(std::string_view text);
 // precision, or has more digits than an answer line is read with.
 float typedValue(std::string_view text, std::string_view what);
 
+// What typedValue would tell of the text after quoting it (" is not a
+// number"), or an empty string when it reads.
+std::string typedValueMistake(std::string_view text);
+
+// The float a user gets by typing the value: rounded to single precision,
+// written in the fewest digits that read back as that float, and read as an
+// answer is.
+float typedFloat(double value);
+
 // The same number written so that an answer reads it, for a text a program
 // made (Python's repr of 0.01 / 3, "0.0033333333333333335", has 19 digits
 // with its leading zeros): a text an answer reads is returned as it is;

@@ -3,11 +3,11 @@
 #include "base/input_error.h"
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
-#include "batch/design_sheet.h"
 #include "batch/output_paths.h"
 #include "design/design_json.h"
 #include "design/design_report.h"
 #include "design/design_run.h"
+#include "design/design_sheet.h"
 #include "design/design_trace.h"
 #include "design/result_csv.h"
 #include "files/fd_stream.h"
@@ -31,11 +31,19 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
         inputs = singleDesignInputs(options.inputs);
         if (options.exact && options.digits)
           throw InputError("--digits and --exact: give one of them");
-        if (options.plotFile) {
-          plotFormat = plotFormatOf(*options.plotFile);
-          if (!plotFormat)
-            throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
+        // An option that would change nothing is a mistake about the form.
+        const char* formatName = options.format == DesignFormat::Text  ? "text"
+                                 : options.format == DesignFormat::Csv ? "csv"
+                                                                       : "json";
+        if (options.format != DesignFormat::Text && (options.digits || options.exact)) {
+          throw InputError(std::string(options.digits ? "--digits" : "--exact") +
+                           " shapes the text; --format " + formatName + " keeps every value exact");
         }
+        if (options.format != DesignFormat::Csv && options.unitsHeader) {
+          throw InputError(std::string("--header units shapes the CSV header; --format ") +
+                           formatName + " has none");
+        }
+        if (options.plotFile) plotFormat = plotFormatFor("--plot", *options.plotFile);
         openOutput(plotFile, options.plotFile);
       })) {
     return batch_status::badInput;
@@ -65,14 +73,8 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
     return batch_status::outputFailed;
   }
   if (plotFile) {
-    const DesignSheet sheet(result, trace);
-    if (!output.plotted(
-            [&](const std::string& dataName, const std::string& pictureName) {
-              return sheet.scriptText(dataName, pictureName, *plotFormat);
-            },
-            sheet.dataText(), *plotFile, "the design is written")) {
-      return batch_status::plotFailed;
-    }
+    const GnuplotOutcome drawn = drawDesignSheet(result, trace, {}, *plotFormat, *plotFile);
+    if (!output.plotted(drawn, "the design is written")) return batch_status::plotFailed;
   }
   return batch_status::done;
 }

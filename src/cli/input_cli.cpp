@@ -1,8 +1,8 @@
 #include "cli/input_cli.h"
 
 #include "base/input_error.h"
+#include "batch/input_units.h"
 #include "cli/command_line.h"
-#include "design/input_units.h"
 
 namespace hene {
 

@@ -61,8 +61,12 @@ void addOptimizeCommand(CLI::App& program, CommandRun& chosen) {
   addTextOption(*command, "--front-points", "N", "points of the front (default 12)",
                 options->frontPoints);
   addStudyModelOption(*command, options->model);
-  addTextOption(*command, "--max-evals", "N", "designs evaluated (default 2000)",
-                options->maxEvals);
+  addTextOption(*command, "--max-evals", "N",
+                "designs evaluated at most (default 4000 for each free input)", options->maxEvals);
+  addTextOption(*command, "--max-seconds", "S",
+                "stop after S seconds of wall time (default: no limit); the output may then "
+                "differ from run to run",
+                options->maxSeconds);
   addTextOption(*command, "--seed", "N",
                 "seed of the random searches (default 1); the same seed, the same output",
                 options->seed);

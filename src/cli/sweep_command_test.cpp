@@ -86,7 +86,7 @@ TEST_F(SweepCommandTest, TheTableGoesToOutAndHelpToStandardOutput) {
   EXPECT_EQ(run.status, batch_status::done) << run.err;
   EXPECT_EQ(run.out, "");
   const std::string text = testing::readFile(path("t.csv"));
-  EXPECT_EQ(text.rfind(buildableCsvHeader(), 0), 0u);
+  EXPECT_EQ(text.rfind(designCsvHeader(PowerModel::Dialogue), 0), 0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 
   const SweepRun help = sweep({"--help"});

@@ -14,9 +14,6 @@ namespace hene {
 // is a terminal).
 int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams);
 
-// The report of a study, as written to standard output.
-std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSummary& summary);
-
 std::string toleranceSynopsis();
 std::string toleranceHelpFooter();
 

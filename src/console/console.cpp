@@ -32,7 +32,7 @@ const Screen& Console::screen() const {
 }
 
 void Console::showCountLater(int row, int column, std::string_view label, float count,
-                             Where where) {
+                             Place where) {
   line_ = CountLine{row, column, label, count, where};
   linePending_ = true;
   if (terminal_.redrawDue()) {
@@ -80,7 +80,7 @@ void Console::clearScreen() {
   notify();
 }
 
-void Console::moveCursor(double row, double column, Where where) {
+void Console::moveCursor(double row, double column, Place where) {
   drawPending();
   const int r = wholeNumber(row, where);
   const int c = wholeNumber(column, where);
@@ -149,7 +149,7 @@ void Console::showAt(Cell cell, std::string_view text) {
   printNewline();
 }
 
-void Console::showAt(double row, double column, std::string_view text, Where where) {
+void Console::showAt(double row, double column, std::string_view text, Place where) {
   moveCursor(row, column, where);
   printText(text);
   printNewline();
@@ -162,25 +162,25 @@ void Console::showValueAt(Cell cell, std::string_view mask, double value) {
 }
 
 void Console::showValueAt(double row, double column, std::string_view mask, double value,
-                          Where where) {
+                          Place where) {
   moveCursor(row, column, where);
   printText(formatUsing(mask, value));
   printNewline();
 }
 
-float Console::askAt(double row, double column, std::string_view prompt, Where where) {
+float Console::askAt(double row, double column, std::string_view prompt, Place where) {
   moveCursor(row, column, where);
   writeCharacters(decodeUtf8(prompt));
   return readNumber(where);
 }
 
-float Console::ask(Where where) {
+float Console::ask(Place where) {
   drawPending();
   writeCharacters(U"? ");
   return readNumber(where);
 }
 
-float Console::readNumber(Where where) {
+float Console::readNumber(Place where) {
   notify();
   terminal_.awaitingLine(screen_);
   std::string line;
@@ -216,19 +216,19 @@ float Console::readNumber(Where where) {
   }
 }
 
-void Console::sendByte(unsigned char byte, Where where) {
+void Console::sendByte(unsigned char byte, Place where) {
   checkPrinterStatus(printer_.send(byte), where);
 }
 
-void Console::printerFinish(Where where) { checkPrinterStatus(printer_.finish(), where); }
+void Console::printerFinish(Place where) { checkPrinterStatus(printer_.finish(), where); }
 
-void Console::checkPrinterStatus(unsigned status, Where where) {
+void Console::checkPrinterStatus(unsigned status, Place where) {
   if (status & printer_status::outOfPaper) raiseFault(fault::printerOutOfPaper, where);
   if (status & printer_status::ioError) raiseFault(fault::printerIoError, where);
   if (status & printer_status::timeOut) raiseFault(fault::printerTimeOut, where);
 }
 
-void Console::printerText(std::string_view text, Where where) {
+void Console::printerText(std::string_view text, Place where) {
   const std::u32string characters = decodeUtf8(text);
   if (printerColumn_ + static_cast<int>(characters.size()) > printerLineWidth) {
     printerNewline(where);
@@ -239,9 +239,9 @@ void Console::printerText(std::string_view text, Where where) {
   }
 }
 
-void Console::printerNumber(double value, Where where) { printerText(formatPlain(value), where); }
+void Console::printerNumber(double value, Place where) { printerText(formatPlain(value), where); }
 
-void Console::printerNewline(Where where) {
+void Console::printerNewline(Place where) {
   sendByte('\r', where);
   sendByte('\n', where);
   printerColumn_ = 0;

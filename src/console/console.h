@@ -40,7 +40,7 @@ class Console {
   void clearScreen();
   // Off rows 1-25 or columns 1-80 is fault 5; a position that is no whole
   // number rounds half to even; beyond 16 bits it is fault 6.
-  void moveCursor(double row, double column, Where where);
+  void moveCursor(double row, double column, Place where);
   void printText(std::string_view text);
   void printNewline();
   void printNumber(double value);
@@ -48,20 +48,20 @@ class Console {
   // A text or a formatted value from a position, then a new line; a computed
   // position is checked as by moveCursor.
   void showAt(Cell cell, std::string_view text);
-  void showAt(double row, double column, std::string_view text, Where where);
+  void showAt(double row, double column, std::string_view text, Place where);
   void showValueAt(Cell cell, std::string_view mask, double value);
-  void showValueAt(double row, double column, std::string_view mask, double value, Where where);
+  void showValueAt(double row, double column, std::string_view mask, double value, Place where);
   // Prompt written character by character, then a typed line; returns its number.
-  float askAt(double row, double column, std::string_view prompt, Where where);
+  float askAt(double row, double column, std::string_view prompt, Place where);
   // "? " at the cursor, then as askAt.
-  float ask(Where where);
+  float ask(Place where);
 
-  void printerText(std::string_view text, Where where);
-  void printerNumber(double value, Where where);
-  void printerNewline(Where where);
+  void printerText(std::string_view text, Place where);
+  void printerNumber(double value, Place where);
+  void printerNewline(Place where);
   // Hands the last bytes over and checks the printer's final status, which a
   // destination such as a print command only knows when it is closed.
-  void printerFinish(Where where);
+  void printerFinish(Place where);
 
   // The program ends; the screen stays as it is.
   void endProgram();
@@ -80,7 +80,7 @@ class Console {
   // still stands as last drawn, only the counter's digits are rewritten (the
   // count must only grow between two clears). `label` is a text constant; the
   // row lies above 24, so the line never scrolls.
-  void showCountLater(int row, int column, std::string_view label, float count, Where where);
+  void showCountLater(int row, int column, std::string_view label, float count, Place where);
   bool ended() const { return ended_; }
 
  private:
@@ -89,7 +89,7 @@ class Console {
     int column = 0;
     std::string_view label;
     float count = 0;
-    Where where{};
+    Place where{};
   };
 
   void drawPending() {
@@ -100,10 +100,10 @@ class Console {
   void moveCursorTo(Cell cell);                    // as moveCursor, with nothing to check
   void writeCharacters(std::u32string_view text);  // no fit check before
   const std::u32string& decoded(std::string_view text);
-  float readNumber(Where where);
-  void sendToPrinter(std::u32string_view text, Where where);
-  void sendByte(unsigned char byte, Where where);
-  void checkPrinterStatus(unsigned status, Where where);
+  float readNumber(Place where);
+  void sendToPrinter(std::u32string_view text, Place where);
+  void sendByte(unsigned char byte, Place where);
+  void checkPrinterStatus(unsigned status, Place where);
 
   Terminal& terminal_;
   PrinterPort& printer_;

@@ -62,9 +62,10 @@ TEST(ConvergedDesign, SmoothAlongR1WhereTheDialogueJumps) {
   EXPECT_GT(largestDialogueJump, 0.15);
 }
 
-// The dialogue's table keeps its bytes; both adds the converged columns after
-// it; the converged model alone writes the same columns with the dialogue's
-// power cells empty and its own outcome as the verdict.
+// The dialogue's table keeps its bytes up to buildable and the rest of the
+// record after it; both puts the converged columns between; the converged
+// model alone writes the same columns with the dialogue's power cells empty
+// and its own outcome as the verdict.
 TEST(ConvergedDesign, WhatEachModelWrites) {
   std::string dialogue, both, converged;
   appendDesignCsvRow(dialogue, runDesign(kJumpExample));
@@ -72,14 +73,19 @@ TEST(ConvergedDesign, WhatEachModelWrites) {
   appendDesignCsvRow(converged, runDesign(kJumpExample, nullptr, PowerModel::Converged));
   std::string buildable;
   appendBuildableCsvRow(buildable, runDesign(kJumpExample));
-  EXPECT_EQ(dialogue, buildable);
-  EXPECT_EQ(designCsvHeader(PowerModel::Dialogue), buildableCsvHeader());
+  buildable.pop_back();
+  ASSERT_TRUE(dialogue.starts_with(buildable + ",0.0029985015,547.58574927")) << dialogue;
+  const std::string rest =
+      ",w0sq,w0,z1,zR,modeArea,fillRatio,DpRear,wRear,wOut,diffLoss,misLoss,modeFactor,model,"
+      "stoppedAt,reason,whyNotBuildable";
+  EXPECT_EQ(designCsvHeader(PowerModel::Dialogue), csvHeaderWith(",buildable" + rest));
   EXPECT_EQ(designCsvHeader(PowerModel::Both),
             "D,R1,R2,L,Lr,G,p,delta,Ir,Kmax,verdict,g1,g2,fresnelNumber,Dp,theta,loss00,loss01,"
             "regime,P,T2,N,Utr,Pn,efficiency,Fk,fault,buildable,verdictc,regimec,Pc,T2c,Nc,"
-            "PdriftMin,PdriftMean,PdriftMax,efficiencyc\n");
-  dialogue.pop_back();
-  ASSERT_TRUE(both.starts_with(dialogue + ",accepted,single-mode,14.68")) << both;
+            "PdriftMin,PdriftMean,PdriftMax,efficiencyc" +
+                rest + ",faultc\n");
+  ASSERT_TRUE(both.starts_with(buildable + ",accepted,single-mode,14.68")) << both;
+  EXPECT_TRUE(both.ends_with(",both,,,,\n")) << both;
   EXPECT_NE(converged.find(",accepted,0.9076923,"), std::string::npos) << converged;
   EXPECT_NE(converged.find(",0.104312554,,,,,2064.889,31.799288,,51.33333206176758,,true,"
                            "accepted,single-mode,14.68"),

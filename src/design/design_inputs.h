@@ -46,12 +46,21 @@ struct UnitRow {
   int powerOfTen;             // of the base unit: mm is 10^-3 m
 };
 
-inline constexpr std::array<UnitRow, 4> kUnits = {{
+inline constexpr std::array<UnitRow, 6> kUnits = {{
+    {"um", "length", -6},
+    {"µm", "length", -6},
     {"mm", "length", -3},
     {"cm", "length", -2},
     {"m", "length", 0},
     {"%", "share", -2},
 }};
+
+// The words a mirror's radius may be given as instead of a number: a flat
+// mirror, read as the radius below, at which g = 1 - Lr/R is 1 exactly in
+// single and in double precision (the dialogue takes any radius above 500 m
+// as flat).
+inline constexpr std::array<std::string_view, 2> kFlatWords = {"flat", "inf"};
+inline constexpr std::string_view kFlatRadius = "1e20";
 
 // The option and column names, in input order.
 inline constexpr std::array<std::string_view, kInputCount> kInputNames = [] {

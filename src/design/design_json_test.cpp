@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include "design/design_test_support.h"
 #include "design/design_values.h"
@@ -26,8 +27,31 @@ std::vector<std::string> split(std::string line, char separator) {
   }
 }
 
+// The cells of a CSV line, a quoted one unquoted (RFC 4180).
+std::vector<std::string> csvCells(std::string line) {
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      cells.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      cells.emplace_back();
+    } else {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
 // With the dialogue's power alone and with both models: every value the run
-// writes is there, null where not reached, and each converged figure too.
+// writes is there, null where not reached, and each converged figure too;
+// the CSV line has every member of the object (the document's own program,
+// version and schemaVersion aside) and each text the same.
 TEST(DesignJson, EveryValueReadsBackBitForBitWithTheCsvDigitsAndItsUnit) {
   for (const PowerModel model : {PowerModel::Dialogue, PowerModel::Both}) {
     const std::vector<std::string> columns = split(designCsvHeader(model), ',');
@@ -41,8 +65,25 @@ TEST(DesignJson, EveryValueReadsBackBitForBitWithTheCsvDigitsAndItsUnit) {
 
       std::string row;
       appendDesignCsvRow(row, result);
-      const std::vector<std::string> cells = split(row, ',');
+      const std::vector<std::string> cells = csvCells(row);
       ASSERT_EQ(cells.size(), columns.size());
+      std::set<std::string> members;
+      for (const auto& [key, member] : object.items()) {
+        if (key == "inputs" || key == "values") {
+          for (const auto& [name, unused] : member.items()) members.insert(name);
+        } else if (key != "program" && key != "version" && key != "schemaVersion") {
+          members.insert(key);
+          const auto column = std::find(columns.begin(), columns.end(), key);
+          ASSERT_NE(column, columns.end()) << key;
+          const std::string cell = cells[std::size_t(column - columns.begin())];
+          if (member.is_string()) {
+            EXPECT_EQ(cell, member.get<std::string>()) << key;
+          } else if (member.is_null()) {
+            EXPECT_EQ(cell, "") << key;
+          }
+        }
+      }
+      EXPECT_EQ(members, std::set<std::string>(columns.begin(), columns.end()));
       for (const DesignValue& value : designValues()) {
         const Json& group = object[value.given ? "inputs" : "values"];
         const std::string where = compact + "\n" + std::string(value.key);
@@ -84,7 +125,7 @@ TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
                                                "fault", "buildable", "whyNotBuildable", "values"}));
   EXPECT_EQ(accepted["program"], "hene");
   EXPECT_EQ(accepted["version"], HENE_VERSION);
-  EXPECT_EQ(accepted["schemaVersion"], 3);
+  EXPECT_EQ(accepted["schemaVersion"], 4);
   EXPECT_EQ(accepted["model"], "dialogue");
   EXPECT_EQ(accepted["buildable"], true);
   EXPECT_TRUE(accepted["whyNotBuildable"].is_null());

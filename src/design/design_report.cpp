@@ -1,13 +1,11 @@
 #include "design/design_report.h"
 
 #include <cctype>
-#include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "base/fault.h"
 #include "base/number_format.h"
-#include "design/beam_profile.h"
 #include "design/design_fit.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
@@ -58,25 +56,6 @@ std::string stageHeading(DesignStage stage, const DesignResult& result, bool sto
   return heading;
 }
 
-// Values the text adds for a person beside a stored one: the beam in the
-// lengths one measures it in.
-struct BeamValue {
-  std::string_view after;  // the stored value it follows
-  std::string_view key, unit, meaning;
-  double (*read)(const DesignState&);
-};
-
-constexpr BeamValue kBeamValues[] = {
-    {"w0sq", "w0", "µm", "TEM00 waist radius",
-     [](const DesignState& s) { return 1e4 * std::sqrt(double(s.w0sq)); }},
-    {"z1", "zR", "cm", "Rayleigh range of the waist",
-     [](const DesignState& s) { return rayleighRange(s); }},
-    {"DpRear", "wRear", "µm", "beam radius at rear mirror",
-     [](const DesignState& s) { return 1e4 * double(s.DpRear) / 2; }},
-    {"Dp", "wOut", "µm", "beam radius at output mirror",
-     [](const DesignState& s) { return 1e4 * double(s.Dp) / 2; }},
-};
-
 struct ValueLine {
   std::string lead, key, value, unit;
   std::string_view meaning;
@@ -112,13 +91,6 @@ std::vector<ValueLine> valueLines(const DesignResult& result, DesignStage stage,
          : value.unit == "1" ? ""
                              : std::string(value.unit),
          value.meaning});
-    for (const BeamValue& beam : kBeamValues) {
-      if (beam.after != value.key) continue;
-      const double number = beam.read(result.state);
-      lines.push_back({std::string(12, ' '), std::string(beam.key),
-                       style.exact ? shortest(number) : readableNumber(number, style.digits),
-                       std::string(beam.unit), beam.meaning});
-    }
   }
   return lines;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "base/number_format.h"
+#include "design/beam_profile.h"
 #include "design/design_run.h"
 
 namespace hene {
@@ -63,6 +65,14 @@ DesignValue input(DesignStage stage) {
         [](const DesignResult& r) { return double(r.state.name); }, reach, true \
   }
 
+// The beam in the lengths one measures it in, worked out in double from a
+// stored value beside which the text shows it, and known where that one is.
+#define HENE_BEAM(key, unit, meaning, reach, expression)        \
+  {                                                             \
+#key, unit, meaning, Stage::Resonator, false, false,        \
+        [](const DesignResult& r) { return expression; }, reach \
+  }
+
 #define HENE_CONVERGED(key, unit, meaning, stage, member, percent)                                 \
   {                                                                                                \
 #key, unit, meaning, stage, false, false,                                                      \
@@ -70,7 +80,7 @@ DesignValue input(DesignStage stage) {
                                                                        true                        \
   }
 
-const std::array<DesignValue, 39> kValues = {{
+const std::array<DesignValue, 43> kValues = {{
     input<&DesignInputs::D>(Stage::Discharge),
     HENE_STORED(p, "mm Hg", "gas pressure of maximum gain", Stage::Discharge, discharge),
     HENE_STORED(delta, "1", "neon fraction of the mixture", Stage::Discharge, discharge),
@@ -85,11 +95,15 @@ const std::array<DesignValue, 39> kValues = {{
     HENE_STORED(g2, "1", "output mirror g-parameter", Stage::Resonator, gParameters),
     HENE_STORED(fresnelNumber, "1", "Fresnel number of the bore", Stage::Resonator, fresnel),
     HENE_STORED(w0sq, "cm^2", "TEM00 waist radius squared", Stage::Resonator, waist),
+    HENE_BEAM(w0, "µm", "TEM00 waist radius", waist, 1e4 * std::sqrt(double(r.state.w0sq))),
     HENE_STORED(z1, "cm", "waist distance from rear mirror", Stage::Resonator, modeVolume),
+    HENE_BEAM(zR, "cm", "Rayleigh range of the waist", modeVolume, rayleighRange(r.state)),
     HENE_STORED(modeArea, "cm^2", "mean TEM00 cross-section in tube", Stage::Resonator, modeVolume),
     HENE_SHARE(fillRatio, "1", "TEM00 mode volume / tube volume", Stage::Resonator, modeVolume),
     HENE_STORED(DpRear, "cm", "beam diameter at rear mirror", Stage::Resonator, beam),
+    HENE_BEAM(wRear, "µm", "beam radius at rear mirror", beam, 1e4 * double(r.state.DpRear) / 2),
     HENE_STORED(Dp, "cm", "beam diameter at output mirror", Stage::Resonator, beam),
+    HENE_BEAM(wOut, "µm", "beam radius at output mirror", beam, 1e4 * double(r.state.Dp) / 2),
     HENE_STORED(theta, "mrad", "TEM00 divergence", Stage::Resonator, theta),
     HENE_SHARE(loss00, "1", "TEM00 round-trip loss (ln)", Stage::Resonator, loss00),
     HENE_SHARE(diffLoss, "1", "diffraction loss/pass, last mode", Stage::Resonator, loss00),
@@ -122,6 +136,7 @@ const std::array<DesignValue, 39> kValues = {{
 }};
 
 #undef HENE_STORED
+#undef HENE_BEAM
 #undef HENE_CONVERGED
 #undef HENE_SHARE
 

@@ -20,7 +20,7 @@ struct DesignValue {
   std::string_view meaning;  // in a few English words
   DesignStage stage;
   bool given;            // one of the six inputs
-  bool singlePrecision;  // stored as a float (all but the cathode area)
+  bool singlePrecision;  // stored as a float (not Fk, the beam radii, the converged figures)
   double (*read)(const DesignResult&);
   bool (*reached)(const DesignResult&);  // false: the design stopped before it
   // A fraction a person reads in % (as the dialogue shows it); the CSV and

@@ -2,6 +2,7 @@
 
 #include "base/number_format.h"
 #include "design/design_fit.h"
+#include "design/design_record.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
 
@@ -12,6 +13,31 @@ namespace {
 void cell(std::string& out, float value, bool reached) {
   out.push_back(',');
   if (reached) appendShortest(out, value);
+}
+
+// A value of the record the columns before buildable leave out (the
+// converged figures have their own place after it).
+bool amongTheRest(const DesignValue& value) {
+  if (value.converged) return false;
+  const std::string header = "," + csvHeader();
+  return header.find("," + std::string(value.key) + ",") == std::string::npos &&
+         header.find("," + std::string(value.key) + "\n") == std::string::npos;
+}
+
+// A text cell as RFC 4180 quotes it: in quotes, each quote doubled, where it
+// holds a comma, a quote or a line break.
+void appendTextCell(std::string& out, std::string_view text) {
+  out.push_back(',');
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  out.push_back('"');
+  for (const char c : text) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
 }
 
 }  // namespace
@@ -114,12 +140,41 @@ std::string convergedCells(const DesignResult& result) {
   return cells;
 }
 
+std::string recordCsvHeader(PowerModel model) {
+  std::string header;
+  for (const DesignValue& value : designValues()) {
+    if (amongTheRest(value)) header += "," + std::string(value.key);
+  }
+  return header + ",model,stoppedAt,reason,whyNotBuildable" +
+         (runsConverged(model) ? ",faultc" : "");
+}
+
+std::string recordCells(const DesignResult& result) {
+  std::string cells;
+  for (const DesignValue& value : designValues()) {
+    if (!amongTheRest(value)) continue;
+    cells.push_back(',');
+    if (value.reached(result)) cells += valueText(value, result);
+  }
+  const DesignWords words = designWords(result);
+  for (const std::string_view text :
+       {words.model, words.stoppedAt, std::string_view(words.reason), words.whyNotBuildable}) {
+    appendTextCell(cells, text);
+  }
+  if (words.converged) {
+    cells.push_back(',');
+    if (words.faultc) cells += std::to_string(*words.faultc);
+  }
+  return cells;
+}
+
 std::string designCsvHeader(PowerModel model) {
-  return csvHeaderWith(",buildable" + convergedCsvHeader(model));
+  return csvHeaderWith(",buildable" + convergedCsvHeader(model) + recordCsvHeader(model));
 }
 
 void appendDesignCsvRow(std::string& out, const DesignResult& result) {
-  appendCsvRowWith(out, result, buildableCell(result) + convergedCells(result));
+  appendCsvRowWith(out, result,
+                   buildableCell(result) + convergedCells(result) + recordCells(result));
 }
 
 }  // namespace hene

@@ -39,8 +39,17 @@ std::string buildableCell(const DesignResult& result);
 std::string convergedCsvHeader(PowerModel model);
 std::string convergedCells(const DesignResult& result);
 
+// The rest of a design's record, each with its leading comma: the values
+// the columns above leave out, in the order of the values table (w0sq, w0,
+// z1, ...), then model, stoppedAt, reason and whyNotBuildable, a text quoted
+// as RFC 4180 quotes it where it holds a comma, and faultc with the converged
+// model.
+std::string recordCsvHeader(PowerModel model);
+std::string recordCells(const DesignResult& result);
+
 // The table of hene design and hene sweep for a run of `model`: the buildable
-// table and, where the run computes them, the converged model's columns.
+// table, where the run computes them the converged model's columns, then the
+// rest of the record, so that the table has every field of the JSON object.
 std::string designCsvHeader(PowerModel model);
 void appendDesignCsvRow(std::string& out, const DesignResult& result);
 

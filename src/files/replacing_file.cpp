@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "files/own_descriptor.h"
+#include "files/inherited_descriptor.h"
 #include "files/signal_cleanup.h"
 
 namespace hene {
@@ -46,7 +46,7 @@ std::string temporaryPattern(const std::string& target) {
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
   // A standard stream (or another descriptor of ours) is written through.
-  if (const int own = ownDescriptorNamed(target_); own >= 0) {
+  if (const int own = inheritedDescriptorNamed(target_); own >= 0) {
     fd_ = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
     const int flags = ::fcntl(own, F_GETFL);
     if (fd_ < 0) {

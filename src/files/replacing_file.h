@@ -11,7 +11,7 @@
 // A target that exists and is no regular file (a device such as /dev/full, a
 // FIFO) is written directly: it cannot be replaced. So is one of the
 // program's own descriptors (/dev/stdout, /proc/self/fd/N, the file behind a
-// standard stream: files/own_descriptor.h), through that descriptor.
+// standard stream: files/inherited_descriptor.h), through that descriptor.
 
 #include <cstddef>
 #include <string>

@@ -124,6 +124,10 @@ struct DesignScore {
   bool betterThan(const DesignScore& other) const {
     if (feasible != other.feasible) return feasible;
     if (!feasible) return violation < other.violation;
+    return goalBetterThan(other);
+  }
+  // By the goal's value alone, feasible or not: of a design that lases.
+  bool goalBetterThan(const DesignScore& other) const {
     return minimize ? value < other.value : value > other.value;
   }
 };

@@ -67,11 +67,4 @@ InputRange parseInputRange(std::string_view text, std::string_view option) {
   return range;
 }
 
-float typedFloat(double value) {
-  const float rounded = float(value);
-  if (!std::isfinite(rounded)) return rounded;
-  // The shortest text of a finite float is always a number an answer reads.
-  return typedValue(shortest(rounded), "a typed value");
-}
-
 }  // namespace hene

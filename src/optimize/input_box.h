@@ -45,9 +45,4 @@ class InputBox {
 // anything else, an end that is no number, or an empty box (LO > HI).
 InputRange parseInputRange(std::string_view text, std::string_view option);
 
-// The float a user gets by typing the value: rounded to single precision,
-// written in the fewest digits that read back as that float, and read as an
-// answer is.
-float typedFloat(double value);
-
 }  // namespace hene

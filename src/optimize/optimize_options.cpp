@@ -5,6 +5,7 @@
 
 #include "base/input_error.h"
 #include "batch/available_cores.h"
+#include "batch/input_units.h"
 #include "batch/sweep_values.h"
 #include "optimize/power_figures.h"
 
@@ -75,7 +76,7 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
     ranges[std::size_t(input)] = parseInputRange(*text, "--" + name);
     const auto& tolerance = options.tolerances[std::size_t(input)];
     if (tolerance) {
-      problem.draws.tolerances[std::size_t(input)] = parseTolerance(*tolerance, "--tol-" + name);
+      problem.draws.tolerances[std::size_t(input)] = parseTolerance(*tolerance, input);
     }
   }
   problem.box = InputBox(ranges);
@@ -111,7 +112,8 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   if (options.maxPump) constraints.maxPump = positiveOption(*options.maxPump, "--max-pump");
   if (options.minPower) constraints.minPower = positiveOption(*options.minPower, "--min-power");
   if (options.minClearance) {
-    constraints.minClearance = nonNegativeOption(*options.minClearance, "--min-clearance");
+    constraints.minClearance = nonNegativeOption(
+        optionInUnit(*options.minClearance, "cm", "--min-clearance"), "--min-clearance");
   }
   if (options.minMargin) {
     constraints.minMargin = nonNegativeOption(*options.minMargin, "--min-margin");
@@ -142,9 +144,15 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
     throw InputError(
         "the tolerance samples need tolerances: give one or more of --tol-D ... --tol-G");
   }
+  if ((options.samples || options.normal) && !problem.draws.any()) {
+    throw InputError(std::string(options.samples ? "--samples" : "--normal") +
+                     " shapes the tolerance samples, and there are none: give one or more of "
+                     "--tol-D ... --tol-G");
+  }
   problem.maxEvaluations = options.maxEvals
                                ? countOption(*options.maxEvals, "--max-evals", 1, kMostEvaluations)
-                               : kDefaultEvaluations;
+                               : kDefaultEvaluationsPerInput * problem.box.freeInputs().size();
+  if (options.maxSeconds) problem.maxSeconds = positiveOption(*options.maxSeconds, "--max-seconds");
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.model = studyModelFrom(options.model);
   problem.draws.seed = problem.seed;
@@ -175,10 +183,7 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
     plan.front = front;
   }
   if (options.plotFile) {
-    plan.plotFormat = plotFormatOf(*options.plotFile);
-    if (!plan.plotFormat) {
-      throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
-    }
+    plan.plotFormat = plotFormatFor("--plot", *options.plotFile);
   }
   return plan;
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "optimize/random_numbers.h"
+#include "batch/random_numbers.h"
 
 namespace hene {
 

@@ -8,7 +8,7 @@
 
 #include "batch/available_cores.h"
 #include "batch/design_list.h"
-#include "batch/sweep_runner.h"
+#include "batch/design_runs.h"
 #include "design/design_run.h"
 
 namespace {
@@ -40,11 +40,11 @@ void runDesigns(benchmark::State& state, const DesignList& designs,
                 PowerModel model = PowerModel::Dialogue) {
   const unsigned jobs = unsigned(state.range(0));
   std::uint64_t accepted = 0;
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
     accepted += result.verdict == DesignVerdict::Accepted;
   };
-  for (auto _ : state) runSweep(designs, jobs, callbacks, model);
+  for (auto _ : state) runDesigns(designs, jobs, callbacks, model);
   benchmark::DoNotOptimize(accepted);
   state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(designs.size()));
   state.counters["jobs"] = jobs;

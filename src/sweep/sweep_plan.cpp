@@ -84,9 +84,7 @@ SweepPlan planSweep(const SweepOptions& options, const SweepWords& words,
   }
   plan.swept = plan.designs->sweptInputs();
   if (options.plotFile) {
-    plan.plotFormat = plotFormatOf(*options.plotFile);
-    if (!plan.plotFormat)
-      throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
+    plan.plotFormat = plotFormatFor("--plot", *options.plotFile);
     if (plan.swept.empty() || plan.swept.size() > 2) {
       throw InputError("--plot draws a sweep over one or two inputs; this one varies " +
                        std::to_string(plan.swept.size()));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "batch/design_list.h"
-#include "batch/plot_format.h"
+#include "plot/plot_format.h"
 #include "sweep/sweep_options.h"
 
 namespace hene {

@@ -6,8 +6,8 @@
 
 #include "base/number_format.h"
 #include "batch/design_list.h"
-#include "batch/plot_script.h"
 #include "design/design_run.h"
+#include "plot/plot_script.h"
 
 namespace hene {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/plot_format.h"
 #include "design/design_verdict.h"
+#include "plot/plot_format.h"
 
 namespace hene {
 

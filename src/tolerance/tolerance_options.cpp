@@ -7,10 +7,11 @@
 #include "base/number_format.h"
 #include "batch/available_cores.h"
 #include "batch/input_texts.h"
-#include "batch/plot_format.h"
+#include "batch/input_units.h"
 #include "batch/sweep_values.h"
 #include "optimize/optimize_options.h"
 #include "optimize/power_figures.h"
+#include "plot/plot_format.h"
 
 namespace hene {
 
@@ -32,8 +33,7 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   problem.nominal = singleDesignInputs(options.inputs, kToleranceRefusal, [&](int input) {
     const auto& tolerance = options.tolerances[std::size_t(input)];
     if (tolerance) {
-      problem.tolerances[std::size_t(input)] =
-          parseTolerance(*tolerance, "--tol-" + std::string(kInputNames[std::size_t(input)]));
+      problem.tolerances[std::size_t(input)] = parseTolerance(*tolerance, input);
     }
   });
   // A sample beyond single precision could be typed by nobody and would only
@@ -52,18 +52,15 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
                                     : kDefaultSamples;
   problem.normal = options.normal;
   if (options.minClearance) {
-    problem.minClearance = nonNegativeOption(*options.minClearance, "--min-clearance");
+    problem.minClearance = nonNegativeOption(
+        optionInUnit(*options.minClearance, "cm", "--min-clearance"), "--min-clearance");
   }
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.model = studyModelFrom(options.model);
   problem.jobs =
       options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();
-  if (options.plotFile && !plotFormatOf(*options.plotFile)) {
-    throw InputError("--plot " + *options.plotFile + ": the file must end in .svg or .png");
-  }
-  if (options.sheetFile && !plotFormatOf(*options.sheetFile)) {
-    throw InputError("--sheet " + *options.sheetFile + ": the file must end in .svg or .png");
-  }
+  if (options.plotFile) plotFormatFor("--plot", *options.plotFile);
+  if (options.sheetFile) plotFormatFor("--sheet", *options.sheetFile);
   return problem;
 }
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "base/input_error.h"
-#include "batch/sweep_runner.h"
+#include "batch/design_runs.h"
 #include "batch/sweep_values.h"
 #include "design/design_fit.h"
 #include "optimize/design_goal.h"
@@ -92,9 +92,9 @@ ToleranceSummary toleranceAround(const ToleranceProblem& problem) {
     }
   }
   std::vector<DesignResult> aroundResults;
-  SweepCallbacks collect;
+  DesignRunCallbacks collect;
   collect.result = [&](const DesignResult& result) { aroundResults.push_back(result); };
-  runSweep(DesignTable(around), problem.jobs, collect, studyRunModel(problem.model));
+  runDesigns(DesignTable(around), problem.jobs, collect, studyRunModel(problem.model));
   summary.nominal = aroundResults[0];
   summary.nominalLases = powerFigures(summary.nominal, problem.model).lases;
   const SampleTally regime(summary, problem);
@@ -161,14 +161,14 @@ ToleranceSummary runToleranceStudy(const ToleranceProblem& problem,
   ToleranceSummary summary = toleranceAround(problem);
   SampleTally tally(summary, problem);
   std::uint64_t index = 0;
-  SweepCallbacks sampled;
+  DesignRunCallbacks sampled;
   sampled.result = [&](const DesignResult& result) {
     tally.add(sampleOutcome(result, problem.model));
     if (callbacks.sample) callbacks.sample(index, result);
     ++index;
   };
   sampled.progress = callbacks.progress;
-  runSweep(ToleranceSamples(problem), problem.jobs, sampled, studyRunModel(problem.model));
+  runDesigns(ToleranceSamples(problem), problem.jobs, sampled, studyRunModel(problem.model));
   tally.finish();
   return summary;
 }

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "batch/design_list.h"
+#include "batch/tolerance_draws.h"
 #include "design/design_run.h"
 #include "optimize/power_figures.h"
-#include "optimize/tolerance_draws.h"
 
 namespace hene {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/input_error.h"
+#include "batch/sweep_values.h"
 #include "design/result_csv.h"
 #include "optimize/input_box.h"
 #include "optimize/power_figures.h"
@@ -59,8 +60,8 @@ TEST(ToleranceStudyTest, ZeroTolerancesGiveTheNominalDesignExactly) {
 
 TEST(ToleranceStudyTest, SamplesLieWithinTheTolerancesAndDependOnTheSeedOnly) {
   ToleranceProblem problem = problemAround();
-  problem.tolerances[1] = parseTolerance("3%", "--tol-R1");
-  problem.tolerances[4] = parseTolerance("0.5", "--tol-Lr");
+  problem.tolerances[1] = parseTolerance("3%", 1);
+  problem.tolerances[4] = parseTolerance("0.5", 4);
   for (const bool normal : {false, true}) {
     SCOPED_TRACE(normal ? "normal" : "uniform");
     problem.normal = normal;
@@ -117,7 +118,7 @@ TEST(ToleranceStudyTest, TheStepIsTheInputsToleranceAndTheDialoguesJumpsAreFound
   // its mode table has an even count there, and R1 6.49 and 6.51 have not.
   ToleranceProblem problem;
   problem.nominal = {0.2f, 6.5f, 9.7f, 50, 60, 1};
-  problem.tolerances[1] = parseTolerance("0.02", "--tol-R1");
+  problem.tolerances[1] = parseTolerance("0.02", 1);
   problem.samples = 10;
   problem.jobs = 2;
   const ToleranceSummary summary = runToleranceStudy(problem);
@@ -142,7 +143,7 @@ TEST(ToleranceStudyTest, SharesComeWithWilsonsIntervalAndEverySampleItsClearance
   // A tube 0.5 cm shorter than its resonator, drawn +-1 cm: some samples stick out.
   ToleranceProblem problem = problemAround();
   problem.nominal.L = 39.4f;
-  problem.tolerances[3] = parseTolerance("1", "--tol-L");
+  problem.tolerances[3] = parseTolerance("1", 3);
   const ToleranceSummary summary = runToleranceStudy(problem);
   ASSERT_EQ(summary.clearances.size(), problem.samples);
   ASSERT_EQ(summary.margins.size(), problem.samples);
@@ -159,12 +160,33 @@ TEST(ToleranceStudyTest, SharesComeWithWilsonsIntervalAndEverySampleItsClearance
 }
 
 TEST(ToleranceStudyTest, ReadsAmountsAndPercentagesAndRefusesTheRest) {
-  EXPECT_DOUBLE_EQ(parseTolerance("3%", "--tol-R1").halfWidth(2), 0.06);
-  EXPECT_DOUBLE_EQ(parseTolerance("0.5", "--tol-L").halfWidth(30), 0.5);
-  EXPECT_DOUBLE_EQ(parseTolerance("0", "--tol-L").halfWidth(30), 0);
-  for (const char* bad : {"-0.5", "-3%", "", "%", "x", "3 %", "0.5cm"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_THROW(parseTolerance(bad, "--tol-L"), InputError);
+  EXPECT_DOUBLE_EQ(parseTolerance("3%", 1).halfWidth(2), 0.06);
+  EXPECT_DOUBLE_EQ(parseTolerance("0.5", 3).halfWidth(30), 0.5);
+  EXPECT_DOUBLE_EQ(parseTolerance("0", 3).halfWidth(30), 0);
+  // An amount in another unit of the input's quantity is that amount.
+  EXPECT_DOUBLE_EQ(parseTolerance("5cm", 1).halfWidth(2), 0.05);
+  EXPECT_DOUBLE_EQ(parseTolerance("2mm", 3).halfWidth(30), 0.2);
+  EXPECT_DOUBLE_EQ(parseTolerance("20um", 0).halfWidth(0.2f), 0.002);
+  for (const auto& [bad, told] : {
+           std::pair{"-0.5", "option --tol-L: the tolerance -0.5 is below 0"},
+           std::pair{"-3%", "option --tol-L: the tolerance -3% is below 0"},
+           std::pair{
+               "",
+               "option --tol-L: '' is no tolerance; write an amount (0.5) or a percentage (3%)"},
+           std::pair{"%", "option --tol-L: '%' is no tolerance"},
+           std::pair{"x", "option --tol-L: 'x' is no tolerance"},
+           std::pair{"3 %", "option --tol-L: '3 %' is no tolerance"},
+           std::pair{
+               "0.5kg",
+               "option --tol-L: unknown unit 'kg' in '0.5kg': --tol-L takes um, µm, mm, cm or m "
+               "(a bare number is in cm)"},
+       }) {
+    try {
+      parseTolerance(bad, 3);
+      ADD_FAILURE() << bad;
+    } catch (const InputError& error) {
+      EXPECT_EQ(std::string(error.what()).find(told), 0u) << error.what();
+    }
   }
 }
 

@@ -23,9 +23,11 @@ struct InputTolerance {
   double halfWidth(float nominal) const;
 };
 
-// "0.5" (in the input's unit) or "3%" (of the nominal value). Throws
-// InputError naming `option` for anything else or a tolerance below 0.
-InputTolerance parseTolerance(std::string_view text, std::string_view option);
+// "0.5" (in the input's unit), "5mm" (in another unit of its quantity) or
+// "3%" (of the nominal value) for the input numbered `input`. Throws
+// InputError naming its option (--tol-R1) for anything else or a tolerance
+// below 0.
+InputTolerance parseTolerance(std::string_view text, int input);
 
 struct ToleranceDraws {
   std::array<InputTolerance, kInputCount> tolerances{};

@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "batch/plot_format.h"
 #include "design/design_run.h"
 #include "design/design_trace.h"
+#include "plot/gnuplot_run.h"
+#include "plot/plot_format.h"
 
 namespace hene {
 
@@ -51,5 +52,11 @@ class DesignSheet {
   DesignTrace trace_;
   std::vector<std::pair<float, float>> samples_;
 };
+
+// Draws the sheet of one design's run (with tolerance samples' (g1, g2) as a
+// cloud, where given) into `picture` through gnuplot.
+GnuplotOutcome drawDesignSheet(const DesignResult& result, const DesignTrace& trace,
+                               std::vector<std::pair<float, float>> samples, PlotFormat format,
+                               ReplacingFile& picture);
 
 }  // namespace hene

@@ -1,14 +1,15 @@
-#include "batch/design_sheet.h"
+#include "design/design_sheet.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "base/number_format.h"
-#include "batch/plot_script.h"
 #include "design/beam_profile.h"
 #include "design/design_report.h"
 #include "design/design_values.h"
 #include "design/readable_number.h"
+#include "plot/plot_script.h"
 
 namespace hene {
 
@@ -242,7 +243,8 @@ std::string indexOf(const std::vector<DesignSheet::Block>& blocks, std::string_v
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     if (std::string_view(blocks[i].name).substr(0, name.size()) == name) return std::to_string(i);
   }
-  return "0";
+  // A panel drawn from a block the data lacks would show another block's lines.
+  throw std::logic_error("the design sheet has no data block " + std::string(name));
 }
 
 // Wraps a caption line for the page: at most `width` characters a line.
@@ -283,10 +285,10 @@ std::string DesignSheet::beamPanel(const std::vector<Block>& blocks) const {
   p += "set label 2 " + plotQuoted("R2 = " + readable(in.R2) + " m") + " at first " +
        number(in.Lr) + ", graph 0.97 right font ',9'\n";
   std::vector<std::string> series;
-  const std::string beam = indexOf(blocks, "beam");
   const bool beamKnown = std::any_of(blocks.begin(), blocks.end(),
                                      [](const Block& b) { return b.name.rfind("beam", 0) == 0; });
   if (beamKnown) {
+    const std::string beam = indexOf(blocks, "beam");
     p += "set label 3 " +
          plotQuoted("w0 = " + readable(1e4 * std::sqrt(double(s.w0sq))) +
                     " µm at z = " + readable(s.z1) + " cm") +
@@ -460,6 +462,18 @@ std::string DesignSheet::scriptText(const std::string& dataPath, const std::stri
   if (has(GainLine)) next(gainPanel(all));
   s += "unset multiplot\n";
   return s;
+}
+
+GnuplotOutcome drawDesignSheet(const DesignResult& result, const DesignTrace& trace,
+                               std::vector<std::pair<float, float>> samples, PlotFormat format,
+                               ReplacingFile& picture) {
+  DesignSheet sheet(result, trace);
+  sheet.addSamples(std::move(samples));
+  return runGnuplot(
+      [&](const std::string& dataName, const std::string& pictureName) {
+        return sheet.scriptText(dataName, pictureName, format);
+      },
+      sheet.dataText(), picture);
 }
 
 }  // namespace hene

@@ -1,7 +1,9 @@
-#include "batch/plot_format.h"
+#include "plot/plot_format.h"
 
 #include <cctype>
 #include <string>
+
+#include "base/input_error.h"
 
 namespace hene {
 
@@ -13,6 +15,14 @@ std::optional<PlotFormat> plotFormatOf(std::string_view fileName) {
   if (extension == "svg") return PlotFormat::Svg;
   if (extension == "png") return PlotFormat::Png;
   return std::nullopt;
+}
+
+PlotFormat plotFormatFor(std::string_view option, const std::string& fileName) {
+  const std::optional<PlotFormat> format = plotFormatOf(fileName);
+  if (!format) {
+    throw InputError(std::string(option) + " " + fileName + ": the file must end in .svg or .png");
+  }
+  return *format;
 }
 
 }  // namespace hene

@@ -1,4 +1,4 @@
-#include "batch/gnuplot_run.h"
+#include "plot/gnuplot_run.h"
 
 #include <fcntl.h>
 #include <spawn.h>

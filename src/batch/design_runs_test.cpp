@@ -1,4 +1,4 @@
-#include "batch/sweep_runner.h"
+#include "batch/design_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::string table(const DesignList& designs, unsigned jobs,
                   std::vector<std::uint64_t>* progress = nullptr) {
   std::string text;
   std::uint64_t index = 0;
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   callbacks.result = [&](const DesignResult& result) {
     const DesignInputs expected = designs.at(index++);
     EXPECT_EQ(result.inputs.D, expected.D);
@@ -34,7 +34,7 @@ std::string table(const DesignList& designs, unsigned jobs,
   callbacks.format = appendCsvRow;
   callbacks.formatted = [&](std::string_view rows) { joined.append(rows); };
   if (progress) callbacks.progress = [&](std::uint64_t done) { progress->push_back(done); };
-  runSweep(designs, jobs, callbacks);
+  runDesigns(designs, jobs, callbacks);
   EXPECT_EQ(index, designs.size());
   EXPECT_EQ(joined, text) << jobs << " jobs";
   return text;
@@ -59,12 +59,12 @@ TEST(SweepRunner, ProgressRisesToTheTotal) {
 
 TEST(SweepRunner, AFailureOfTheConsumerStopsTheWorkers) {
   const DesignGrid designs = mixedDesigns();
-  SweepCallbacks callbacks;
+  DesignRunCallbacks callbacks;
   int seen = 0;
   callbacks.result = [&](const DesignResult&) {
     if (++seen == 5) throw std::runtime_error("disk full");
   };
-  EXPECT_THROW(runSweep(designs, 4, callbacks), std::runtime_error);
+  EXPECT_THROW(runDesigns(designs, 4, callbacks), std::runtime_error);
   EXPECT_EQ(seen, 5);
 }
 

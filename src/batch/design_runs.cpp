@@ -1,4 +1,4 @@
-#include "batch/sweep_runner.h"
+#include "batch/design_runs.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,8 +20,8 @@ struct Batch {
 
 }  // namespace
 
-void runSweep(const DesignList& designs, unsigned jobs, const SweepCallbacks& callbacks,
-              PowerModel model) {
+void runDesigns(const DesignList& designs, unsigned jobs, const DesignRunCallbacks& callbacks,
+                PowerModel model) {
   // More threads than cores only take turns on them.
   jobs = std::clamp(jobs, 1u, availableCores());
   const std::uint64_t total = designs.size();

@@ -1,10 +1,11 @@
-#include "design/input_units.h"
+#include "batch/input_units.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
 #include "base/input_error.h"
+#include "batch/sweep_values.h"
 #include "design/design_inputs.h"
 
 namespace hene {
@@ -15,8 +16,6 @@ const UnitRow* unitNamed(std::string_view name) {
   const auto row = std::ranges::find(kUnits, name, &UnitRow::name);
   return row == kUnits.end() ? nullptr : &*row;
 }
-
-const UnitRow& ownUnit(int input) { return *unitNamed(kInputs[std::size_t(input)].unit); }
 
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -86,35 +85,60 @@ std::string shifted(std::string_view number, int shift) {
 
 }  // namespace
 
-std::string unitsOf(int input) {
-  const UnitRow& own = ownUnit(input);
+std::string unitsOf(std::string_view unit) {
+  const UnitRow& own = *unitNamed(unit);
   std::string names;
   std::size_t count = 0, total = 0;
-  for (const UnitRow& unit : kUnits) total += unit.quantity == own.quantity ? 1 : 0;
-  for (const UnitRow& unit : kUnits) {
-    if (unit.quantity != own.quantity) continue;
+  for (const UnitRow& row : kUnits) total += row.quantity == own.quantity ? 1 : 0;
+  for (const UnitRow& row : kUnits) {
+    if (row.quantity != own.quantity) continue;
     ++count;
     if (count > 1) names += count == total ? " or " : ", ";
-    names += unit.name;
+    names += row.name;
   }
   return names;
 }
 
-std::string inOwnUnit(std::string_view text, int input) {
+std::string unitsOf(int input) { return unitsOf(kInputs[std::size_t(input)].unit); }
+
+std::string inUnit(std::string_view text, std::string_view unit, std::string_view name) {
   const std::size_t length = numberLength(text);
   if (length == 0 || length == text.size()) return std::string(text);
-  std::string_view unit = text.substr(length);
-  while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
-  const UnitRow& own = ownUnit(input);
-  const UnitRow* given = unitNamed(unit);
-  if (given == nullptr || given->quantity != own.quantity) {
-    throw InputError("unknown unit '" + std::string(unit) + "' in '" + std::string(text) +
-                     "': " + std::string(kInputs[std::size_t(input)].name) + " takes " +
-                     unitsOf(input) + " (a bare number is in " + std::string(own.name) + ")");
+  std::string_view given = text.substr(length);
+  while (!given.empty() && given.front() == ' ') given.remove_prefix(1);
+  if (given.empty()) throw InputError(quotedInput(text) + " is not a number");
+  const UnitRow& own = *unitNamed(unit);
+  const UnitRow* row = unitNamed(given);
+  if (row == nullptr || row->quantity != own.quantity) {
+    throw InputError("unknown unit " + quotedInput(given) + " in " + quotedInput(text) + ": " +
+                     std::string(name) + " takes " + unitsOf(unit) + " (a bare number is in " +
+                     std::string(own.name) + ")");
   }
-  return shifted(text.substr(0, length), given->powerOfTen - own.powerOfTen);
+  // Moved far, a value may leave what an answer reads: told in the user's own
+  // words, not in the text it was moved to.
+  const std::string moved =
+      answerText(shifted(text.substr(0, length), row->powerOfTen - own.powerOfTen));
+  if (const std::string mistake = typedValueMistake(moved); !mistake.empty()) {
+    throw InputError(quotedInput(text) + mistake);
+  }
+  return moved;
 }
 
+std::string optionInUnit(std::string_view text, std::string_view unit, const std::string& option) {
+  try {
+    return inUnit(text, unit, option);
+  } catch (const InputError& error) {
+    throw InputError("option " + option + ": " + error.what());
+  }
+}
+
+std::string inOwnUnit(std::string_view text, int input) {
+  const InputRow& row = kInputs[std::size_t(input)];
+  if (row.member == &DesignInputs::R1 || row.member == &DesignInputs::R2) {
+    if (std::ranges::find(kFlatWords, text) != kFlatWords.end()) return std::string(kFlatRadius);
+  }
+  return inUnit(text, row.unit, row.name);
+}
 std::string valuesInOwnUnit(std::string_view text, int input) {
   std::string out;
   std::size_t start = 0;

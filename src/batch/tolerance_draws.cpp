@@ -1,4 +1,4 @@
-#include "optimize/tolerance_draws.h"
+#include "batch/tolerance_draws.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/input_error.h"
+#include "batch/input_units.h"
+#include "batch/random_numbers.h"
 #include "batch/sweep_values.h"
-#include "optimize/input_box.h"
-#include "optimize/random_numbers.h"
 
 namespace hene {
 
@@ -22,13 +22,24 @@ bool ToleranceDraws::any() const {
                      [](const InputTolerance& t) { return t.amount > 0; });
 }
 
-InputTolerance parseTolerance(std::string_view text, std::string_view option) {
-  const std::string what = "option " + std::string(option);
+InputTolerance parseTolerance(std::string_view text, int input) {
+  const InputRow& row = kInputs[std::size_t(input)];
+  const std::string option = "--tol-" + std::string(row.name);
+  const std::string what = "option " + option;
   InputTolerance tolerance;
   std::string_view number = text;
+  std::string inOwn;
   if (!number.empty() && number.back() == '%') {
     tolerance.relative = true;
     number.remove_suffix(1);
+  } else {
+    // An amount in a unit of its own: the same amount in the input's unit.
+    try {
+      inOwn = inUnit(number, row.unit, option);
+    } catch (const InputError& error) {
+      throw InputError(what + ": " + error.what());
+    }
+    number = inOwn;
   }
   if (!isDecimalNumber(number)) {
     throw InputError(what + ": " + quotedInput(text) +

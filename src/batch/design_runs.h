@@ -15,7 +15,7 @@ namespace hene {
 class DesignList;
 struct DesignResult;
 
-struct SweepCallbacks {
+struct DesignRunCallbacks {
   // Every result, in design order, always on the calling thread.
   std::function<void(const DesignResult&)> result;
   // Runs on the worker threads, at once for each result: appends its text
@@ -32,7 +32,7 @@ struct SweepCallbacks {
 // in small batches, so heavy ones do not queue behind each other; only a few
 // batches per thread wait for their turn at any time, so a sweep of millions
 // of designs runs in little memory. Each design computes `model`'s power.
-void runSweep(const DesignList& designs, unsigned jobs, const SweepCallbacks& callbacks,
-              PowerModel model = PowerModel::Dialogue);
+void runDesigns(const DesignList& designs, unsigned jobs, const DesignRunCallbacks& callbacks,
+                PowerModel model = PowerModel::Dialogue);
 
 }  // namespace hene

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/plot_format.h"
+#include "plot/plot_format.h"
 
 namespace hene {
 

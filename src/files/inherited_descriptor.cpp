@@ -1,4 +1,4 @@
-#include "files/own_descriptor.h"
+#include "files/inherited_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,7 +45,7 @@ bool writable(int fd) {
 
 }  // namespace
 
-int ownDescriptorNamed(const std::string& path) {
+int inheritedDescriptorNamed(const std::string& path) {
   if (path.empty()) return -1;
   if (const int fd = descriptorLinkedTo(path); fd >= 0) return fd;
   struct stat named {};

@@ -1,4 +1,4 @@
-#include "batch/plot_script.h"
+#include "plot/plot_script.h"
 
 #include <gtest/gtest.h>
 

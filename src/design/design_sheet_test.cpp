@@ -1,4 +1,4 @@
-#include "batch/design_sheet.h"
+#include "design/design_sheet.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,6 @@
 namespace hene {
 
 // The descriptor, or -1 for a name of no such kind.
-int ownDescriptorNamed(const std::string& path);
+int inheritedDescriptorNamed(const std::string& path);
 
 }  // namespace hene

@@ -1,0 +1,38 @@
+#pragma once
+// The keyword arguments of hene.optimize, hene.front and hene.tolerance, each
+// taken once by name as the texts of the command line's options; any left
+// over is a mistake, told as Python tells it.
+
+#include <pybind11/pybind11.h>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "batch/input_texts.h"
+
+namespace hene::python {
+
+namespace py = pybind11;
+
+class Arguments {
+ public:
+  explicit Arguments(const py::kwargs& given);
+  // None where not given.
+  py::object take(const std::string& name);
+  // A number or a text as its text; a bool or bytes raise TypeError.
+  std::optional<std::string> text(const std::string& name);
+  bool flag(const std::string& name);
+  // TypeError for a keyword not taken, as `function`() would raise it.
+  void finish(const char* function) const;
+
+ private:
+  std::map<std::string, py::handle> values_;
+};
+
+// tol_D ... tol_G.
+void takeTolerances(Arguments& arguments,
+                    std::array<std::optional<std::string>, kInputCount>& tolerances);
+
+}  // namespace hene::python
