@@ -37,14 +37,17 @@ double area(const Intensity& plane) {
   return power * power / square;
 }
 
-// The field at distance z from the stop it left, on the nodes of `rule`.
-Eigen::VectorXcd propagated(const RadialRule& from, const Eigen::VectorXcd& field, double z,
-                            const RadialRule& rule) {
+// The field's scaled samples on the nodes of `rule`.
+Eigen::VectorXcd resampled(const RadialRule& from, const Eigen::VectorXcd& field,
+                           const RadialRule& rule) {
   Eigen::VectorXcd samples(rule.r.size());
   for (std::size_t j = 0; j < rule.r.size(); ++j) samples[j] = interpolate(from, field, rule.r[j]);
-  const OrderMatrices kernel =
-      collinsMatrices(freeSpace(z), rule, rule, kPhysicalWavelength, false);
-  return unscaled(rule, kernel.order0 * scaled(rule, samples));
+  return scaled(rule, samples);
+}
+
+// The free-space kernel over z on the nodes of `rule`, TEM00's only.
+Eigen::MatrixXcd freeKernel(double z, const RadialRule& rule) {
+  return collinsMatrices(freeSpace(z), rule, rule, kPhysicalWavelength, false, true).order0;
 }
 
 }  // namespace
@@ -84,17 +87,31 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
   const double fresnelLength = a * a / kPhysicalWavelength;  // N(z) = this / z
   const RadialRule& rule = solution.rule;
   // The wave that left the far stop, as it arrives at each stop.
-  const Eigen::VectorXcd atRear = propagated(rule, solution.leavingOut, length, rule);
-  const Eigen::VectorXcd atOut = propagated(rule, solution.leavingRear, length, rule);
-  auto plane = [&](double z) {
-    const double nearest = std::min(z, length - z);
-    const int nodes = std::max(16, static_cast<int>(std::ceil(3.7 * fresnelLength / nearest + 10)));
+  const Eigen::MatrixXcd tube = freeKernel(length, rule);
+  const Eigen::VectorXcd rearSamples = scaled(rule, solution.leavingRear);
+  const Eigen::VectorXcd outSamples = scaled(rule, solution.leavingOut);
+  const Eigen::VectorXcd atRear = unscaled(rule, tube * outSamples);
+  const Eigen::VectorXcd atOut = unscaled(rule, tube * rearSamples);
+  // The planes d from the rear stop and d from the output stop (d up to half the
+  // tube) share their two kernels, over d and over L - d.
+  auto planes = [&](double d) {
+    const int nodes = std::max(16, static_cast<int>(std::ceil(3.7 * fresnelLength / d + 10)));
     const RadialRule planeRule = radialRule(a, nodes);
-    const Eigen::VectorXcd forward = propagated(rule, solution.leavingRear, z, planeRule);
-    const Eigen::VectorXcd backward = propagated(rule, solution.leavingOut, length - z, planeRule);
-    Intensity intensity{planeRule.r, planeRule.w, std::vector<double>(nodes)};
-    for (int j = 0; j < nodes; ++j) intensity.I[j] = std::norm(forward[j]) + std::norm(backward[j]);
-    return area(intensity);
+    const Eigen::MatrixXcd nearKernel = freeKernel(d, planeRule);
+    const Eigen::MatrixXcd farKernel = freeKernel(length - d, planeRule);
+    const Eigen::VectorXcd rear = resampled(rule, solution.leavingRear, planeRule);
+    const Eigen::VectorXcd out = resampled(rule, solution.leavingOut, planeRule);
+    const Eigen::VectorXcd nearRear = unscaled(planeRule, nearKernel * rear);
+    const Eigen::VectorXcd farOut = unscaled(planeRule, farKernel * out);
+    const Eigen::VectorXcd nearOut = unscaled(planeRule, nearKernel * out);
+    const Eigen::VectorXcd farRear = unscaled(planeRule, farKernel * rear);
+    Intensity fromRear{planeRule.r, planeRule.w, std::vector<double>(nodes)};
+    Intensity fromOut = fromRear;
+    for (int j = 0; j < nodes; ++j) {
+      fromRear.I[j] = std::norm(nearRear[j]) + std::norm(farOut[j]);
+      fromOut.I[j] = std::norm(nearOut[j]) + std::norm(farRear[j]);
+    }
+    return area(fromRear) + area(fromOut);
   };
   auto stopPlane = [&](const Eigen::VectorXcd& leaving, const Eigen::VectorXcd& arriving) {
     Intensity intensity{rule.r, rule.w, std::vector<double>(rule.r.size())};
@@ -119,25 +136,20 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
       nearWeights[k] += sNear / 2 * panelRule.weights[p] * 2 * t * lagrange;
     }
   }
-  double sum = 0;
   // Each half of the tube from its stop: the near zone, then panels doubling in
   // sqrt(z) out to the middle.
-  for (int end = 0; end < 2; ++end) {
-    auto at = [&](double z) { return plane(end == 0 ? z : length - z); };
-    sum += nearWeights[0] * (end == 0 ? stopPlane(solution.leavingRear, atRear)
-                                      : stopPlane(solution.leavingOut, atOut));
-    for (int k = 1; k < 5; ++k) sum += nearWeights[k] * at(knots[k] * knots[k]);
-    double s = std::sqrt(near);
-    const double middle = std::sqrt(length / 2);
-    while (s < middle) {
-      const double next = std::min(2 * s, middle);
-      for (int p = 0; p < panelPlanes; ++p) {
-        const double t = s + (next - s) * (panelRule.nodes[p] + 1) / 2;
-        // dz = 2 t dt
-        sum += (next - s) / 2 * panelRule.weights[p] * 2 * t * at(t * t);
-      }
-      s = next;
+  double sum = nearWeights[0] *
+               (stopPlane(solution.leavingRear, atRear) + stopPlane(solution.leavingOut, atOut));
+  for (int k = 1; k < 5; ++k) sum += nearWeights[k] * planes(knots[k] * knots[k]);
+  double s = std::sqrt(near);
+  const double middle = std::sqrt(length / 2);
+  while (s < middle) {
+    const double next = std::min(2 * s, middle);
+    for (int p = 0; p < panelPlanes; ++p) {
+      const double t = s + (next - s) * (panelRule.nodes[p] + 1) / 2;
+      sum += (next - s) / 2 * panelRule.weights[p] * 2 * t * planes(t * t);  // dz = 2 t dt
     }
+    s = next;
   }
   return sum / length;
 }
