@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "converged/gauss_legendre.h"
+#include "physical/bessel_table.h"
 
 namespace hene {
 
@@ -68,7 +69,7 @@ std::complex<double> interpolate(const RadialRule& rule, const Eigen::VectorXcd&
 }
 
 OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const RadialRule& out,
-                              double lambda, bool withOrder1) {
+                              double lambda, bool withOrder1, bool tabulated) {
   const int rows = static_cast<int>(out.r.size()), columns = static_cast<int>(in.r.size());
   const double k = 2 * std::numbers::pi / lambda;
   const double scale = k / system.B;  // the Bessel functions' argument over r1 r2
@@ -92,7 +93,7 @@ OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const Ra
   for (int row = 0; row < rows; ++row) {
     for (int column = same ? row : 0; column < columns; ++column) {
       const double x = scale * out.r[row] * in.r[column];
-      const double j0 = ::j0(x);
+      const double j0 = tabulated ? tabulatedJ0(x) : ::j0(x);
       matrices.order0(row, column) = j0;
       if (same) matrices.order0(column, row) = j0;
       if (withOrder1) {
