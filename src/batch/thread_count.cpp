@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/input_error.h"
+
 namespace hene {
 
 std::optional<unsigned> threadCount(std::string_view text) {
@@ -13,8 +15,7 @@ std::optional<unsigned> threadCount(std::string_view text) {
 }
 
 std::string noThreadCount(std::string_view text) {
-  return "'" + std::string(text) + "' is no number of threads (1 to " +
-         std::to_string(kMaxThreads) + ")";
+  return quotedInput(text) + " is no number of threads (1 to " + std::to_string(kMaxThreads) + ")";
 }
 
 }  // namespace hene

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <memory>
 
+#include "base/input_error.h"
 #include "cli/command_line.h"
 #include "cli/design_command.h"
 #include "cli/input_cli.h"
@@ -28,7 +29,7 @@ std::string formatFrom(const std::string& text, DesignFormat& format) {
   } else if (text == "json") {
     format = DesignFormat::Json;
   } else {
-    return "'" + text + "' is no format: text, csv or json";
+    return quotedInput(text) + " is no format: text, csv or json";
   }
   return {};
 }
@@ -76,7 +77,7 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
         int digits = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), digits);
         if (error != std::errc() || end != text.data() + text.size() || digits < 1 || digits > 17)
-          return "'" + text + "' is no number of digits: 1 to 17";
+          return quotedInput(text) + " is no number of digits: 1 to 17";
         options->digits = digits;
         return {};
       });

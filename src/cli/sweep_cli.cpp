@@ -137,7 +137,7 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
                 "its unit (doc/json.md)",
                 [options](const std::string& text) -> std::string {
                   if (text != "csv" && text != "jsonl")
-                    return "'" + text + "' is no format: csv or jsonl";
+                    return quotedInput(text) + " is no format: csv or jsonl";
                   options->jsonLines = text == "jsonl";
                   return {};
                 });

@@ -71,6 +71,9 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
         checkOutputPaths({{"--out", &options.outFile},
                           {"--plot", &options.plotFile},
                           {"--sheet", &options.sheetFile}});
+        if (isStandardOutput(options.outFile)) {
+          throw InputError("--out -: the report goes to standard output; give the samples a file");
+        }
         openOutput(samplesFile, options.outFile);
         openOutput(plotFile, options.plotFile);
         openOutput(sheetFile, options.sheetFile);

@@ -144,6 +144,11 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
     throw InputError(
         "the tolerance samples need tolerances: give one or more of --tol-D ... --tol-G");
   }
+  if ((options.samples || options.normal) && !problem.draws.any()) {
+    throw InputError(std::string(options.samples ? "--samples" : "--normal") +
+                     " shapes the tolerance samples, and there are none: give one or more of "
+                     "--tol-D ... --tol-G");
+  }
   problem.maxEvaluations = options.maxEvals
                                ? countOption(*options.maxEvals, "--max-evals", 1, kMostEvaluations)
                                : kDefaultEvaluationsPerInput * problem.box.freeInputs().size();

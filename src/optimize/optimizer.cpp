@@ -110,10 +110,10 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem,
 class LocalSearch {
  public:
   LocalSearch(const OptimizeProblem& problem, std::atomic<std::uint64_t>& done,
-              const std::atomic<bool>& stopped, RunLog& log, double scale, bool alongEdge,
+              const std::atomic<bool>& stopped, RunLog& log, double scale, int frame,
               double tolerance)
       : problem_(problem),
-        frame_(problem.box, alongEdge),
+        frame_(problem.box, frame > 0, frame > 1),
         done_(done),
         stopped_(stopped),
         log_(log),
@@ -403,7 +403,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   const std::uint64_t localCap = std::uint64_t(method.localEvaluationsPerInput * double(n + 1));
   const std::uint64_t localLeast =
       std::max<std::uint64_t>(1, std::uint64_t(method.localLeastPerInput * double(n + 1)));
-  const EdgeCoordinates edge(problem.box, true);
+  const EdgeCoordinates edge(problem.box, true), edgeAll(problem.box, true, true);
 
   // Rounds of a global phase (fresh points of the box) and local searches
   // from the best of them not yet searched from, until enough searches agree
@@ -430,7 +430,10 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     std::vector<DesignInputs> designs;
     const std::uint64_t phaseSeed = problem.seed + 0x9E3779B97F4A7C15ull * std::uint64_t(round);
     for (const std::vector<double>& point : latinHypercube(points, n, phaseSeed)) {
-      designs.push_back(designs.size() % 2 == 1 ? edge.at(point) : problem.box.at(point));
+      const std::size_t k = designs.size() % 3;
+      designs.push_back(k == 0   ? problem.box.at(point)
+                        : k == 1 ? edge.at(point)
+                                 : edgeAll.at(point));
     }
     std::vector<Evaluation> batch = judgeAll(problem, designs, done, stopped, tick);
     rethrowIfStopped();
@@ -457,7 +460,8 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     runSideBySide(
         logs.size(), problem.jobs,
         [&](std::uint64_t run) {
-          LocalSearch search(problem, done, stopped, *logs[run], scale, true,
+          // Two methods and two frames in turn: a pair of each in every four.
+          LocalSearch search(problem, done, stopped, *logs[run], scale, run / 2 % 2 == 0 ? 1 : 2,
                              method.localTolerance);
           const std::vector<double> from = problem.box.unitOf(global[starts[run]].result.inputs);
           if (run % 2 == 1) {
@@ -523,7 +527,8 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     runSideBySide(
         polish.size(), problem.jobs,
         [&](std::uint64_t k) {
-          LocalSearch(problem, done, stopped, *polish[k], scale, k % 2 == 1, method.localTolerance)
+          LocalSearch(problem, done, stopped, *polish[k], scale, k % 2 == 1 ? 1 : 0,
+                      method.localTolerance)
               .run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
         },
         tick);

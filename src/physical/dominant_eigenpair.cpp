@@ -1,0 +1,57 @@
+#include "physical/dominant_eigenpair.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hene {
+
+Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd& start,
+                            double tolerance) {
+  const Eigen::Index size = start.size();
+  // Enough Krylov vectors to tell apart the many eigenvalues of nearly the same
+  // modulus a low-loss resonator has (they differ in phase); the whole space
+  // when it is small, which then gives the answer in one pass.
+  const Eigen::Index dimension = std::min<Eigen::Index>(size, 40);
+  Eigenpair best;
+  Eigen::VectorXcd x = start.normalized();
+  for (int restart = 0; restart < 60; ++restart) {
+    Eigen::MatrixXcd basis(size, dimension + 1);
+    Eigen::MatrixXcd hessenberg = Eigen::MatrixXcd::Zero(dimension + 1, dimension);
+    basis.col(0) = x;
+    Eigen::Index steps = dimension;
+    for (Eigen::Index j = 0; j < dimension; ++j) {
+      Eigen::VectorXcd w = apply(basis.col(j));
+      const double norm = w.norm();
+      // Classical Gram–Schmidt twice: orthogonal to the last bits.
+      for (int pass = 0; pass < 2; ++pass) {
+        const Eigen::VectorXcd projection = basis.leftCols(j + 1).adjoint() * w;
+        w -= basis.leftCols(j + 1) * projection;
+        hessenberg.col(j).head(j + 1) += projection;
+      }
+      const double remaining = w.norm();
+      hessenberg(j + 1, j) = remaining;
+      if (remaining <= 1e-14 * norm) {  // an invariant subspace: its eigenvalues are exact
+        steps = j + 1;
+        break;
+      }
+      basis.col(j + 1) = w / remaining;
+    }
+    Eigen::ComplexEigenSolver<Eigen::MatrixXcd> solver(hessenberg.topLeftCorner(steps, steps));
+    Eigen::Index chosen = 0;
+    for (Eigen::Index i = 1; i < steps; ++i)
+      if (std::abs(solver.eigenvalues()[i]) > std::abs(solver.eigenvalues()[chosen])) chosen = i;
+    const Eigen::VectorXcd y = solver.eigenvectors().col(chosen).normalized();
+    best.value = solver.eigenvalues()[chosen];
+    best.vector = (basis.leftCols(steps) * y).normalized();
+    const double residual =
+        steps < dimension ? 0 : std::abs(hessenberg(steps, steps - 1) * y[steps - 1]);
+    if (residual <= tolerance * std::abs(best.value)) {
+      best.converged = true;
+      return best;
+    }
+    x = best.vector;
+  }
+  return best;
+}
+
+}  // namespace hene
