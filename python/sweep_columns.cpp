@@ -1,5 +1,6 @@
 #include "sweep_columns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/available_cores.h"
 #include "batch/design_list.h"
 #include "batch/design_runs.h"
 #include "design/design_record.h"
@@ -38,9 +40,10 @@ std::optional<std::uint64_t> product(std::uint64_t a, std::uint64_t b) {
 
 // Refused before it is asked of the system: a request beyond what this
 // process can have would fail, or worse, be granted and then not be there.
-void checkFits(std::optional<std::uint64_t> bytes, std::uint64_t designs, const char* what) {
+void checkFits(std::optional<std::uint64_t> bytes, std::uint64_t designs, const char* what,
+               std::uint64_t besides = 0) {
   const std::uint64_t visible = visibleMemory();
-  if (bytes && *bytes <= visible) return;
+  if (bytes && *bytes <= visible && besides <= visible - *bytes) return;
   const std::string amount = bytes ? std::string(what) + " " + std::to_string(*bytes >> 20) + " MiB"
                                    : std::string("more than 2^64 bytes");
   memoryError(std::to_string(designs) + " designs as columns take " + amount + ", more than the " +
@@ -141,7 +144,8 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     written.push_back(&value);
     perDesign += value.singlePrecision ? 4 : 8;
   }
-  checkFits(product(count, perDesign), count, "at least");
+  checkFits(product(count, perDesign), count, "at least",
+            threadsOverhead(std::clamp(threads, 1u, availableCores())));
   std::vector<py::bytearray> values;
   std::vector<char*> cells;
   for (const DesignValue* value : written) {
