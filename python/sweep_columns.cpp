@@ -200,24 +200,28 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
                 std::to_string(design) + " of them; sweep_to_csv writes them to a file instead");
   }
 
+  // In the order of a design's dict: the inputs, the computed values, the words.
   py::dict columns;
-  std::size_t column = 0;
-  for (const DesignValue* value : written) {
-    columns[py::str(std::string(value->key))] =
-        py::make_tuple(values[column++], value->singlePrecision ? "f" : "d");
+  for (const bool given : {true, false}) {
+    for (std::size_t column = 0; column < written.size(); ++column) {
+      const DesignValue& value = *written[column];
+      if (value.given != given) continue;
+      columns[py::str(std::string(value.key))] =
+          py::make_tuple(values[column], value.singlePrecision ? "f" : "d");
+    }
   }
   columns["model"] = modelName.done(count);
-  if (runsConverged(model)) {
-    columns["faultc"] = faultsc;
-    columns["verdictc"] = verdictc.done(count);
-    columns["regimec"] = regimec.done(count);
-  }
-  columns["fault"] = faults;
   columns["verdict"] = verdict.done(count);
   columns["stoppedAt"] = stoppedAt.done(count);
   columns["reason"] = reason.done(count);
   columns["regime"] = regime.done(count);
-  columns["buildable"] = buildable;
+  columns["fault"] = py::make_tuple(faults, "i");
+  if (runsConverged(model)) {
+    columns["verdictc"] = verdictc.done(count);
+    columns["regimec"] = regimec.done(count);
+    columns["faultc"] = py::make_tuple(faultsc, "i");
+  }
+  columns["buildable"] = py::make_tuple(buildable, "?");
   columns["whyNotBuildable"] = whyNotBuildable.done(count);
   return columns;
 }

@@ -55,7 +55,7 @@ class EveryFormHasTheSameFields(unittest.TestCase):
                     with open(path, newline="") as file:
                         written = list(csv.DictReader(file))
                 fields = set(rows[0])
-                self.assertEqual(set(columns), fields)
+                self.assertEqual(list(columns), list(rows[0]))  # in the same order too
                 self.assertEqual(set(table[0]), fields)
                 self.assertEqual(set(written[0]), fields)
                 envelope = {"program", "version", "schemaVersion", "inputs", "values"}
