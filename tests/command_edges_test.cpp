@@ -120,6 +120,18 @@ TEST(CommandEdges, TheToleranceReportTellsPercentagePointsFromAShare) {
       std::string::npos);
 }
 
+// Designs all at one value of the swept input are drawn without a word from gnuplot.
+TEST(CommandEdges, ARangeOfOneValueIsPlottedWithoutAWarning) {
+  ASSERT_TRUE(hene::testing::gnuplotInstalled());
+  const hene::testing::ScratchDirectory dir("edges");
+  for (const char* swept : {"--R1 2 --Lr 50,50,50", "--R1 2,3 --Lr 50,50"}) {
+    const Outcome plotted = runHene(std::string("sweep --D 0.2 --R2 5 --L 40 --G 1 ") + swept +
+                                    " --plot '" + (dir / "dup.png").string() + "'");
+    EXPECT_EQ(plotted.status, 0) << swept;
+    EXPECT_EQ(plotted.err, "") << swept;
+  }
+}
+
 TEST(CommandEdges, DashIsStandardOutput) {
   const hene::testing::ScratchDirectory dir("edges");
   const std::string out = (dir / "table.csv").string();
