@@ -13,6 +13,7 @@
 #include "docstrings.h"
 #include "keyword_arguments.h"
 #include "optimize/optimize_options.h"
+#include "optimize/optimize_report.h"
 #include "optimize/optimizer.h"
 #include "optimize/trade_off.h"
 #include "python_support.h"
@@ -77,6 +78,7 @@ py::dict resultFields(const OptimizePlan& plan, const OptimizeResult& result) {
   out["evaluations"] = result.evaluations;
   out["localSearches"] = result.localSearches;
   out["agreeing"] = result.agreeing;
+  out["stop"] = std::string(searchStopName(result.stop));
   py::list bounds;
   for (const BoundHit& hit : result.activeBounds) {
     py::dict bound;
@@ -122,8 +124,8 @@ py::dict front(const py::kwargs& given) {
   if (!plan.front) throw py::value_error("front: give the quantity, Pn, Utr, efficiency or yield");
   FrontCallbacks callbacks;
   callbacks.progress = [](std::uint64_t, std::uint64_t) { throwIfInterrupted(); };
-  const std::vector<FrontPoint> points =
-      withoutGil([&] { return traceFront(plan.problem, *plan.front, callbacks); });
+  const Front traced = withoutGil([&] { return traceFront(plan.problem, *plan.front, callbacks); });
+  const std::vector<FrontPoint>& points = traced.points;
   py::dict columns;
   columns["axis"] = std::string(tradeOffAxisName(plan.front->axis));
   py::list number, bound, found, evaluations;
@@ -139,6 +141,8 @@ py::dict front(const py::kwargs& given) {
   columns["bound"] = bound;
   columns["found"] = found;
   columns["evaluations"] = evaluations;
+  columns["duplicates"] = traced.duplicates;
+  columns["dominated"] = traced.dominated;
   if (!rows.empty()) {
     for (const auto& [key, unused] : rows.front()) {
       py::list column;

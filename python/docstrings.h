@@ -16,8 +16,11 @@ inline constexpr const char* kDesignSheetDoc =
 
     Like `hene design ... --plot path`: the beam in the resonator, the
     stability diagram, the coupling scan and the gain line with its modes,
-    the inputs and main results as a caption. Returns the design's dict;
-    raises RuntimeError when gnuplot cannot draw it.
+    the inputs and main results as a caption. path: a str or an
+    os.PathLike; model: as for design(), the figures of the sheet's run.
+    Returns the design's dict; raises ValueError for a bad input, OSError
+    (with the errno and the path) where the sheet cannot be written, and
+    RuntimeError when gnuplot cannot draw it.
     )doc";
 
 inline constexpr const char* kOptimizeDoc =
@@ -29,7 +32,9 @@ inline constexpr const char* kOptimizeDoc =
     "efficiency", "Pmin", "P05", "yield") or minimize ("L", "Lr", "Pn",
     "Utr"); regime; max_modes, max_voltage (V), max_pump (W), min_power (mW),
     min_clearance (cm), min_margin, min_yield; tol_D ... tol_G, samples,
-    normal=True; max_evals (default 2000), seed (default 1), jobs; model
+    normal=True; max_evals (default 4000 for each free input), max_seconds
+    (no limit by default; with it the result may differ from run to run),
+    seed (default 1), jobs; model
     ("converged", the default, or "dialogue": the model the search ranks by;
     every design computes both). Their
     numbers are the command line's, bit for bit, for the same seed whatever
@@ -39,7 +44,8 @@ inline constexpr const char* kOptimizeDoc =
     design's dict with "evaluation", "feasible", "score" (the goal's value),
     "violation", "failing" (the limit broken most), "why", "clearance",
     "margin", "P05" and "yield" (None without samples)), "localSearches",
-    "agreeing" (of them, within 0.1 % of the best), "activeBounds" (dicts of
+    "agreeing" (of them, within 0.1 % of the best), "stop" (what ended the
+    search: "converged", "budget" or "time"), "activeBounds" (dicts of
     "input", "end" and "value") and "binding" (the limits that hold the best
     design). With trace=True, "trace" lists every evaluation so, in the order
     of --trace. Runs without the GIL.
@@ -52,7 +58,10 @@ inline constexpr const char* kFrontDoc =
 
     Returns the front as columns: "axis", and lists "point", "bound" (the
     quantity's bound of each search), "found", "evaluations" and every key of
-    the points' best designs (as optimize() gives "best"). Runs without the GIL.
+    the points' best designs (as optimize() gives "best"); "duplicates" (the
+    searches that ended at a design already on the front, merged) and
+    "dominated" (points left out because another gives as much P for no
+    more). Runs without the GIL.
     )doc";
 
 }  // namespace hene::python

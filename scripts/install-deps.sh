@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang-format clang-tidy libncurses-dev libcli11-dev libgtest-dev libbenchmark-dev clang gnuplot-nox
           nlohmann-json3-dev pybind11-dev python3-dev python3-numpy python3-pandas python3-matplotlib python3-distributed
-          pkg-config libnlopt-cxx-dev libeigen3-dev)
+          pkg-config libnlopt-cxx-dev libeigen3-dev libpagmo-dev)
 
 # Installs those of the packages named that are missing.
 install() {

@@ -24,13 +24,10 @@ std::string_view withoutBlanks(std::string_view cell) {
   return cell;
 }
 
-// The cells of a line as RFC 4180 has them, blanks around a cell dropped: a
-// quoted cell may hold commas, and "" in it is one quote. A quoted cell with
-// a doubled quote is unescaped into `unescaped`, which the views then point
-// into (kept until the next line). Throws InputError (without the line's
-// place) for a quote left open or text after a closing quote.
-std::vector<std::string_view> splitCells(std::string_view line,
-                                         std::vector<std::string>& unescaped) {
+}  // namespace
+
+std::vector<std::string_view> splitCsvCells(std::string_view line,
+                                            std::vector<std::string>& unescaped) {
   std::vector<std::string_view> cells;
   std::vector<std::size_t> unescapedCells;
   unescaped.clear();
@@ -78,6 +75,8 @@ std::vector<std::string_view> splitCells(std::string_view line,
   for (std::size_t k = 0; k < unescapedCells.size(); ++k) cells[unescapedCells[k]] = unescaped[k];
   return cells;
 }
+
+namespace {
 
 bool isBlank(std::string_view line) { return withoutBlanks(line).empty(); }
 
@@ -170,7 +169,7 @@ void readPiece(Piece& piece, const std::string& file, const std::vector<Column>&
       if (isBlank(line)) return true;
       std::vector<std::string_view> cells;
       try {
-        cells = splitCells(line, unescaped);
+        cells = splitCsvCells(line, unescaped);
       } catch (const InputError& error) {
         throw InputError(where() + ": " + error.what());
       }
@@ -257,7 +256,7 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     std::string unknown;
     std::vector<std::string_view> names;
     try {
-      names = splitCells(line, unescaped);
+      names = splitCsvCells(line, unescaped);
     } catch (const InputError& error) {
       throw InputError(where() + ": " + error.what());
     }

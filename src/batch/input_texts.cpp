@@ -7,7 +7,8 @@ namespace hene {
 
 const InputRefusal kDesignRefusal = {
     "a design needs every input", ",:", [](std::string_view, const std::string& text) {
-      return "'" + text + "' is a list or a range; a design takes one value (hene sweep runs many)";
+      return quotedInput(text) +
+             " is a list or a range; a design takes one value (hene sweep runs many)";
     }};
 
 DesignInputs singleDesignInputs(const InputTexts& texts, const InputRefusal& refusal,

@@ -9,7 +9,11 @@ void checkOutputPaths(const std::vector<NamedOutput>& outputs) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       const auto &a = *outputs[i].second, &b = *outputs[j].second;
-      if (a && b && samePath(*a, *b)) {
+      if (isStandardOutput(a) && isStandardOutput(b)) {
+        throw InputError(outputs[i].first + " and " + outputs[j].first +
+                         " both name standard output (-): give one of them a file");
+      }
+      if (a && b && !isStandardOutput(a) && !isStandardOutput(b) && samePath(*a, *b)) {
         throw InputError(outputs[i].first + " and " + outputs[j].first + " name the same file " +
                          *a);
       }
@@ -17,8 +21,10 @@ void checkOutputPaths(const std::vector<NamedOutput>& outputs) {
   }
 }
 
+bool isStandardOutput(const std::optional<std::string>& path) { return path && *path == "-"; }
+
 void openOutput(std::optional<ReplacingFile>& file, const std::optional<std::string>& path) {
-  if (!path) return;
+  if (!path || isStandardOutput(path)) return;
   file.emplace(*path);
   if (!file->ok()) throw InputError("cannot write " + *path + ": " + file->reason());
 }

@@ -15,11 +15,15 @@ namespace hene {
 
 // An output option and the file it names, if given.
 using NamedOutput = std::pair<std::string, const std::optional<std::string>*>;
-// Throws InputError when two outputs name one file: only one would be left.
+// "-": the output goes to standard output, as "--designs -" reads standard input.
+bool isStandardOutput(const std::optional<std::string>& path);
+
+// Throws InputError when two outputs name one file (only one would be left)
+// or both are standard output.
 void checkOutputPaths(const std::vector<NamedOutput>& outputs);
 
-// Makes the temporary file of an output, if given; throws InputError
-// with the reason when it cannot be made.
+// Makes the temporary file of an output, if given and not "-"; throws
+// InputError with the reason when it cannot be made.
 void openOutput(std::optional<ReplacingFile>& file, const std::optional<std::string>& path);
 
 }  // namespace hene

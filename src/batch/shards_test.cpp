@@ -40,12 +40,29 @@ TEST(DesignSlice, SharesInterleaveAndRangesCut) {
   EXPECT_EQ(DesignSlice::range(whole, 12, 20).size(), 0u);
 }
 
-// The shares of "h" + rows 0 ... total-1, cut as --shard cuts them.
-std::vector<std::string> sharesOf(int total, int count, bool header) {
-  std::vector<std::string> shares(std::size_t(count), header ? "h\n" : "");
-  for (int row = 0; row < total; ++row)
-    shares[std::size_t(row % count)] += "{" + std::to_string(row) + "\n";
+// The shares of a table of `total` rows, cut as --shard cuts them: CSV with
+// the header "D,x" and rows "0.5,K", or JSON lines {"D":K}.
+std::vector<std::string> sharesOf(int total, int count, bool json,
+                                  const std::string& sweep = "0123456789abcdef") {
+  std::vector<std::string> shares;
+  for (int k = 1; k <= count; ++k) {
+    shares.push_back(
+        shareLine({std::uint64_t(k), std::uint64_t(count)}, std::uint64_t(total), sweep, json) +
+        (json ? "" : "D,x\n"));
+  }
+  for (int row = 0; row < total; ++row) {
+    shares[std::size_t(row % count)] +=
+        json ? "{\"D\":" + std::to_string(row) + "}\n" : "0.5," + std::to_string(row) + "\n";
+  }
   return shares;
+}
+
+// The whole table as the sweep without --shard writes it.
+std::string wholeTable(int total, bool json) {
+  std::string text = json ? "" : "D,x\n";
+  for (int row = 0; row < total; ++row)
+    text += json ? "{\"D\":" + std::to_string(row) + "}\n" : "0.5," + std::to_string(row) + "\n";
+  return text;
 }
 
 std::string merged(const std::vector<std::string>& texts) {
@@ -61,30 +78,75 @@ std::string merged(const std::vector<std::string>& texts) {
 }
 
 TEST(MergeShares, GivesBackTheWholeTable) {
-  for (const bool header : {true, false}) {
+  for (const bool json : {true, false}) {
     for (const auto& [total, count] : {std::pair{10, 3}, {9, 3}, {2, 5}, {0, 4}, {7, 1}, {1, 1}}) {
-      const std::string whole = sharesOf(total, 1, header).front();
-      EXPECT_EQ(merged(sharesOf(total, count, header)), whole) << total << "/" << count;
+      EXPECT_EQ(merged(sharesOf(total, count, json)), wholeTable(total, json))
+          << total << "/" << count;
     }
   }
 }
 
-TEST(MergeShares, RefusesSharesThatDoNotFit) {
-  auto refused = [](const std::vector<std::string>& shares, const std::string& named) {
+TEST(MergeShares, TheShareLinesOfCsvAndJson) {
+  EXPECT_EQ(shareLine({2, 4}, 270, "3f1c0a9e5d2b7c44", false),
+            "# hene sweep share 2/4 of 270 designs, sweep 3f1c0a9e5d2b7c44\n");
+  EXPECT_EQ(shareLine({2, 4}, 270, "3f1c0a9e5d2b7c44", true),
+            "{\"share\":\"2/4\",\"designs\":270,\"sweep\":\"3f1c0a9e5d2b7c44\"}\n");
+  EXPECT_EQ(shareRows({1, 3}, 10), 4u);
+  EXPECT_EQ(shareRows({3, 3}, 10), 3u);
+  EXPECT_EQ(shareRows({4, 5}, 2), 0u);
+}
+
+// The share at fault is named, with its line and the real cause.
+TEST(MergeShares, RefusesSharesThatDoNotFitNamingTheShareLineAndCause) {
+  auto refused = [](const std::vector<std::string>& shares, const std::string& told) {
     try {
       merged(shares);
-      ADD_FAILURE() << "merged";
+      ADD_FAILURE() << "merged: " << told;
     } catch (const InputError& error) {
-      EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()), told);
     }
   };
-  std::vector<std::string> shares = sharesOf(10, 3, true);  // 4, 3 and 3 rows
-  refused({shares[1], shares[0], shares[2]}, "share2");     // out of order
-  refused({shares[0], shares[1], shares[2] + "{99\n"}, "share3");
-  refused({shares[0], "x\n{1\n", shares[2]}, "header");
-  std::string cut = shares[2];
-  cut.pop_back();
-  refused({shares[0], shares[1], cut}, "middle of a line");
+  const std::vector<std::string> csv = sharesOf(10, 3, false);  // 4, 3 and 3 rows
+  const std::vector<std::string> json = sharesOf(10, 3, true);
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  refused({csv[1], csv[0], csv[2]},
+          "share1 is share 2/3, given in the place of 1/3: give every "
+          "share, 1/N to N/N, in that order");
+  refused({csv[0], csv[1]},
+          "3 shares make the table of this sweep; 2 are given (the last is share2)");
+  refused({csv[0], csv[1], csv[2] + "0.5,99\n"}, "share3:6: a row more than the 3 its place takes");
+  refused({csv[0], replaced(csv[1], "0.5,4\n", ""), csv[2]},
+          "share2 ends after 2 rows of the 3 its place needs");
+  refused({csv[0], replaced(csv[1], "0.5,4\n", "0.5,4\n0.5,4\n"), csv[2]},
+          "share2:6: a row more than the 3 its place takes");
+  refused({csv[0], replaced(csv[1], "D,x", "X,x"), csv[2]},
+          "share2:2: not the header of share1: the shares are not of one sweep");
+  refused({csv[0], replaced(csv[1], "0.5,4", "junk"), csv[2]},
+          "share2:4: 1 cell, the header has 2: the line is no row of the table");
+  refused({csv[0], replaced(csv[1], "0.5,4", "0.5x,4"), csv[2]},
+          "share2:4, column D: '0.5x' is not a number: the line is no row of the table");
+  refused({csv[0], replaced(csv[1], "0.5,4\n", "\n"), csv[2]},
+          "share2:4: a blank line where a row of the table belongs");
+  refused({csv[0], replaced(csv[1], "\n", "\r\n"), csv[2]},
+          "share2:1: the line ends in CR LF: the share was changed since hene wrote it (its "
+          "lines end in LF alone)");
+  refused({csv[0], csv[1].substr(0, csv[1].size() - 1), csv[2]},
+          "share2:5: the share ends in the middle of a line: it is not complete");
+  refused({csv[0], json[1], csv[2]},
+          "share2 is a share of JSON lines, share1 of CSV: the shares are not of one sweep");
+  refused({csv[0], sharesOf(10, 3, false, "fedcba9876543210")[1], csv[2]},
+          "share2 is a share of another sweep than share1 (sweep fedcba9876543210 of 10 designs "
+          "in 3 shares, not 0123456789abcdef of 10 in 3)");
+  refused({csv[0], "D,x\n0.5,1\n", csv[2]},
+          "share2:1: 'D,x' is not the first line of a share: give the files of hene sweep --shard");
+  refused({csv[0], "", csv[2]}, "share2 is empty: it is no share");
+  refused({json[0], replaced(json[1], "{\"D\":4}", "{\"not\":\"hene\"}"), json[2]},
+          "share2:3: the object's members are not those of the row at share1:2: the line is no "
+          "row of the table");
+  refused({json[0], replaced(json[1], "{\"D\":4}", "[1]"), json[2]},
+          "share2:3: '[1]' is no JSON object: the line is no row of the table");
 }
 
 }  // namespace

@@ -60,10 +60,27 @@ struct Mistake {
   std::string message;
 };
 
+// An option of `command` (or its help), as an argument is written.
+bool isOptionOf(const CLI::App& command, const std::string& argument) {
+  if (argument == "-h") return true;
+  if (!argument.starts_with("--")) return false;
+  return command.get_option_no_throw(argument.substr(0, argument.find('='))) != nullptr;
+}
+
+// Whether an option's value is a number: its help names the value in
+// capitals (N, V, CM), not a file, a destination or a choice of words.
+bool takesNumber(const CLI::Option& option) {
+  const std::string name = option.get_type_name();
+  if (name.empty() || name == "FILE" || name == "DEST") return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 // What CLI11 would read otherwise: `--name=` with nothing after it (CLI11
 // would take the next argument as the value) and `--flag=value` (CLI11 would
-// read --force=0 as no --force). Arguments are followed as CLI11 reads them:
-// a subcommand's name enters it, an option that takes a value takes the next.
+// read --force=0 as no --force), and an option where a number belongs
+// (`--D --R1 2`: CLI11 would take D's value as missing and 2 as an argument). Arguments are
+// followed as CLI11 reads them: a subcommand's name enters it, an option
+// that takes a value takes the next.
 std::optional<Mistake> joinedValueMistake(const CLI::App& program,
                                           const std::vector<std::string>& arguments) {
   const CLI::App* command = &program;
@@ -82,7 +99,14 @@ std::optional<Mistake> joinedValueMistake(const CLI::App& program,
     if (!option) continue;
     const bool flag = option->get_expected_max() == 0;
     if (equals == std::string::npos) {
-      if (!flag) ++i;
+      if (flag) continue;
+      // A file may be named like an option; a number may not.
+      if (i + 1 < arguments.size() && takesNumber(*option) &&
+          isOptionOf(*command, arguments[i + 1])) {
+        return Mistake{command, "option " + name + ": " + quotedInput(arguments[i + 1]) +
+                                    " is not a number; a value must follow " + name};
+      }
+      ++i;
     } else if (flag) {
       return Mistake{command, "option " + name + " takes no value"};
     } else if (equals + 1 == argument.size()) {
@@ -204,7 +228,8 @@ void addHeaderOption(CLI::App& command, bool& unitsHeader) {
   addTextOption(command, "--header", "names|units",
                 "the CSV header: the names alone (default) or each with its unit, P[mW]",
                 [&unitsHeader](const std::string& text) -> std::string {
-                  if (text != "names" && text != "units") return "'" + text + "': names or units";
+                  if (text != "names" && text != "units")
+                    return quotedInput(text) + ": names or units";
                   unitsHeader = text == "units";
                   return {};
                 });

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/input_error.h"
 #include "batch/option_values.h"
 #include "cli/command_line.h"
 #include "cli/design_command.h"
@@ -29,7 +30,7 @@ std::string formatFrom(const std::string& text, DesignFormat& format) {
   } else if (text == "json") {
     format = DesignFormat::Json;
   } else {
-    return "'" + text + "' is no format: text, csv or json";
+    return quotedInput(text) + " is no format: text, csv or json";
   }
   return {};
 }

@@ -31,6 +31,18 @@ int runDesignCommand(const DesignOptions& options, const CommandStreams& streams
         inputs = singleDesignInputs(options.inputs);
         if (options.exact && options.digits)
           throw InputError("--digits and --exact: give one of them");
+        // An option that would change nothing is a mistake about the form.
+        const char* formatName = options.format == DesignFormat::Text  ? "text"
+                                 : options.format == DesignFormat::Csv ? "csv"
+                                                                       : "json";
+        if (options.format != DesignFormat::Text && (options.digits || options.exact)) {
+          throw InputError(std::string(options.digits ? "--digits" : "--exact") +
+                           " shapes the text; --format " + formatName + " keeps every value exact");
+        }
+        if (options.format != DesignFormat::Csv && options.unitsHeader) {
+          throw InputError(std::string("--header units shapes the CSV header; --format ") +
+                           formatName + " has none");
+        }
         if (options.plotFile) plotFormat = plotFormatFor("--plot", *options.plotFile);
         openOutput(plotFile, options.plotFile);
       })) {

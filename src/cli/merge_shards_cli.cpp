@@ -1,11 +1,13 @@
 #include "cli/merge_shards_cli.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,22 +58,36 @@ int runMergeShards(const MergeOptions& options, const CommandStreams& streams) {
   std::vector<OpenShare> open(options.shares.size());
   std::vector<ShareInput> shares;
   std::optional<ReplacingFile> file;
+  const std::optional<std::string> outPath(options.out);
+  const bool toStandardOutput = isStandardOutput(outPath);
+  const std::string leftAsItWas = toStandardOutput ? "" : "; " + options.out + " is left as it was";
   allowOpenFiles(options.shares.size());
   if (!output.prepared([&] {
+        // A share is known by its file, whatever the path that names it.
+        std::map<std::pair<dev_t, ino_t>, std::string> given;
         for (std::size_t k = 0; k < options.shares.size(); ++k) {
           const std::string& path = options.shares[k];
           if (path == "-") throw InputError("a share is a file, not standard input");
-          if (samePath(path, options.out)) {
+          if (!toStandardOutput && samePath(path, options.out)) {
             throw InputError(options.out + " is a share too: it would replace an input");
           }
           std::string reason;
           open[k].fd = openInputFile(path, reason);
           if (open[k].fd < 0) throw InputError("cannot read the share " + path + ": " + reason);
+          struct stat file {};
+          if (::fstat(open[k].fd, &file) == 0 && S_ISREG(file.st_mode)) {
+            const auto [at, added] = given.emplace(std::pair{file.st_dev, file.st_ino}, path);
+            if (!added) {
+              throw InputError("the share " + at->second + " is given twice" +
+                               (at->second == path ? "" : " (also as " + path + ")") +
+                               ": give every share once");
+            }
+          }
           open[k].buffer = std::make_unique<FdStreamBuf>(open[k].fd);
           open[k].in = std::make_unique<std::istream>(open[k].buffer.get());
           shares.push_back({open[k].in.get(), path});
         }
-        openOutput(file, options.out);
+        openOutput(file, outPath);
       })) {
     return batch_status::badInput;
   }
@@ -94,11 +110,12 @@ int runMergeShards(const MergeOptions& options, const CommandStreams& streams) {
     });
     if (const auto failure = readFailure()) throw InputError(*failure);
   } catch (const InputError& error) {
-    output.tell(readFailure().value_or(error.what()) + "; " + options.out + " is left as it was");
+    output.tell(readFailure().value_or(error.what()) + leftAsItWas);
     return batch_status::badInput;
   }
   if (writeFailed || !table.finish()) {
-    output.cannotWrite(options.out, table.reason() + "; " + options.out + " is left as it was");
+    output.cannotWrite(toStandardOutput ? "the table to standard output" : options.out,
+                       table.reason() + leftAsItWas);
     return batch_status::outputFailed;
   }
   return batch_status::done;
@@ -115,11 +132,14 @@ void addMergeShardsCommand(CLI::App& program, CommandRun& chosen) {
       "The shares are given in the order 1/N, 2/N, ... N/N (name them so that the shell\n"
       "lists them so: share-001.csv ... share-120.csv); OUT gets one row of each in turn,\n"
       "which is the whole sweep's table byte for byte, its header once. Shares of\n"
-      "--format jsonl merge the same way. Shares that cannot be those of one sweep, in\n"
-      "that order (another header, a row too many or too few for a share's place, a last\n"
-      "line cut short), are refused; shares of equal length in another order, or a missing\n"
-      "last share, cannot be told from the right ones. OUT is written to a temporary file\n"
-      "beside it and renamed when complete.\n"
+      "--format jsonl merge the same way. Each share opens with a line that names its\n"
+      "place and its sweep (a # comment in CSV, which --designs reads past), and every\n"
+      "line after it is checked as a row of the table. Shares that are not those of one\n"
+      "sweep, each once and in its place, are refused, naming the share, its line and\n"
+      "why: another sweep, another form, a share missing or out of its place or given\n"
+      "twice, rows too few or too many for its place, a line that is no row of the table\n"
+      "or ends in CR LF or is cut short. OUT is written to a temporary file beside it and\n"
+      "renamed when complete; OUT - is standard output.\n"
       "\n"
       "Exit status:\n"
       "  0  done\n"

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "base/input_error.h"
 #include "cli/command_line.h"
 #include "optimize/power_figures.h"
 
@@ -33,7 +34,7 @@ void addModelOption(CLI::App& command, PowerModel& model) {
   addTextOption(command, "--model", choices.names, choices.description,
                 [&model, names = choices.names](const std::string& text) -> std::string {
                   const std::optional<PowerModel> named = powerModelNamed(text);
-                  if (!named) return "'" + text + "' is no model: " + names;
+                  if (!named) return quotedInput(text) + " is no model: " + names;
                   model = *named;
                   return {};
                 });

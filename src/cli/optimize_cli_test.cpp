@@ -107,7 +107,8 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
   const std::string converged =
       ",verdictc,regimec,Pc,T2c,Nc,PdriftMin,PdriftMean,PdriftMax,efficiencyc";
   EXPECT_TRUE(header.ends_with(
-      ",fault,evaluations,seed,feasible,failing,clearance,margin,P05,yield,agreement" + converged));
+      ",fault,evaluations,seed,feasible,failing,clearance,margin,P05,yield,agreement,stop" +
+      converged));
   EXPECT_NE(row.find(",300,4,true,,"), std::string::npos) << row;
   EXPECT_NE(row.find(",accepted,"), std::string::npos);
   // The trace: a header and one numbered row per evaluation, the best among them.

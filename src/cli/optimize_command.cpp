@@ -60,22 +60,32 @@ std::string optimizeHelpFooter() {
          "default, --normal) are the same draws for every candidate, offsets or shares of its\n"
          "own inputs, so candidates compare fairly; --min-yield Y makes the yield a limit.\n"
          "\n"
-         "Method: a Latin hypercube of the box (a quarter of the evaluations, in batches over\n"
-         "every thread); from the best of it, up to 16 bounded local searches by NLopt's\n"
-         "Subplex (Nelder-Mead on subspaces), infeasible designs ranked above every feasible\n"
-         "one by how far they break the limits, side by side; a polish from the best four; and a\n"
-         "probe of its neighbours that tells the limits that bind it. Positive\n"
-         "boxes spanning a factor of ten or more are searched on a log scale. With Lr and a\n"
-         "mirror radius free (not on a log scale), half the start's points and the local searches\n"
-         "take that radius through g = 1 - Lr/R, finer near the stability edge. The evaluations\n"
-         "are numbered in a fixed order: the same --seed gives the same output whatever --jobs.\n"
+         "Method, in rounds: a global phase, a Latin hypercube of the box (each round's twice\n"
+         "the last's, in batches over every thread), then up to 16 bounded local searches\n"
+         "from its best, side by side, every other by NLopt's Subplex and the others by\n"
+         "pagmo's CMA-ES, infeasible designs ranked above every feasible one by how far they\n"
+         "break the limits. The search has converged when three local searches end within\n"
+         "0.1 % of the best after a round that found nothing better; else it goes on until\n"
+         "--max-evals (4000 for each free input by default) or --max-seconds (off by\n"
+         "default; with it the output may differ from run to run) leaves no room for a round.\n"
+         "Then a polish from the best four and a probe of its neighbours that tells the\n"
+         "limits that bind it. Positive boxes spanning a factor of ten or more are searched\n"
+         "on a log scale. With Lr and a mirror radius free, a third of each phase's points\n"
+         "and every local search take that radius through g = 1 - Lr/R, finer near the\n"
+         "stability edge, when it is not on a log scale; another third and half the local\n"
+         "searches do so whatever its scale. The evaluations are numbered in a fixed order:\n"
+         "the same --seed gives the same output whatever --jobs.\n"
          "\n"
          "Output: the sweep's CSV columns for the best design, then evaluations (used), seed,\n"
          "feasible, failing (the limit broken most), clearance, margin, P05 and yield (with\n"
-         "samples) and agreement (local searches within 0.1 % of the best, \"7/8\"). Its\n"
-         "inputs are written in the fewest digits that read back the same. The summary goes to\n"
-         "standard error: the best design as options, its figures, margin and clearance, the\n"
-         "agreement, the inputs at an edge of their box and the binding limits. With nothing\n"
+         "samples), agreement (local searches within 0.1 % of the best, \"7/8\") and stop\n"
+         "(converged; budget: --max-evals ran out first and the best design may lie\n"
+         "elsewhere; time: --max-seconds did). Its inputs are written in the fewest digits\n"
+         "that read back the same. The summary goes to standard error: the best design as\n"
+         "options, its figures, margin and clearance, what ended the search (\"converged: 4 of\n"
+         "16 local searches agree within 0.1 %\" or \"stopped by the budget: agreement 1 of 16;\n"
+         "the best design may lie elsewhere; raise --max-evals\"), the inputs at an edge of\n"
+         "their box and the binding limits. With nothing\n"
          "feasible the design that breaks the limits least (each excess over its own scale: a\n"
          "length over the box's width, a power or voltage over its limit) is written, with\n"
          "feasible false and the limit hardest to meet. --trace has a row per evaluation\n"
@@ -119,6 +129,10 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
         checkOutputPaths({{"--out", &options.outFile},
                           {"--trace", &options.traceFile},
                           {"--plot", &options.plotFile}});
+        if (isStandardOutput(options.traceFile) && !options.outFile) {
+          throw InputError(
+              "--trace - and the result would both go to standard output: give --out FILE too");
+        }
         openOutput(outFile, options.outFile);
         openOutput(traceFile, options.traceFile);
         openOutput(plotFile, options.plotFile);
@@ -135,7 +149,8 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     output.startProgress(plan.front->points + 2);
     FrontCallbacks callbacks;
     callbacks.progress = [&](std::uint64_t done, std::uint64_t) { output.progress(done); };
-    const std::vector<FrontPoint> points = traceFront(problem, *plan.front, callbacks);
+    const Front traced = traceFront(problem, *plan.front, callbacks);
+    const std::vector<FrontPoint>& points = traced.points;
     output.finishProgress();
     FrontTable front = frontTable(plan, points);
     table.text = std::move(front.table);
@@ -144,7 +159,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
       table.text = withUnits(table.text.substr(0, end)) + table.text.substr(end);
     }
     plotData = std::move(front.plotData);
-    summary = frontSummary(*plan.front, points);
+    summary = frontSummary(*plan.front, traced);
     found = !plotData.empty();
   } else {
     output.startProgress(problem.maxEvaluations);
@@ -155,7 +170,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     double best = 0;
     OptimizeCallbacks callbacks;
     callbacks.evaluated = [&](const Evaluation& evaluation) {
-      if (traceFile) {
+      if (options.traceFile) {
         appendCsvRowWith(trace.text, evaluation.result,
                          "," + std::to_string(evaluation.number) + seedCell +
                              judgedCells(evaluation) + convergedCells(evaluation.result));
@@ -187,7 +202,10 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     found = result.found;
   }
 
-  if (traceFile && !trace.finish()) output.cannotWrite(*options.traceFile, trace.reason());
+  if ((traceFile || isStandardOutput(options.traceFile)) && !trace.finish()) {
+    output.cannotWrite(traceFile ? *options.traceFile : "the trace to standard output",
+                       trace.reason());
+  }
   if (!table.finish()) {
     output.cannotWrite(outFile ? *options.outFile : "the result to standard output",
                        table.reason());

@@ -14,6 +14,7 @@
 #include "cli/model_option.h"
 #include "cli/sweep_command.h"
 #include "design/design_verdict.h"
+#include "design/result_csv.h"
 #include "sweep/sweep_options.h"
 
 namespace hene {
@@ -31,8 +32,17 @@ std::string verdictList() {
   for (const VerdictRow& row : kVerdicts) {
     if (!list.empty()) list += ", ";
     list += row.name;
-    if (row.verdict == DesignVerdict::Fault) list += " (number in the last column)";
+    if (row.verdict == DesignVerdict::Fault) list += " (its number in the column fault)";
   }
+  return list;
+}
+
+// The columns a header names, ", " between them, from the header itself.
+std::string columnList(std::string header) {
+  if (header.starts_with(',')) header.erase(0, 1);
+  if (header.ends_with('\n')) header.pop_back();
+  std::string list;
+  for (const char c : header) list += c == ',' ? std::string(", ") : std::string(1, c);
   return list;
 }
 
@@ -73,12 +83,16 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
           "(20:150:5, the end included) or a list of both (0,0.1:0.5:0.1), in the units of its\n"
           "prompt; every combination is run, D varying slowest and G fastest. Each design is\n"
           "answered as after the results: ENTER at the result screens, 1 at the regime question.\n"
-          "\n"
-          "Columns: D,R1,R2,L,Lr,G,p,delta,Ir,Kmax,verdict,g1,g2,fresnelNumber,Dp,theta,\n"
-          "loss00,loss01,regime,P,T2,N,Utr,Pn,efficiency,Fk,fault. Values are the stored\n"
-          "single-precision ones, in the fewest digits that read back the same; the cells of a\n") +
+          "\n") +
           filled(
-              "stage the design did not reach are empty. Verdicts: " + verdictList() +
+              "Columns: " + columnList(designCsvHeader(PowerModel::Dialogue)) +
+              ". With --model converged or both, " +
+              columnList(convergedCsvHeader(PowerModel::Both)) +
+              " follow buildable, and faultc ends the line. Values are the stored "
+              "single-precision ones (doubles: Fk, the beam's w0, zR, wRear and wOut, the "
+              "converged figures), in the fewest digits that read back the same; the cells of a "
+              "stage the design did not reach are empty. Verdicts: " +
+              verdictList() +
               ". A progress bar goes to standard error when it is a terminal (not when the table "
               "goes to that same terminal).") +
           "\n"
@@ -121,7 +135,7 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
                 "its unit (doc/json.md)",
                 [options](const std::string& text) -> std::string {
                   if (text != "csv" && text != "jsonl")
-                    return "'" + text + "' is no format: csv or jsonl";
+                    return quotedInput(text) + " is no format: csv or jsonl";
                   options->jsonLines = text == "jsonl";
                   return {};
                 });

@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 
+#include "base/input_error.h"
 #include "batch/batch_output.h"
 #include "batch/batch_status.h"
 #include "batch/design_list.h"
 #include "batch/design_runs.h"
 #include "batch/output_paths.h"
+#include "batch/shards.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
 #include "design/result_csv.h"
@@ -27,6 +29,9 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   std::optional<ReplacingFile> tableFile, plotFile;
   if (!output.prepared([&] {
         plan = planSweep(options);
+        if (options.jsonLines && options.unitsHeader) {
+          throw InputError("--header units shapes the CSV header; --format jsonl has none");
+        }
         checkOutputPaths(options);
         openOutput(tableFile, options.outFile);
         openOutput(plotFile, options.plotFile);
@@ -39,9 +44,13 @@ int runSweepCommand(const SweepOptions& options, const CommandStreams& streams) 
   output.startProgress(plan.designs->size(), !tableFile);
 
   RowOutput table(tableFile, streams.out);
+  if (options.shard) {
+    table.text = shareLine(*options.shard, plan.whole->size(),
+                           sweepFingerprint(*plan.whole, options.model), options.jsonLines);
+  }
   if (!options.jsonLines) {
-    table.text = designCsvHeader(options.model);
-    if (options.unitsHeader) table.text = withUnits(table.text);
+    table.text += options.unitsHeader ? withUnits(designCsvHeader(options.model))
+                                      : designCsvHeader(options.model);
   }
   bool writeFailed = false;
   std::uint64_t designsDone = 0;

@@ -82,8 +82,8 @@ TEST_F(ToleranceCommandTest, ReportsTheStudyAndWritesEverySampleTheSameWhateverT
   for (const char* expected :
        {"Nominal design: D 0.15 cm, R1 2 m, R2 1000 m, L 30 cm, Lr 39.9 cm, G 1 %\n", "  TEM00, P ",
         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of the report, split
-        "Tolerances (uniform, seed 1): D +-0.005 cm, R1 +-3 %, R2 +-3 %, L +-0.5 cm, "
-        "Lr +-0.5 cm\n",
+        "Tolerances (uniform, seed 1): D +-0.005 cm, R1 +-3 % of its value (+-0.06 m), R2 +-3 % "
+        "of its value (+-30 m), L +-0.5 cm, Lr +-0.5 cm\n",
         "Samples: 200\n", "  lasing:                ", "  in the nominal regime: ",
         "P of the lasing samples, mW: mean ", "  dP/dD    ", "  dP/dG    "}) {
     EXPECT_NE(one.out.find(expected), std::string::npos) << expected << "\n" << one.out;

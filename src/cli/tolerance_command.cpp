@@ -22,10 +22,12 @@
 namespace hene {
 
 std::string toleranceHelpFooter() {
-  return "A tolerance T is an amount in the input's unit (0.5 for +-0.5 cm) or a share of its\n"
-         "value (3% for +-3 %); an input without one is held. Each sample draws every input\n"
-         "uniformly within its tolerance (--normal: normally, the tolerance being 3 sigma,\n"
-         "drawn again beyond it), rounded as if typed, and runs the dialogue's computation.\n"
+  return "A tolerance T is an amount in the input's unit (0.5 for +-0.5 cm) or another of its\n"
+         "units (5mm), or a share of its value (3% for +-3 %): --tol-G 0.1 is 0.1 percentage\n"
+         "point, --tol-G 0.1% 0.1 % of G. An input without one is held. Each sample draws\n"
+         "every input uniformly within its tolerance (--normal: normally, the tolerance being\n"
+         "3 sigma, drawn again beyond it), rounded as if typed, and runs the dialogue's\n"
+         "computation.\n"
          "Sample k depends on --seed and k only: the same seed gives the same samples whatever\n"
          "--jobs. Zero tolerances give the nominal design in every sample.\n"
          "\n"
@@ -63,6 +65,9 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
         checkOutputPaths({{"--out", &options.outFile},
                           {"--plot", &options.plotFile},
                           {"--sheet", &options.sheetFile}});
+        if (isStandardOutput(options.outFile)) {
+          throw InputError("--out -: the report goes to standard output; give the samples a file");
+        }
         openOutput(samplesFile, options.outFile);
         openOutput(plotFile, options.plotFile);
         openOutput(sheetFile, options.sheetFile);

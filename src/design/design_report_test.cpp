@@ -77,6 +77,23 @@ TEST(DesignReport, DigitsAsAskedAndExactlyTheStoredOnesInOneColumn) {
        }) {
     EXPECT_NE(exact.find(line), std::string::npos) << line << exact;
   }
+  // One digit: whole numbers as such, the model's constant as it is; 17: the
+  // widest value still sets one column.
+  const std::string one = designReport(result, {1, false});
+  for (const char* line : {
+           "  computed  modeFactor    1.5                  1 TEM00, 1.5 TEM00 with TEM01\n",
+           "            P             20            mW     output power\n",
+           "  computed  Utr           2000          V      tube voltage\n",
+       }) {
+    EXPECT_NE(one.find(line), std::string::npos) << line << one;
+  }
+  const std::string seventeen = designReport(result, {17, false});
+  for (const char* line : {
+           "            Kmax          0.0018626562086865306 1/cm   maximum small-signal gain\n",
+           "  given     R1            2                     m      rear mirror radius\n",
+       }) {
+    EXPECT_NE(seventeen.find(line), std::string::npos) << line << seventeen;
+  }
 }
 
 TEST(DesignReport, EveryStopIsExplainedAtItsStage) {

@@ -50,7 +50,10 @@ constexpr StudyOption<O> kOptions[] = {
                   "points of the front (default 12)"),
     studyModelOption<O>(&O::model),
     textOption<O>("--max-evals", "N", "max_evals", &O::maxEvals,
-                  "designs evaluated (default 2000)"),
+                  "designs evaluated at most (default 4000 for each free input)"),
+    textOption<O>("--max-seconds", "S", "max_seconds", &O::maxSeconds,
+                  "stop after S seconds of wall time (default: no limit); the output may then "
+                  "differ from run to run"),
     textOption<O>("--seed", "N", "seed", &O::seed,
                   "seed of the random searches (default 1); the same seed, the same output"),
     textOption<O>("--jobs", "N", "jobs", &O::jobs,
@@ -75,7 +78,8 @@ std::string optimizeSynopsis() {
          "                     [--min-clearance CM] [--min-margin M] [--min-yield Y]\n"
          "                     [--tol-D T] ... [--tol-G T] [--samples N] [--normal]\n"
          "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
-         "                     [--max-evals N] [--seed N] [--jobs N] [--out FILE] [--trace FILE]\n"
+         "                     [--max-evals N] [--max-seconds S] [--seed N] [--jobs N]\n"
+         "                     [--out FILE] [--trace FILE]\n"
          "                     [--plot FILE] [--header names|units] [--model converged|dialogue]\n";
 }
 
@@ -182,9 +186,15 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
     throw InputError(
         "the tolerance samples need tolerances: give one or more of --tol-D ... --tol-G");
   }
+  if ((options.samples || options.normal) && !problem.draws.any()) {
+    throw InputError(std::string(options.samples ? "--samples" : "--normal") +
+                     " shapes the tolerance samples, and there are none: give one or more of "
+                     "--tol-D ... --tol-G");
+  }
   problem.maxEvaluations = options.maxEvals
                                ? countOption(*options.maxEvals, "--max-evals", 1, kMostEvaluations)
-                               : kDefaultEvaluations;
+                               : kDefaultEvaluationsPerInput * problem.box.freeInputs().size();
+  if (options.maxSeconds) problem.maxSeconds = positiveOption(*options.maxSeconds, "--max-seconds");
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.model = studyModelFrom(options.model);
   problem.draws.seed = problem.seed;

@@ -21,7 +21,7 @@ struct OptimizeOptions {
   std::optional<std::string> samples;
   bool normal = false;
   std::optional<std::string> front, frontPoints;
-  std::optional<std::string> maxEvals, seed, jobs;
+  std::optional<std::string> maxEvals, maxSeconds, seed, jobs;
   std::optional<std::string> model;  // --model dialogue|converged
   std::optional<std::string> outFile, traceFile, plotFile;
   bool unitsHeader = false;  // --header units: P[mW]
@@ -33,7 +33,9 @@ std::span<const StudyOption<OptimizeOptions>> optimizeOptionTable();
 // The usage lines, at the top of the help and under a mistake.
 std::string optimizeSynopsis();
 
-inline constexpr std::uint64_t kDefaultEvaluations = 2000;
+// Designs evaluated by default, for each free input: enough for the rounds
+// of a search to agree on every box measured.
+inline constexpr std::uint64_t kDefaultEvaluationsPerInput = 4000;
 inline constexpr std::uint64_t kMostEvaluations = 1'000'000;
 // Tolerance samples of each candidate, when the goal or a limit needs them.
 inline constexpr std::uint64_t kDefaultCandidateSamples = 200;

@@ -79,10 +79,40 @@ std::string judgedCells(const Evaluation& evaluation) {
   return cells;
 }
 
-std::string agreementHeader() { return ",agreement"; }
+std::string agreementHeader() { return ",agreement,stop"; }
+
+std::string_view searchStopName(SearchStop stop) {
+  switch (stop) {
+    case SearchStop::Converged:
+      return "converged";
+    case SearchStop::Budget:
+      return "budget";
+    case SearchStop::Time:
+      return "time";
+  }
+  return "";
+}
 
 std::string agreementCell(const OptimizeResult& result) {
-  return "," + std::to_string(result.agreeing) + "/" + std::to_string(result.localSearches);
+  return "," + std::to_string(result.agreeing) + "/" + std::to_string(result.localSearches) + "," +
+         std::string(searchStopName(result.stop));
+}
+
+std::string stopLine(const OptimizeResult& result) {
+  const std::string agreeing =
+      std::to_string(result.agreeing) + " of " + std::to_string(result.localSearches);
+  switch (result.stop) {
+    case SearchStop::Converged:
+      return "converged: " + agreeing + " local searches agree within 0.1 %";
+    case SearchStop::Budget:
+      return "stopped by the budget: agreement " + agreeing +
+             "; the best design may lie elsewhere; raise --max-evals";
+    case SearchStop::Time:
+      return "stopped by the time limit: agreement " + agreeing +
+             "; the best design may lie elsewhere, and another run may give other bytes; raise "
+             "--max-seconds";
+  }
+  return "";
 }
 
 std::string optimizeSummary(const OptimizeProblem& problem, const OptimizeResult& result) {
@@ -113,8 +143,7 @@ std::string optimizeSummary(const OptimizeProblem& problem, const OptimizeResult
             figure(best.samples.P05) + " mW, yield " + figure(best.samples.yield()) + "\n";
   }
   if (!result.found) return text;
-  text += "  agreement: " + std::to_string(result.agreeing) + " of " +
-          std::to_string(result.localSearches) + " local searches within 0.1 % of the best\n";
+  text += "  " + stopLine(result) + "\n";
   text += "  active bounds: ";
   if (result.activeBounds.empty()) text += "none";
   for (std::size_t i = 0; i < result.activeBounds.size(); ++i) {
@@ -128,15 +157,24 @@ std::string optimizeSummary(const OptimizeProblem& problem, const OptimizeResult
   return text + "\n";
 }
 
-std::string frontSummary(const TradeOff& front, const std::vector<FrontPoint>& points) {
+std::string frontSummary(const TradeOff& front, const Front& traced) {
   std::size_t feasible = 0;
-  for (const FrontPoint& point : points) feasible += point.result.found;
-  if (points.empty()) {
+  for (const FrontPoint& point : traced.points) feasible += point.result.found;
+  if (traced.points.empty()) {
     return "hene optimize: no front: no design in the box is feasible as asked\n";
   }
-  return "hene optimize: the front of P against " + std::string(tradeOffAxisName(front.axis)) +
-         ": " + std::to_string(points.size()) + " points, " + std::to_string(feasible) +
-         " feasible\n";
+  std::string text =
+      "hene optimize: the front of P against " + std::string(tradeOffAxisName(front.axis)) + ": " +
+      std::to_string(traced.points.size()) + " points, " + std::to_string(feasible) + " feasible";
+  if (traced.duplicates) {
+    text += "; " + std::to_string(traced.duplicates) +
+            " searches ended at a design already on it (merged)";
+  }
+  if (traced.dominated) {
+    text += "; " + std::to_string(traced.dominated) +
+            " dominated (another gives as much P for no more) left out";
+  }
+  return text + "\n";
 }
 
 }  // namespace hene

@@ -4,6 +4,7 @@
 // and limits. hene.optimize reports the same figures as fields.
 
 #include <string>
+#include <string_view>
 
 #include "optimize/optimizer.h"
 #include "optimize/trade_off.h"
@@ -23,11 +24,14 @@ std::string optimizeSummary(const OptimizeProblem& problem, const OptimizeResult
 // (the sample figures empty when none were drawn).
 std::string judgedHeader();
 std::string judgedCells(const Evaluation& evaluation);
-// The best design's further cells: ",agreement" ("7/8").
+// The best design's further cells: ",agreement,stop" ("7/8,converged").
 std::string agreementHeader();
 std::string agreementCell(const OptimizeResult& result);
 
+// "converged", "budget" or "time", the stop cell and field.
+std::string_view searchStopName(SearchStop stop);
+
 // The front's summary.
-std::string frontSummary(const TradeOff& front, const std::vector<FrontPoint>& points);
+std::string frontSummary(const TradeOff& front, const Front& traced);
 
 }  // namespace hene

@@ -1,6 +1,9 @@
 #include "optimize/optimizer.h"
 
 #include <nlopt.hpp>
+#include <pagmo/algorithms/cmaes.hpp>
+#include <pagmo/population.hpp>
+#include <pagmo/problem.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -8,9 +11,12 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <semaphore>
 #include <stdexcept>
 #include <vector>
 
+#include "batch/random_numbers.h"
 #include "batch/thread_pool.h"
 #include "optimize/edge_coordinates.h"
 #include "optimize/space_filling.h"
@@ -38,6 +44,12 @@ void runSideBySide(std::size_t count, unsigned jobs, const std::function<void(st
   };
   runPoolTasks(tasks);
 }
+
+// The evaluations that may run at once: one a thread asked for. Searches
+// side by side, more of them than threads, each take one for an evaluation,
+// so that all of them go on together and none waits for a thread of its own
+// while others end: the threads stay busy until the last search ends.
+using EvaluationPermits = std::counting_semaphore<>;
 
 // The evaluations of one stage or run, in the order it made them.
 struct RunLog {
@@ -74,14 +86,23 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem,
                                  std::atomic<std::uint64_t>& done, const std::atomic<bool>& stopped,
                                  const std::function<void()>& tick) {
   std::vector<Evaluation> judged(designs.size());
+  std::vector<char> made(designs.size(), 0);
   runSideBySide(
       designs.size(), problem.jobs,
       [&](std::uint64_t i) {
         if (stopped.load(std::memory_order_relaxed)) return;
         judged[i] = judgeDesign(problem, designs[i]);
+        made[i] = 1;
         done.fetch_add(1, std::memory_order_relaxed);
       },
       tick);
+  // Those a stop left out are dropped: only a time limit leaves gaps in a
+  // batch, and its output is not kept the same anyway.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < judged.size(); ++i) {
+    if (made[i]) judged[kept++] = std::move(judged[i]);
+  }
+  judged.resize(kept);
   return judged;
 }
 
@@ -91,16 +112,51 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem,
 // Measured on boxes whose power has kinks (a mode entering) and steps (the
 // regime), it ends within 0.5 % of a fine grid's best far more often than
 // COBYLA with each limit a constraint, whose trust region shrinks at them.
+// runCmaes is the same search by pagmo's CMA-ES, its population drawn about
+// the start, on the same scores.
 class LocalSearch {
  public:
   LocalSearch(const OptimizeProblem& problem, std::atomic<std::uint64_t>& done,
-              const std::atomic<bool>& stopped, RunLog& log, double scale, bool alongEdge)
+              const std::atomic<bool>& stopped, RunLog& log, double scale, int frame,
+              double tolerance)
       : problem_(problem),
-        frame_(problem.box, alongEdge),
+        frame_(problem.box, frame > 0, frame > 1),
         done_(done),
         stopped_(stopped),
         log_(log),
-        scale_(scale > 0 ? scale : 1) {}
+        scale_(scale > 0 ? scale : 1),
+        tolerance_(tolerance) {}
+
+  // Evaluations then wait for one of `permits`, shared by the searches.
+  void share(EvaluationPermits& permits) { permits_ = &permits; }
+
+  void runCmaes(const std::vector<double>& start, std::uint64_t budget, double step,
+                std::uint64_t seed) {
+    const unsigned n = unsigned(problem_.box.freeInputs().size());
+    if (budget == 0 || n == 0) return;
+    budget_ = budget;
+    // The population CMA-ES takes by default, and the least pagmo accepts.
+    const unsigned lambda = std::max(5u, 4 + unsigned(3 * std::log(double(n))));
+    pagmo::problem prob{CmaesProblem{this, n}};
+    pagmo::population pop(prob, 0u, unsigned(seed));
+    RandomNumbers random(seed);
+    const std::vector<double> x0 = frame_.pointOf(problem_.box.at(start));
+    for (unsigned k = 0; k < lambda; ++k) {
+      std::vector<double> x = x0;
+      if (k > 0) {
+        for (double& v : x) v = std::clamp(v + step * random.normal(), 0.0, 1.0);
+      }
+      pop.push_back(x);
+    }
+    const unsigned generations = unsigned(std::max<std::uint64_t>(1, budget / lambda));
+    pagmo::cmaes algorithm(generations, -1, -1, -1, -1, step, tolerance_, 1e-6, false, true,
+                           unsigned(seed));
+    try {
+      algorithm.evolve(pop);
+    } catch (const std::exception&) {
+      // As for Subplex: what was evaluated stands.
+    }
+  }
 
   void run(const std::vector<double>& start, std::uint64_t budget, double step) {
     const unsigned n = unsigned(problem_.box.freeInputs().size());
@@ -112,6 +168,8 @@ class LocalSearch {
     opt.set_maxeval(int(std::min<std::uint64_t>(budget + 1, INT32_MAX)));
     opt.set_initial_step(std::vector<double>(n, step));
     opt.set_xtol_abs(std::vector<double>(n, 1e-6));
+    // Ends by itself once its steps change the score by less than this share.
+    opt.set_ftol_rel(tolerance_);
     opt.set_min_objective(&LocalSearch::objective, this);
     opt_ = &opt;
     std::vector<double> x = frame_.pointOf(problem_.box.at(start));
@@ -126,15 +184,33 @@ class LocalSearch {
   }
 
  private:
+  struct CmaesProblem {
+    LocalSearch* search = nullptr;
+    unsigned n = 0;
+    pagmo::vector_double fitness(const pagmo::vector_double& x) const {
+      if (search->used_ >= search->budget_ || search->stopped_.load(std::memory_order_relaxed)) {
+        return {1e300};
+      }
+      return {objective(n, x.data(), nullptr, search)};
+    }
+    std::pair<pagmo::vector_double, pagmo::vector_double> get_bounds() const {
+      return {pagmo::vector_double(n, 0.0), pagmo::vector_double(n, 1.0)};
+    }
+  };
+
   static double objective(unsigned, const double* x, double*, void* data) {
     LocalSearch& search = *static_cast<LocalSearch*>(data);
     if (search.used_ >= search.budget_ || search.stopped_.load(std::memory_order_relaxed)) {
-      search.opt_->force_stop();
+      if (search.opt_) search.opt_->force_stop();
       return HUGE_VAL;
     }
     ++search.used_;
     const std::size_t n = search.problem_.box.freeInputs().size();
-    search.log_.add(judgeDesign(search.problem_, search.frame_.at({x, x + n})));
+    const DesignInputs inputs = search.frame_.at({x, x + n});
+    if (search.permits_) search.permits_->acquire();
+    Evaluation evaluation = judgeDesign(search.problem_, inputs);
+    if (search.permits_) search.permits_->release();
+    search.log_.add(std::move(evaluation));
     search.done_.fetch_add(1, std::memory_order_relaxed);
     const DesignScore& score = search.log_.evaluations.back().score;
     if (!score.feasible) return 10 + score.violation;
@@ -147,6 +223,8 @@ class LocalSearch {
   const std::atomic<bool>& stopped_;  // the caller gave up: stop at the next evaluation
   RunLog& log_;
   double scale_;
+  double tolerance_;
+  EvaluationPermits* permits_ = nullptr;
   nlopt::opt* opt_ = nullptr;
   std::uint64_t budget_ = 0, used_ = 0;
 };
@@ -162,27 +240,31 @@ double unitDistance(const std::vector<double>& a, const std::vector<double>& b) 
   return std::sqrt(sum);
 }
 
-// The starts of the local searches: the best designs of the start, each at
-// least `apart` from those chosen before it, at most `count`.
+// The starts of a round's local searches: the best points of the global
+// phases not yet searched from, each at least `apart` from those chosen
+// before it and from where every earlier search ended, at most `count`.
 std::vector<std::size_t> chooseStarts(const OptimizeProblem& problem,
-                                      const std::vector<Evaluation>& start, std::size_t count) {
-  std::vector<std::size_t> order(start.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+                                      const std::vector<Evaluation>& global,
+                                      const std::vector<bool>& searchedFrom, std::size_t first,
+                                      std::size_t count, double apart) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = first; i < global.size(); ++i) {
+    if (!searchedFrom[i]) order.push_back(i);
+  }
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return start[a].score.betterThan(start[b].score);
+    return global[a].score.betterThan(global[b].score);
   });
   std::vector<std::size_t> chosen;
-  std::vector<std::vector<double>> points;
-  const double apart = 0.1 * std::sqrt(double(problem.box.freeInputs().size()));
+  std::vector<std::vector<double>> taken;
   for (const std::size_t i : order) {
     if (chosen.size() == count) break;
-    const std::vector<double> point = problem.box.unitOf(start[i].result.inputs);
-    const bool far = std::all_of(points.begin(), points.end(), [&](const std::vector<double>& p) {
+    const std::vector<double> point = problem.box.unitOf(global[i].result.inputs);
+    const bool far = std::all_of(taken.begin(), taken.end(), [&](const std::vector<double>& p) {
       return unitDistance(p, point) >= apart;
     });
     if (!far) continue;
     chosen.push_back(i);
-    points.push_back(point);
+    taken.push_back(point);
   }
   return chosen;
 }
@@ -198,13 +280,13 @@ void merge(Evaluation& evaluation, OptimizeResult& result, const OptimizeCallbac
 
 // Numbers the evaluations of the runs round by round, and hands them on in
 // that order.
-void mergeRuns(std::vector<RunLog>& logs, OptimizeResult& result,
+void mergeRuns(std::vector<std::unique_ptr<RunLog>>& logs, OptimizeResult& result,
                const OptimizeCallbacks& callbacks) {
   std::size_t longest = 0;
-  for (const RunLog& log : logs) longest = std::max(longest, log.evaluations.size());
+  for (const auto& log : logs) longest = std::max(longest, log->evaluations.size());
   for (std::size_t round = 0; round < longest; ++round) {
-    for (RunLog& log : logs) {
-      if (round < log.evaluations.size()) merge(log.evaluations[round], result, callbacks);
+    for (auto& log : logs) {
+      if (round < log->evaluations.size()) merge(log->evaluations[round], result, callbacks);
     }
   }
 }
@@ -217,6 +299,16 @@ void mergeBatch(std::vector<Evaluation>& batch, OptimizeResult& result,
 // True when `a` is within a share `within` of `b` in the goal's sense.
 bool agrees(double a, double b, double within) {
   return std::fabs(a - b) <= within * std::max(std::fabs(b), 1e-300);
+}
+
+// The local searches whose own best is feasible and within `within` of `best`.
+int agreeingEnds(const std::vector<const Evaluation*>& ends, const Evaluation& best,
+                 double within) {
+  int count = 0;
+  for (const Evaluation* own : ends) {
+    count += own->score.feasible && agrees(own->score.value, best.score.value, within);
+  }
+  return count;
 }
 
 // Which limits hold the best design: one it keeps with little room to spare,
@@ -279,15 +371,28 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   std::atomic<std::uint64_t> done{0};
   // A progress callback that throws (Ctrl-C seen by Python) stops every run
   // at its next evaluation, rather than when the search is through; the
-  // exception is rethrown once the threads have stopped.
+  // exception is rethrown once the threads have stopped. The time limit
+  // stops them the same way, and what was evaluated stands.
   std::atomic<bool> stopped{false};
   std::exception_ptr stopping;
+  const auto began = std::chrono::steady_clock::now();
+  auto outOfTime = [&] {
+    return problem.maxSeconds &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() >=
+               *problem.maxSeconds;
+  };
+  bool timedOut = false;
   auto tick = [&] {
-    if (!callbacks.progress || stopping) return;
-    try {
-      callbacks.progress(done.load(std::memory_order_relaxed));
-    } catch (...) {
-      stopping = std::current_exception();
+    if (!stopping && callbacks.progress) {
+      try {
+        callbacks.progress(done.load(std::memory_order_relaxed));
+      } catch (...) {
+        stopping = std::current_exception();
+        stopped.store(true);
+      }
+    }
+    if (!timedOut && outOfTime()) {
+      timedOut = true;
       stopped.store(true);
     }
   };
@@ -299,101 +404,178 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     rethrowIfStopped();
     mergeBatch(one, result, callbacks);
     result.found = result.best.score.feasible;
+    result.stop = SearchStop::Converged;
     return result;
   }
 
-  // 1. The start: enough points to see the box, never the whole budget.
-  const std::uint64_t startCount =
-      std::clamp<std::uint64_t>(std::uint64_t(double(budget) * method.startShare),
-                                std::min<std::uint64_t>(budget, 2 * n + 2), budget);
-  std::vector<DesignInputs> startDesigns;
-  const EdgeCoordinates edge(problem.box, true);
-  for (const std::vector<double>& point : latinHypercube(startCount, n, problem.seed)) {
-    startDesigns.push_back(startDesigns.size() % 2 == 1 ? edge.at(point) : problem.box.at(point));
-  }
-  std::vector<Evaluation> start = judgeAll(problem, startDesigns, done, stopped, tick);
-  rethrowIfStopped();
-
-  // 2. The local searches, side by side, each with its share of what is left
-  // after the polish's part.
+  // What the polish and the probe keep back from the rounds.
+  const std::uint64_t probeCount = std::min<std::uint64_t>(2 * n, budget / 2);
   const std::uint64_t polishBudget = std::min<std::uint64_t>(
-      budget - startCount, std::uint64_t(double(budget) * method.polishShare));
-  const std::uint64_t localBudget = budget - startCount - polishBudget;
-  const std::vector<std::size_t> starts = chooseStarts(
-      problem, start,
-      std::size_t(std::clamp<std::uint64_t>(localBudget / (10 * (n + 1)), 0,
-                                            std::uint64_t(std::max(method.localSearches, 0)))));
-  const Evaluation* bestStart = nullptr;
-  for (const Evaluation& e : start) {
-    if (!bestStart || e.score.betterThan(bestStart->score)) bestStart = &e;
-  }
-  const double scale = bestStart && bestStart->power.lases ? std::fabs(bestStart->score.value) : 1;
-  std::vector<RunLog> local(starts.size());
-  runSideBySide(
-      local.size(), problem.jobs,
-      [&](std::uint64_t run) {
-        LocalSearch(problem, done, stopped, local[run], scale, true)
-            .run(problem.box.unitOf(start[starts[run]].result.inputs),
-                 shareOf(localBudget, local.size(), run), method.localStep);
-      },
-      tick);
-  rethrowIfStopped();
-  mergeBatch(start, result, callbacks);
-  mergeRuns(local, result, callbacks);
+      budget - probeCount, std::uint64_t(double(budget) * method.polishShare));
+  const std::uint64_t roundsBudget = budget - probeCount - polishBudget;
+  const std::uint64_t phasePoints = std::max<std::uint64_t>(
+      2 * n + 2, std::uint64_t(method.globalPointsPerInput * double(n + 1)));
+  const std::uint64_t localCap = std::uint64_t(method.localEvaluationsPerInput * double(n + 1));
+  const std::uint64_t localLeast =
+      std::max<std::uint64_t>(1, std::uint64_t(method.localLeastPerInput * double(n + 1)));
+  const EdgeCoordinates edge(problem.box, true), edgeAll(problem.box, true, true);
 
-  // 3. The polish: from the best design so far and from the ends of the next
-  // best local searches, side by side, with what the local searches left.
-  const std::uint64_t probeCount =
-      result.evaluations < budget ? std::min<std::uint64_t>(2 * n, budget - result.evaluations) : 0;
-  std::vector<const Evaluation*> ends;
-  for (const RunLog& log : local) {
-    if (const Evaluation* own = log.bestOne()) ends.push_back(own);
+  // Rounds of a global phase (fresh points of the box) and local searches
+  // from the best of them not yet searched from, until enough searches agree
+  // after a phase that found nothing better, or the budget is spent.
+  std::vector<Evaluation> global;         // every phase's points, in order
+  std::vector<bool> searchedFrom;         // of `global`
+  std::vector<std::vector<double>> ends;  // of every local search, in the unit cube
+  std::vector<const Evaluation*> endBest;
+  std::vector<std::unique_ptr<RunLog>> localLogs;
+  const double apart = 0.1 * std::sqrt(double(n));
+  double scale = 1;
+  bool converged = false;
+  for (int round = 0;; ++round) {
+    const std::uint64_t left =
+        roundsBudget > result.evaluations ? roundsBudget - result.evaluations : 0;
+    // The first round takes whatever is left if it must; later ones need room
+    // for their points and a few local searches of some length.
+    // Each phase twice the one before, so that a box whose best lies in a
+    // small region is seen ever more finely while the budget lasts.
+    const std::uint64_t grown = phasePoints << std::min(round, 20);
+    const std::uint64_t points = round == 0 ? std::min(left, phasePoints) : grown;
+    if (round > 0 && left < points + std::uint64_t(method.agreeingToStop) * localLeast) break;
+    if (points == 0 || stopped.load()) break;
+    std::vector<DesignInputs> designs;
+    const std::uint64_t phaseSeed = problem.seed + 0x9E3779B97F4A7C15ull * std::uint64_t(round);
+    for (const std::vector<double>& point : latinHypercube(points, n, phaseSeed)) {
+      const std::size_t k = designs.size() % 3;
+      designs.push_back(k == 0   ? problem.box.at(point)
+                        : k == 1 ? edge.at(point)
+                                 : edgeAll.at(point));
+    }
+    std::vector<Evaluation> batch = judgeAll(problem, designs, done, stopped, tick);
+    rethrowIfStopped();
+    const DesignScore before = result.best.score;
+    const bool hadBest = result.best.number != 0;
+    mergeBatch(batch, result, callbacks);
+    global.insert(global.end(), batch.begin(), batch.end());
+    searchedFrom.resize(global.size(), false);
+    if (round == 0) {
+      scale = result.best.power.lases ? std::fabs(result.best.score.value) : 1;
+      if (scale == 0) scale = 1;
+    }
+
+    // The local searches, side by side, each up to its cap and its share.
+    const std::uint64_t room =
+        roundsBudget > result.evaluations ? roundsBudget - result.evaluations : 0;
+    const std::size_t count = std::size_t(std::min<std::uint64_t>(
+        std::uint64_t(std::max(method.localSearches, 0)), room / localLeast));
+    const std::vector<std::size_t> starts =
+        chooseStarts(problem, global, searchedFrom, global.size() - batch.size(), count, apart);
+    std::vector<std::unique_ptr<RunLog>> logs;
+    for (std::size_t k = 0; k < starts.size(); ++k) logs.push_back(std::make_unique<RunLog>());
+    const std::uint64_t each = starts.empty() ? 0 : std::min(localCap, room / starts.size());
+    EvaluationPermits permits(std::ptrdiff_t(std::max(problem.jobs, 1u)));
+    runSideBySide(
+        logs.size(), unsigned(std::max<std::size_t>(logs.size(), problem.jobs)),
+        [&](std::uint64_t run) {
+          // Two methods and two frames in turn: a pair of each in every four.
+          LocalSearch search(problem, done, stopped, *logs[run], scale, run / 2 % 2 == 0 ? 1 : 2,
+                             method.localTolerance);
+          search.share(permits);
+          const std::vector<double> from = problem.box.unitOf(global[starts[run]].result.inputs);
+          if (run % 2 == 1) {
+            search.runCmaes(from, each, method.localStep,
+                            problem.seed * 1000003u + std::uint64_t(round) * 131u + run);
+          } else {
+            search.run(from, each, method.localStep);
+          }
+        },
+        tick);
+    rethrowIfStopped();
+    mergeRuns(logs, result, callbacks);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      searchedFrom[starts[k]] = true;
+      if (const Evaluation* own = logs[k]->bestOne()) {
+        ends.push_back(problem.box.unitOf(own->result.inputs));
+        endBest.push_back(own);
+      }
+    }
+    for (auto& log : logs) localLogs.push_back(std::move(log));
+    ++result.globalPhases;
+
+    // Converged: enough searches end at the best, and this round's phase
+    // and searches found nothing better than the rounds before.
+    const bool improved = !hadBest || !before.feasible ||
+                          (result.best.score.betterThan(before) &&
+                           !agrees(result.best.score.value, before.value, method.agreement));
+    if (round > 0 && !improved && result.best.score.feasible &&
+        agreeingEnds(endBest, result.best, method.agreement) >= method.agreeingToStop) {
+      converged = true;
+      break;
+    }
+    if (timedOut || starts.empty()) break;
   }
-  std::stable_sort(ends.begin(), ends.end(), [](const Evaluation* a, const Evaluation* b) {
+  rethrowIfStopped();
+
+  // The polish: from the best design so far and from the ends of the next
+  // best local searches, side by side, with what the rounds left.
+  const std::uint64_t probeLeft =
+      result.evaluations < budget ? std::min<std::uint64_t>(2 * n, budget - result.evaluations) : 0;
+  std::vector<const Evaluation*> sorted = endBest;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Evaluation* a, const Evaluation* b) {
     return a->score.betterThan(b->score);
   });
   std::vector<std::vector<double>> polishStarts = {problem.box.unitOf(result.best.result.inputs)};
-  for (const Evaluation* end : ends) {
+  for (const Evaluation* end : sorted) {
     if (polishStarts.size() >= std::size_t(std::max(method.polishes, 1))) break;
     std::vector<double> point = problem.box.unitOf(end->result.inputs);
     if (point != polishStarts.front()) polishStarts.push_back(std::move(point));
   }
-  std::vector<RunLog> polish(polishStarts.size());
-  const std::uint64_t polishLeft = budget - result.evaluations - probeCount;
-  runSideBySide(
-      polish.size(), problem.jobs,
-      [&](std::uint64_t k) {
-        LocalSearch(problem, done, stopped, polish[k], scale, k % 2 == 1)
-            .run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
-      },
-      tick);
-  rethrowIfStopped();
-  mergeRuns(polish, result, callbacks);
+  // Its own share and what the rounds left, or less when they took some of
+  // it; a converged search leaves what the rounds left unspent.
+  const std::uint64_t unspent = roundsBudget - std::min(roundsBudget, result.evaluations);
+  const std::uint64_t polishWanted = polishBudget + (converged ? 0 : unspent);
+  const std::uint64_t polishLeft =
+      result.evaluations + probeLeft < budget
+          ? std::min(polishWanted, budget - result.evaluations - probeLeft)
+          : 0;
+  std::vector<std::unique_ptr<RunLog>> polish;
+  for (std::size_t k = 0; k < polishStarts.size(); ++k)
+    polish.push_back(std::make_unique<RunLog>());
+  if (!stopped.load()) {
+    runSideBySide(
+        polish.size(), problem.jobs,
+        [&](std::uint64_t k) {
+          LocalSearch(problem, done, stopped, *polish[k], scale, k % 2 == 1 ? 1 : 0,
+                      method.localTolerance)
+              .run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
+        },
+        tick);
+    rethrowIfStopped();
+    mergeRuns(polish, result, callbacks);
+  }
 
-  // 4. The probe of the best design's neighbours.
+  // The probe of the best design's neighbours.
   const std::vector<double> centre = problem.box.unitOf(result.best.result.inputs);
   std::vector<DesignInputs> around;
-  for (std::size_t k = 0; k < n && around.size() < probeCount; ++k) {
+  const std::uint64_t probeRoom = result.evaluations < budget ? budget - result.evaluations : 0;
+  for (std::size_t k = 0; k < n && around.size() < probeRoom; ++k) {
     for (const double sign : {-1.0, 1.0}) {
-      if (around.size() == probeCount) break;
+      if (around.size() == probeRoom) break;
       std::vector<double> point = centre;
       point[k] = std::clamp(point[k] + sign * method.probeStep, 0.0, 1.0);
       around.push_back(problem.box.at(point));
     }
   }
-  std::vector<Evaluation> neighbours = judgeAll(problem, around, done, stopped, tick);
+  std::vector<Evaluation> neighbours;
+  if (!stopped.load()) neighbours = judgeAll(problem, around, done, stopped, tick);
   rethrowIfStopped();
   mergeBatch(neighbours, result, callbacks);
 
   result.found = result.best.score.feasible;
-  result.localSearches = int(local.size());
-  for (const RunLog& log : local) {
-    const Evaluation* own = log.bestOne();
-    if (result.found && own && own->score.feasible &&
-        agrees(own->score.value, result.best.score.value, 1e-3)) {
-      ++result.agreeing;
-    }
-  }
+  result.localSearches = int(endBest.size());
+  result.agreeing = result.found ? agreeingEnds(endBest, result.best, method.agreement) : 0;
+  result.stop = timedOut    ? SearchStop::Time
+                : converged ? SearchStop::Converged
+                            : SearchStop::Budget;
   for (std::size_t k = 0; k < n; ++k) {
     if (centre[k] <= 1e-6) result.activeBounds.push_back({problem.box.freeInputs()[k], false});
     if (centre[k] >= 1 - 1e-6) result.activeBounds.push_back({problem.box.freeInputs()[k], true});

@@ -1,27 +1,39 @@
 #pragma once
 // The best design within a box of inputs: a library call, no command line.
 //
-// Method, in four stages over the unit cube of the free inputs (a log scale
-// for positive boxes that span a factor of ten or more):
-//  1. start: a Latin hypercube of the box, seeded from --seed, evaluated in
-//     batches over every thread;
-//  2. local: from the best few of those, far enough apart, bounded local
-//     searches by NLopt's Subplex (Nelder-Mead on subspaces) on the order of
-//     the scores, independent and run side by side;
-//  3. polish: more Subplex runs, with a smaller first step, from the best
-//     design found and from the ends of the next best local searches;
+// Method, over the unit cube of the free inputs (a log scale for positive
+// boxes that span a factor of ten or more), in rounds:
+//  1. global phase: a Latin hypercube of the box, seeded from --seed and the
+//     round, each round's twice the last's, evaluated in batches over every
+//     thread;
+//  2. local searches from the best points of that phase, far enough apart,
+//     run side by side, each until it stops gaining or reaches its cap: every
+//     other one by NLopt's Subplex (Nelder-Mead on subspaces), the others by
+//     pagmo's CMA-ES, both on the order of the scores. Measured over the
+//     benchmark's boxes, Subplex alone stalls in narrow valleys and on
+//     minimised goals, CMA-ES alone in the basins of a box with its optimum
+//     inside; the mixture reaches the best known on the most seeds;
+//  The rounds end when at least three local searches end within 0.1 % of
+//  the best after a round whose phase and searches found nothing better
+//  (converged), or when the budget leaves no room for another round.
+//  3. polish: Subplex runs, with a smaller first step, from the best design
+//     and from the ends of the next best local searches;
 //  4. probe: the neighbours of the best design a small step along each free
 //     input, evaluated in one batch, tell which limits bind it.
-// With Lr and a mirror radius free, every second point of the start, the
-// local searches and every second polish use the frame of edge_coordinates.h.
+// With Lr and a mirror radius free, a third of each phase's points, the
+// local searches and every second polish use the frame of edge_coordinates.h;
+// another third and half the local searches use it also for radii on a log
+// scale, which took the box of six free inputs from 1 to 7 seeds of 10.
 // Infeasible designs are ranked below every feasible one (design_goal.h),
 // the nearer to feasible the better. Every stage's evaluations are numbered in
-// a fixed order (the start's in order, the local searches' round by round,
-// then the polish and the probe), so that the same seed gives the same
-// evaluations whatever the number of threads.
+// a fixed order (a phase's in order, the local searches' round by round,
+// then the polish and the probe), and what decides the next round is known
+// only from them, so that the same seed gives the same evaluations whatever
+// the number of threads.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "batch/tolerance_draws.h"
@@ -33,9 +45,16 @@
 namespace hene {
 
 struct OptimizeMethod {
-  double startShare = 0.25;   // of the evaluations, for the space-filling start
-  int localSearches = 16;     // at most
-  double polishShare = 0.25;  // of the evaluations, for the polish and the probe
+  double globalPointsPerInput = 40;  // points of each global phase, per free input and one
+  int localSearches = 16;            // of each round, at most
+  double localEvaluationsPerInput =
+      200;  // the most one local search takes, per free input and one  // the most one local search
+            // takes, per free input and one
+  double localLeastPerInput = 50;  // fewer searches rather than shorter ones than this
+  double localTolerance = 1e-7;    // a local search ends when a step changes its score by less
+  double agreement = 1e-3;         // local searches ending within this share of the best agree
+  int agreeingToStop = 3;
+  double polishShare = 0.05;  // of the evaluations, kept for the polish and the probe
   double localStep = 0.2;     // first step of the local searches, in the unit cube
   double polishStep = 0.05;
   int polishes = 4;  // polish runs: from the best design and the next local ends
@@ -52,6 +71,9 @@ struct OptimizeProblem {
   ToleranceDraws draws;
   std::uint64_t samples = 0;
   std::uint64_t maxEvaluations = 2000;
+  // Seconds of wall time, checked between evaluations: the output then
+  // depends on the machine.
+  std::optional<double> maxSeconds;
   std::uint64_t seed = 1;
   unsigned jobs = 1;  // threads
   OptimizeMethod method;
@@ -87,12 +109,21 @@ struct BoundHit {
   bool high = false;  // at the high end of its box, else at the low end
 };
 
+// What ended a search.
+enum class SearchStop {
+  Converged,  // enough local searches agree, and a global phase found nothing better
+  Budget,     // --max-evals ran out first
+  Time,       // --max-seconds ran out first
+};
+
 struct OptimizeResult {
   bool found = false;  // a feasible design was found
   Evaluation best;     // the best feasible one (the first of equals), else the least infeasible
   std::uint64_t evaluations = 0;
-  int localSearches = 0;  // run from the start's best
-  int agreeing = 0;       // of them, ending within 0.1 % of the best
+  int localSearches = 0;  // run from the global phases' best
+  int globalPhases = 0;
+  SearchStop stop = SearchStop::Budget;
+  int agreeing = 0;  // of them, ending within 0.1 % of the best
   std::vector<BoundHit> activeBounds;
   std::vector<Limit> binding;  // limits that hold the best design where it is
 };

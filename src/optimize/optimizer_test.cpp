@@ -304,8 +304,9 @@ TEST(OptimizerTest, WithNothingFeasibleTheDesignBreakingTheLimitsLeastIsKept) {
 
 TEST(TradeOffTest, TheFrontGivesMorePowerForMorePump) {
   OptimizeProblem problem = problemOver(boreAndLength(), 150);
-  const std::vector<FrontPoint> front = traceFront(problem, TradeOff{TradeOffAxis::Pn, 4});
-  ASSERT_EQ(front.size(), 4u);
+  const Front traced = traceFront(problem, TradeOff{TradeOffAxis::Pn, 4});
+  const std::vector<FrontPoint>& front = traced.points;
+  ASSERT_EQ(front.size() + traced.duplicates + traced.dominated, 4u);
   for (std::size_t k = 0; k < front.size(); ++k) {
     SCOPED_TRACE(k);
     ASSERT_TRUE(front[k].result.found);
@@ -315,6 +316,41 @@ TEST(TradeOffTest, TheFrontGivesMorePowerForMorePump) {
       EXPECT_GE(front[k].result.best.power.P, 0.98 * front[k - 1].result.best.power.P);
     }
   }
+}
+
+TEST(TradeOffTest, TheFrontHoldsNoDominatedPointAndNoDesignTwice) {
+  // A small budget for many points: searches end at the same designs, and
+  // some below a neighbour's power.
+  OptimizeProblem problem = problemOver(boreAndLength(), 60);
+  const Front traced = traceFront(problem, TradeOff{TradeOffAxis::Pn, 10});
+  ASSERT_FALSE(traced.points.empty());
+  EXPECT_EQ(traced.points.size() + traced.duplicates + traced.dominated, 10u);
+  for (const FrontPoint& a : traced.points) {
+    for (const FrontPoint& b : traced.points) {
+      if (&a == &b) continue;
+      const Evaluation &x = a.result.best, &y = b.result.best;
+      EXPECT_FALSE(x.power.P >= y.power.P && x.result.state.Pn <= y.result.state.Pn)
+          << "P " << y.power.P << " at Pn " << y.result.state.Pn << " is dominated or a duplicate";
+    }
+  }
+}
+
+TEST(OptimizerTest, SaysWhetherItConvergedOrRanOutOfBudget) {
+  OptimizeProblem problem = problemOver(boreAndLength(), 8000);
+  problem.model = PowerModel::Converged;
+  const OptimizeResult ample = optimizeDesign(problem);
+  EXPECT_EQ(ample.stop, SearchStop::Converged);
+  EXPECT_LT(ample.evaluations, 8000u) << "it stops once its searches agree";
+  EXPECT_GE(ample.agreeing, 3);
+  EXPECT_GE(ample.globalPhases, 2);
+  problem.maxEvaluations = 200;
+  const OptimizeResult short_ = optimizeDesign(problem);
+  EXPECT_EQ(short_.stop, SearchStop::Budget);
+  EXPECT_EQ(short_.evaluations, 200u);
+  problem.maxEvaluations = 1'000'000;
+  problem.maxSeconds = 0.2;
+  const OptimizeResult timed = optimizeDesign(problem);
+  EXPECT_EQ(timed.stop == SearchStop::Time, timed.evaluations < 1'000'000u);
 }
 
 TEST(ScoreTest, DesignsThatDoNotWorkAreInfeasibleAndRankBelowEveryWorkingOne) {

@@ -43,6 +43,55 @@ OptimizeProblem bounded(const OptimizeProblem& problem, TradeOffAxis axis, doubl
   return at;
 }
 
+// True when the axis is a cost (less is better), not a benefit.
+bool isCost(TradeOffAxis axis) { return axis == TradeOffAxis::Pn || axis == TradeOffAxis::Utr; }
+
+bool sameInputs(const DesignInputs& a, const DesignInputs& b) {
+  for (int input = 0; input < kInputCount; ++input) {
+    if (a[input] != b[input]) return false;
+  }
+  return true;
+}
+
+// `a` gives at least the P of `b` at no more cost, and is better in one.
+bool dominates(TradeOffAxis axis, const Evaluation& a, const Evaluation& b) {
+  const double ca = tradeOffValue(axis, a), cb = tradeOffValue(axis, b);
+  const bool noWorse = isCost(axis) ? ca <= cb : ca >= cb;
+  const bool better = isCost(axis) ? ca < cb : ca > cb;
+  return a.power.P >= b.power.P && noWorse && (better || a.power.P > b.power.P);
+}
+
+// Merges the searches that ended at one design and leaves out the dominated.
+Front prunedFront(TradeOffAxis axis, std::vector<FrontPoint> points) {
+  Front front;
+  std::vector<FrontPoint> unique;
+  for (FrontPoint& point : points) {
+    const bool seen =
+        point.result.found && std::any_of(unique.begin(), unique.end(), [&](const FrontPoint& p) {
+          return p.result.found &&
+                 sameInputs(p.result.best.result.inputs, point.result.best.result.inputs);
+        });
+    if (seen) {
+      ++front.duplicates;
+    } else {
+      unique.push_back(std::move(point));
+    }
+  }
+  for (std::size_t k = 0; k < unique.size(); ++k) {
+    const FrontPoint& point = unique[k];
+    const bool beaten =
+        point.result.found && std::any_of(unique.begin(), unique.end(), [&](const FrontPoint& p) {
+          return p.result.found && dominates(axis, p.result.best, point.result.best);
+        });
+    if (beaten) {
+      ++front.dominated;
+    } else {
+      front.points.push_back(point);
+    }
+  }
+  return front;
+}
+
 }  // namespace
 
 std::optional<TradeOffAxis> tradeOffAxisNamed(std::string_view name) {
@@ -69,8 +118,8 @@ double tradeOffValue(TradeOffAxis axis, const Evaluation& evaluation) {
   return 0;
 }
 
-std::vector<FrontPoint> traceFront(const OptimizeProblem& problem, const TradeOff& front,
-                                   const FrontCallbacks& callbacks) {
+Front traceFront(const OptimizeProblem& problem, const TradeOff& front,
+                 const FrontCallbacks& callbacks) {
   const AxisInfo& info = axisInfo(front.axis);
   const std::uint64_t searches = front.points + 2;
   std::uint64_t done = 0;
@@ -90,7 +139,7 @@ std::vector<FrontPoint> traceFront(const OptimizeProblem& problem, const TradeOf
   std::vector<FrontPoint> points;
   if (!powerful.found || !cheap.found) {
     for (std::uint64_t k = 0; k < front.points; ++k) step();
-    return points;
+    return {};
   }
   // From the cheap end (the loosest bound that still lets P grow is the
   // powerful design's own) to the powerful one.
@@ -123,7 +172,7 @@ std::vector<FrontPoint> traceFront(const OptimizeProblem& problem, const TradeOf
     points.push_back(std::move(point));
     step();
   }
-  return points;
+  return prunedFront(front.axis, std::move(points));
 }
 
 }  // namespace hene

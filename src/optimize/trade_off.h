@@ -34,6 +34,13 @@ struct FrontPoint {
   OptimizeResult result;
 };
 
+// The front's points, and what was left out of them.
+struct Front {
+  std::vector<FrontPoint> points;  // in the order of their bounds
+  std::size_t duplicates = 0;      // searches that ended at a design already on the front
+  std::size_t dominated = 0;       // feasible points another gave more P for no more cost
+};
+
 struct FrontCallbacks {
   // After each search, on the calling thread: searches done and of how many.
   std::function<void(std::uint64_t done, std::uint64_t of)> progress;
@@ -43,8 +50,10 @@ struct FrontCallbacks {
 // or the most efficiency or yield, as asked) and then `points` searches for
 // the most P, the bound stepped evenly between the ends. Each search has the
 // problem's evaluations and threads. Points where nothing is feasible are
-// kept (found is false).
-std::vector<FrontPoint> traceFront(const OptimizeProblem& problem, const TradeOff& front,
-                                   const FrontCallbacks& callbacks = {});
+// kept (found is false); a design found twice is kept once, and a point
+// another dominates (as much P or more at no more cost, one of them better)
+// is left out, so the front holds only designs none beats on both.
+Front traceFront(const OptimizeProblem& problem, const TradeOff& front,
+                 const FrontCallbacks& callbacks = {});
 
 }  // namespace hene

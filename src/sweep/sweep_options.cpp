@@ -15,13 +15,14 @@ std::string sweepSynopsis() {
 }
 
 void checkOutputPaths(const SweepOptions& options) {
-  if (options.outFile && options.plotFile && samePath(*options.outFile, *options.plotFile)) {
+  if (options.outFile && options.plotFile && *options.outFile != "-" &&
+      samePath(*options.outFile, *options.plotFile)) {
     throw InputError("--out and --plot name the same file " + *options.plotFile +
                      ": the picture would replace the table");
   }
   if (!options.designsFile || *options.designsFile == "-") return;
   for (const auto* output : {&options.outFile, &options.plotFile}) {
-    if (*output && samePath(**output, *options.designsFile)) {
+    if (*output && **output != "-" && samePath(**output, *options.designsFile)) {
       throw InputError(std::string(output == &options.outFile ? "--out " : "--plot ") + **output +
                        " is the designs file: it would replace the input");
     }
