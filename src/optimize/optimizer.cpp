@@ -56,8 +56,8 @@ struct RunLog {
   std::vector<Evaluation> evaluations;  // number left 0 until they are merged
   std::size_t best = SIZE_MAX;          // index of the best one
 
-  void add(Evaluation evaluation) {
-    evaluations.push_back(std::move(evaluation));
+  void add(const Evaluation& evaluation) {
+    evaluations.push_back(evaluation);
     const std::size_t index = evaluations.size() - 1;
     if (best == SIZE_MAX || evaluations[index].score.betterThan(evaluations[best].score)) {
       best = index;
