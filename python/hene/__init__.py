@@ -47,7 +47,7 @@ units = dict(_core.units)
 keys = _core.keys
 converged_keys = _core.converged_keys
 
-_INPUTS = ("D", "R1", "R2", "L", "Lr", "G")
+_INPUTS = keys[:6]  # D ... G, the inputs first
 
 
 def _type_error(keyword, wanted, value):
