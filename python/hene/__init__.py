@@ -129,14 +129,12 @@ def _designs(designs):
     if isinstance(designs, (str, bytes)) or not hasattr(designs, "__iter__"):
         raise _type_error("designs", "dicts of D ... G, a mapping of columns or a DataFrame",
                           designs)
-    if hasattr(designs, "columns") and hasattr(designs, "to_dict"):  # a DataFrame
-        designs = {column: designs[column].to_numpy() for column in designs.columns}
-    if hasattr(designs, "keys") and hasattr(designs, "__getitem__"):
+    if hasattr(designs, "keys") and hasattr(designs, "__getitem__"):  # a DataFrame too
         return _designs_of_columns(designs)
     rows = []
     for number, row in enumerate(designs, 1):
-        if not isinstance(row, dict):
-            rows.append(row)  # told by the module, with its number
+        if not isinstance(row, dict) or all(k in _INPUTS for k in row):
+            rows.append(row)  # as it is: the module tells what is wrong, with its number
             continue
         given = {k: v for k, v in row.items() if k in _INPUTS and v is not None}
         if len(given) < len(_INPUTS):
