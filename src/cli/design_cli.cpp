@@ -17,7 +17,7 @@ namespace {
 
 // The sweep's help of each input, with what a single value of R1 may say.
 std::string inputHelpOfDesign(int input) {
-  if (input == 1) return "the radius R1 of the rear mirror, m (above 500: a flat mirror)";
+  if (input == 1) return "the radius R1 of the rear mirror, m (above 500, or flat: a flat mirror)";
   return inputHelp(input);
 }
 

@@ -51,8 +51,9 @@ std::string optimizeSynopsis() {
          "                     [--min-clearance CM] [--min-margin M] [--min-yield Y]\n"
          "                     [--tol-D T] ... [--tol-G T] [--samples N] [--normal]\n"
          "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
-         "                     [--max-evals N] [--seed N] [--jobs N] [--out FILE] [--trace FILE]\n"
-         "                     [--plot FILE] [--header names|units] [--model converged|dialogue]\n";
+         "                     [--max-evals N] [--max-seconds S] [--seed N] [--jobs N]\n"
+         "                     [--out FILE] [--trace FILE] [--plot FILE] [--header names|units]\n"
+         "                     [--model converged|dialogue]\n";
 }
 
 std::string optimizeHelpFooter() {
@@ -82,10 +83,11 @@ std::string optimizeHelpFooter() {
          "take that radius through g = 1 - Lr/R, finer near the stability edge. The evaluations\n"
          "are numbered in a fixed order: the same --seed gives the same output whatever --jobs.\n"
          "\n"
-         "Output: the sweep's CSV columns for the best design, then evaluations (used), seed,\n"
-         "feasible, failing (the limit broken most), clearance, margin, P05 and yield (with\n"
-         "samples) and agreement (local searches within 0.1 % of the best, \"7/8\"). Its\n"
-         "inputs are written in the fewest digits that read back the same. The summary goes to\n"
+         "Output: the sweep's CSV columns D to fault for the best design, then evaluations\n"
+         "(used), seed, feasible, failing (the limit broken most), clearance, margin, P05 and\n"
+         "yield (with samples) and agreement (local searches within 0.1 % of the best, \"7/8\").\n"
+         "Its inputs are written in the fewest digits that read back the same. The summary goes "
+         "to\n"
          "standard error: the best design as options, its figures, margin and clearance, the\n"
          "agreement, the inputs at an edge of their box and the binding limits. With nothing\n"
          "feasible the design that breaks the limits least (each excess over its own scale: a\n"

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "cli/model_option.h"
 #include "cli/sweep_command.h"
 #include "design/design_verdict.h"
+#include "design/result_csv.h"
 #include "sweep/sweep_options.h"
 
 namespace hene {
@@ -33,9 +35,33 @@ std::string verdictList() {
   for (const VerdictRow& row : kVerdicts) {
     if (!list.empty()) list += ", ";
     list += row.name;
-    if (row.verdict == DesignVerdict::Fault) list += " (number in the last column)";
+    if (row.verdict == DesignVerdict::Fault) list += " (its number in the fault column)";
   }
   return list;
+}
+
+// The table's columns as the header names them, and those the converged
+// model adds: "D, R1, ...; --model converged and both add verdictc, ...".
+std::string columnList() {
+  auto names = [](PowerModel model) {
+    std::vector<std::string> list;
+    std::string header = designCsvHeader(model);
+    header.pop_back();
+    for (std::size_t start = 0;;) {
+      const std::size_t comma = header.find(',', start);
+      list.push_back(header.substr(start, comma - start));
+      if (comma == std::string::npos) return list;
+      start = comma + 1;
+    }
+  };
+  const std::vector<std::string> dialogue = names(PowerModel::Dialogue);
+  std::string text, added;
+  for (const std::string& name : dialogue) text += (text.empty() ? "" : ", ") + name;
+  for (const std::string& name : names(PowerModel::Both)) {
+    if (std::find(dialogue.begin(), dialogue.end(), name) == dialogue.end())
+      added += (added.empty() ? "" : ", ") + name;
+  }
+  return text + "; --model converged and both add " + added;
 }
 
 // The words on lines of at most 80 columns, each line ended. A leading "no"
@@ -75,12 +101,13 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
           "(20:150:5, the end included) or a list of both (0,0.1:0.5:0.1), in the units of its\n"
           "prompt; every combination is run, D varying slowest and G fastest. Each design is\n"
           "answered as after the results: ENTER at the result screens, 1 at the regime question.\n"
-          "\n"
-          "Columns: D,R1,R2,L,Lr,G,p,delta,Ir,Kmax,verdict,g1,g2,fresnelNumber,Dp,theta,\n"
-          "loss00,loss01,regime,P,T2,N,Utr,Pn,efficiency,Fk,fault. Values are the stored\n"
-          "single-precision ones, in the fewest digits that read back the same; the cells of a\n") +
+          "\n") +
           filled(
-              "stage the design did not reach are empty. Verdicts: " + verdictList() +
+              "Columns: " + columnList() +
+              ". Values are the stored single-precision ones, in the fewest digits that read "
+              "back the same; the cells of a stage the design did not reach are empty. "
+              "Verdicts: " +
+              verdictList() +
               ". A progress bar goes to standard error when it is a terminal (not when the table "
               "goes to that same terminal).") +
           "\n"

@@ -26,7 +26,7 @@ std::string toleranceSynopsis() {
          "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
          "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
          "                      [--model converged|dialogue] [--out FILE] [--plot FILE]\n"
-         "                      [--header names|units]\n";
+         "                      [--sheet FILE] [--header names|units]\n";
 }
 
 std::string toleranceHelpFooter() {
@@ -49,9 +49,10 @@ std::string toleranceHelpFooter() {
          "distance of g1*g2 from the nearer edge of 0 to 1) of the samples; dP/dx of each input\n"
          "by central differences over its tolerance (+-0.1 % of its value without one) at the\n"
          "nominal design, and where the dialogue's model jumps by more than 1 % within that\n"
-         "step. --out writes every sample as a row of the sweep's CSV columns plus sample,\n"
-         "seed, clearance and margin; --plot a histogram of P; --sheet the nominal design's\n"
-         "sheet (as hene design --plot) with the samples' (g1, g2) on its stability diagram.\n"
+         "step. --out writes every sample as a row of the sweep's CSV columns D to fault, then\n"
+         "sample, seed, clearance and margin; --plot a histogram of P; --sheet the nominal\n"
+         "design's sheet (as hene design --plot) with the samples' (g1, g2) on its stability\n"
+         "diagram, zoomed to them when they lie within 0.5 of the design.\n"
          "\n"
          "Exit status: 0 done, 1 an output could not be written, 2 bad input (nothing is run),\n"
          "3 the plot could not be made (the rest is written), 5 this text could not be written\n"
