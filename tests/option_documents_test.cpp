@@ -89,8 +89,8 @@ TEST(OptionDocuments, EveryUsageAndTheManualsSynopsisNameEveryOption) {
     const Names inManual = withRanges(optionsIn(manual), manual);
     for (const std::string& option : options) {
       EXPECT_TRUE(inUsage.count(option)) << "hene " << command << " usage lacks " << option;
-      EXPECT_TRUE(inManual.count(option)) << "the manual's synopsis of " << command << " lacks "
-                                          << option;
+      EXPECT_TRUE(inManual.count(option))
+          << "the manual's synopsis of " << command << " lacks " << option;
     }
   }
 }
@@ -104,7 +104,7 @@ std::vector<std::string> headerNames(hene::PowerModel model) {
   return names;
 }
 
-TEST(OptionDocuments, TheSweepsHelpAndTheReadmeNameEveryColumnInOrder) {
+TEST(OptionDocuments, TheSweepsHelpAndTheReadmeNameEveryColumn) {
   const std::vector<std::string> dialogue = headerNames(hene::PowerModel::Dialogue);
   const std::vector<std::string> both = headerNames(hene::PowerModel::Both);
   std::string expected;
@@ -125,7 +125,8 @@ TEST(OptionDocuments, TheSweepsHelpAndTheReadmeNameEveryColumnInOrder) {
   const std::string readme = source("README.md");
   const std::size_t start = readme.find("Columns: the inputs;");
   ASSERT_NE(start, std::string::npos);
-  const std::string part = readme.substr(start, readme.find("Values are the stored", start) - start);
+  const std::string part =
+      readme.substr(start, readme.find("Values are the stored", start) - start);
   std::vector<std::string> named;
   const std::regex quoted("`([^`]*)`");
   const std::set<std::string> words = {"true", "false (the tube is longer than the resonator)",
@@ -152,6 +153,55 @@ TEST(OptionDocuments, TheSweepsHelpAndTheReadmeNameEveryColumnInOrder) {
   EXPECT_EQ(sortedNamed, sortedTable);
 }
 
+// The bold words of roff lines: ".B word", ".BR word ," and the bold ones of
+// ".BR P " (mW), " T2" (every other argument).
+std::vector<std::string> boldWords(const std::string& roff) {
+  std::vector<std::string> words;
+  std::istringstream lines(roff);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(".B ")) {
+      words.push_back(std::regex_replace(line.substr(3), std::regex("\""), ""));
+      continue;
+    }
+    if (!line.starts_with(".BR ")) continue;
+    std::vector<std::string> arguments;
+    for (std::size_t at = 4; at < line.size();) {
+      if (line[at] == ' ') {
+        ++at;
+      } else if (line[at] == '"') {
+        const std::size_t end = line.find('"', at + 1);
+        arguments.push_back(line.substr(at + 1, end - at - 1));
+        at = end == std::string::npos ? line.size() : end + 1;
+      } else {
+        const std::size_t end = line.find(' ', at);
+        arguments.push_back(line.substr(at, end - at));
+        at = end == std::string::npos ? line.size() : end;
+      }
+    }
+    for (std::size_t k = 0; k < arguments.size(); k += 2) words.push_back(arguments[k]);
+  }
+  return words;
+}
+
+TEST(OptionDocuments, TheManualNamesEveryColumn) {
+  const std::string manual = source("doc/hene.1");
+  const std::size_t start = manual.find("The table has one line per design with the columns");
+  ASSERT_NE(start, std::string::npos);
+  const std::string part =
+      manual.substr(start, manual.find("Every value is the stored", start) - start);
+  const std::vector<std::string> both = headerNames(hene::PowerModel::Both);
+  std::set<std::string> named;
+  for (const std::string& word : boldWords(part)) {
+    if (std::find(both.begin(), both.end(), word) != both.end()) {
+      named.insert(word);
+    } else {
+      EXPECT_TRUE(word == "\\-\\-model converged" || word == "both")
+          << "the manual names a column the table lacks: " << word;
+    }
+  }
+  EXPECT_EQ(named, std::set<std::string>(both.begin(), both.end()));
+}
+
 TEST(OptionDocuments, TheDocumentsNameEveryUnitOfALength) {
   const std::string lengths = "lengths in " + hene::unitsOf(0);
   EXPECT_NE(source("README.md").find(lengths), std::string::npos) << lengths;
@@ -160,9 +210,9 @@ TEST(OptionDocuments, TheDocumentsNameEveryUnitOfALength) {
 }
 
 TEST(OptionDocuments, TheUnitsHeaderGivesEveryStudyColumnItsUnit) {
-  const hene::testing::Outcome best =
-      hene::testing::runHene("optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --header "
-                             "units --max-evals 10 --tol-L 1 --samples 3 2> /dev/null | head -n 1");
+  const hene::testing::Outcome best = hene::testing::runHene(
+      "optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --header "
+      "units --max-evals 10 --tol-L 1 --samples 3 2> /dev/null | head -n 1");
   for (const char* column : {",clearance[cm],", ",P05[mW],", ",margin,", ",yield,"}) {
     EXPECT_NE(best.out.find(column), std::string::npos) << column << best.out;
   }
