@@ -7,7 +7,6 @@
 
 #include "base/input_error.h"
 #include "batch/input_texts.h"
-#include "batch/output_paths.h"
 #include "bindings.h"
 #include "design/design_json.h"
 #include "design/design_run.h"
@@ -35,24 +34,30 @@ py::dict design(py::object D, py::object R1, py::object R2, py::object L, py::ob
   return resultDict(withoutGil([&] { return runDesign(inputs, nullptr, powerModel); }));
 }
 
+// Bad inputs are a ValueError, a place the sheet cannot be written an OSError.
 py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, py::object Lr,
-                     py::object G, py::object path) {
+                     py::object G, py::object path, py::object model) {
   DesignInputs inputs;
   std::optional<ReplacingFile> file;
   std::optional<PlotFormat> format;
+  std::string name;
   try {
     inputs = singleDesignInputs(inputTexts({D, R1, R2, L, Lr, G}, false));
     if (path.is_none()) throw InputError("path: the file of the sheet, .svg or .png");
-    const std::string name = py::str(path);
+    if (!py::isinstance<py::str>(path)) {
+      throw py::type_error("path=: a str or an os.PathLike path, not " + typeName(path));
+    }
+    name = py::str(path);
     format = plotFormatFor("path", name);
-    openOutput(file, name);
   } catch (const InputError& error) {
     throw py::value_error(pythonWords(error.what()));
   }
+  const PowerModel powerModel = modelNamed(model);
+  openPythonOutput(file, name);
   DesignResult result;
   const GnuplotOutcome outcome = withoutGil([&] {
     DesignTrace trace;
-    result = runDesign(inputs, &trace);
+    result = runDesign(inputs, &trace, powerModel);
     return drawDesignSheet(result, trace, {}, *format, *file);
   });
   if (!outcome.ok) throw std::runtime_error("no sheet: " + outcome.message);
@@ -81,7 +86,8 @@ void bindDesign(py::module_& module) {
              py::arg("G") = py::none(), py::arg("model") = py::none());
   module.def("design_sheet", &designSheet, kDesignSheetDoc, py::arg("D") = py::none(),
              py::arg("R1") = py::none(), py::arg("R2") = py::none(), py::arg("L") = py::none(),
-             py::arg("Lr") = py::none(), py::arg("G") = py::none(), py::arg("path") = py::none());
+             py::arg("Lr") = py::none(), py::arg("G") = py::none(), py::arg("path") = py::none(),
+             py::arg("model") = py::none());
 }
 
 }  // namespace hene::python

@@ -12,7 +12,6 @@
 #include "base/input_error.h"
 #include "batch/design_list.h"
 #include "batch/design_runs.h"
-#include "batch/output_paths.h"
 #include "batch/thread_count.h"
 #include "bindings.h"
 #include "design/design_result_wire.h"
@@ -178,13 +177,7 @@ std::uint64_t sweepCount(py::object designs, py::object D, py::object R1, py::ob
 // raise OSError with the system's reason.
 class OutputFile {
  public:
-  explicit OutputFile(const std::string& path) : path_(path) {
-    try {
-      openOutput(file_, path);
-    } catch (const InputError& error) {
-      throw py::value_error(error.what());
-    }
-  }
+  explicit OutputFile(const std::string& path) : path_(path) { openPythonOutput(file_, path); }
   void write(const py::bytes& data) {
     const std::string_view text = data;
     if (!file_->write(text.data(), text.size())) fail();
@@ -198,8 +191,7 @@ class OutputFile {
   [[noreturn]] void fail() {
     const int error = file_->error();
     file_->discard();
-    PyErr_SetObject(PyExc_OSError, py::make_tuple(error, file_->reason(), path_).ptr());
-    throw py::error_already_set();
+    raiseOSError(error, file_->reason(), path_);
   }
   std::string path_;
   std::optional<ReplacingFile> file_;

@@ -16,8 +16,11 @@ inline constexpr const char* kDesignSheetDoc =
 
     Like `hene design ... --plot path`: the beam in the resonator, the
     stability diagram, the coupling scan and the gain line with its modes,
-    the inputs and main results as a caption. Returns the design's dict;
-    raises RuntimeError when gnuplot cannot draw it.
+    the inputs and main results as a caption. path: a str or an
+    os.PathLike; model: as for design(), the figures of the sheet's run.
+    Returns the design's dict; raises ValueError for a bad input, OSError
+    (with the errno and the path) where the sheet cannot be written, and
+    RuntimeError when gnuplot cannot draw it.
     )doc";
 
 inline constexpr const char* kOptimizeDoc =

@@ -21,7 +21,7 @@ std::optional<std::string> Arguments::text(const std::string& name) {
   if (value.is_none()) return std::nullopt;
   refuseBytes(value, name);
   if (py::isinstance<py::bool_>(value)) {
-    throw py::type_error(name + ": a number or a text, not " + std::string(py::str(value)));
+    throw py::type_error(name + "=: a number or a text, not " + std::string(py::str(value)));
   }
   return std::string(py::str(value));
 }

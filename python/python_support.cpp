@@ -82,7 +82,7 @@ std::string typeName(py::handle value) { return py::str(value.get_type().attr("_
 void refuseBytes(py::handle value, const std::string& name) {
   if (PyBytes_Check(value.ptr()) || PyByteArray_Check(value.ptr()) ||
       PyMemoryView_Check(value.ptr())) {
-    throw py::type_error(name + ": a number or a text, not " + typeName(value));
+    throw py::type_error(name + "=: a number or a text, not " + typeName(value));
   }
 }
 
@@ -101,7 +101,7 @@ std::string inputText(py::handle value, int input, bool sequenceAllowed) {
   }
   refuseBytes(value, name);
   if (py::isinstance<py::bool_>(value)) {
-    throw py::type_error(name + ": a number or a text, not " + std::string(py::str(value)));
+    throw py::type_error(name + "=: a number or a text, not " + std::string(py::str(value)));
   }
   if (sequenceAllowed && py::isinstance<py::iterable>(value)) {
     std::string list;
@@ -118,7 +118,7 @@ std::string inputText(py::handle value, int input, bool sequenceAllowed) {
   if (py::isinstance<py::int_>(value) || py::hasattr(value, "__float__")) {
     return py::str(value);
   }
-  throw py::type_error(name + ": a number or a text, not " + typeName(value));
+  throw py::type_error(name + "=: a number or a text, not " + typeName(value));
 }
 
 InputTexts inputTexts(const std::array<py::object, kInputCount>& values, bool sequenceAllowed) {
@@ -166,6 +166,21 @@ py::list resultList(const std::vector<DesignResult>& results) {
 
 py::object floatOrNone(bool known, double value) {
   return known ? py::object(py::float_(value)) : py::object(py::none());
+}
+
+void raiseOSError(int error, const std::string& reason, const std::string& path) {
+  PyErr_SetObject(PyExc_OSError, py::make_tuple(error, reason, path).ptr());
+  throw py::error_already_set();
+}
+
+void openPythonOutput(std::optional<ReplacingFile>& file, const std::string& path) {
+  file.emplace(path);
+  if (!file->ok()) {
+    const int error = file->error();
+    const std::string reason = file->reason();
+    file.reset();
+    raiseOSError(error, reason, path);
+  }
 }
 
 PowerModel modelNamed(const py::object& model) {

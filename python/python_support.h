@@ -15,6 +15,7 @@
 
 #include "batch/input_texts.h"
 #include "design/power_model.h"
+#include "files/replacing_file.h"
 
 namespace hene {
 
@@ -54,6 +55,13 @@ py::list resultList(const std::vector<DesignResult>& results);
 
 // A float, or None where not known.
 py::object floatOrNone(bool known, double value);
+
+// The temporary file of an output at `path`, made now; OSError with the
+// system's errno, its words and the path when it cannot be (a folder, a
+// folder that does not exist, one that cannot be written).
+void openPythonOutput(std::optional<ReplacingFile>& file, const std::string& path);
+// OSError(error, reason, path): what Python's own open() raises.
+[[noreturn]] void raiseOSError(int error, const std::string& reason, const std::string& path);
 
 // model=: "dialogue" (also for None), "converged" or "both"; ValueError else.
 PowerModel modelNamed(const py::object& model);

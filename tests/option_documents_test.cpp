@@ -107,16 +107,16 @@ std::vector<std::string> headerNames(hene::PowerModel model) {
 TEST(OptionDocuments, TheSweepsHelpAndTheReadmeNameEveryColumn) {
   const std::vector<std::string> dialogue = headerNames(hene::PowerModel::Dialogue);
   const std::vector<std::string> both = headerNames(hene::PowerModel::Both);
-  std::string expected;
+  std::string expected, added;
   for (const std::string& name : dialogue) expected += (expected.empty() ? "" : ", ") + name;
-  std::string added;
   for (const std::string& name : both) {
-    if (std::find(dialogue.begin(), dialogue.end(), name) == dialogue.end())
+    if (std::find(dialogue.begin(), dialogue.end(), name) == dialogue.end() && name != "faultc")
       added += (added.empty() ? "" : ", ") + name;
   }
   const hene::testing::Outcome help = hene::testing::runHene("sweep --help");
   const std::string flat = std::regex_replace(help.out, std::regex("\\s+"), " ");
-  EXPECT_NE(flat.find("Columns: " + expected + "; --model converged and both add " + added + "."),
+  EXPECT_NE(flat.find("Columns: " + expected + ". With --model converged or both, " + added +
+                      " follow buildable, and faultc ends the line."),
             std::string::npos)
       << flat;
 

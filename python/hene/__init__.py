@@ -46,9 +46,6 @@ units = dict(_core.units)
 keys = _core.keys
 converged_keys = _core.converged_keys
 
-# The texts of a result besides its numbers, and the converged model's.
-_TEXT_KEYS = ("model", "verdict", "stoppedAt", "reason", "regime")
-_CONVERGED_TEXT_KEYS = ("verdictc", "regimec")
 _INPUTS = ("D", "R1", "R2", "L", "Lr", "G")
 
 
@@ -128,7 +125,7 @@ def _designs(designs):
     mapping of columns or a pandas.DataFrame."""
     if designs is None:
         return None
-    if isinstance(designs, (str, bytes)):
+    if isinstance(designs, (str, bytes)) or not hasattr(designs, "__iter__"):
         raise _type_error("designs", "dicts of D ... G, a mapping of columns or a DataFrame",
                           designs)
     if hasattr(designs, "columns") and hasattr(designs, "to_dict"):  # a DataFrame
@@ -173,17 +170,11 @@ design.__doc__ = _core.design.__doc__
 
 
 def design_sheet(D=None, R1=None, R2=None, L=None, Lr=None, G=None, path=None, model=None):
-    if path is None:
-        return _core.design_sheet(D, R1, R2, L, Lr, G, None)
-    return _core.design_sheet(D, R1, R2, L, Lr, G, _path(path), **_sheet_model(model))
+    path = None if path is None else _path(path)
+    return _core.design_sheet(D, R1, R2, L, Lr, G, path, _model(model))
 
 
 design_sheet.__doc__ = _core.design_sheet.__doc__
-
-
-def _sheet_model(model):
-    _model(model)
-    return {} if model is None else {"model": model}
 
 
 def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
@@ -437,7 +428,7 @@ def _frame_of_columns(pandas, table):
             column = column.astype(float)
         elif column.dtype.kind == "U":
             column = numpy.where(column == "", None, column.astype(object))
-        elif key in ("fault", "faultc"):
+        elif column.dtype.kind == "i":  # a fault's number, 0 for none
             column = pandas.array(numpy.where(column == 0, None, column.astype(object)),
                                   dtype="Int64")
         data[key] = column
@@ -455,28 +446,20 @@ def _columns(raw):
     except ImportError:
         numpy = None
     table = {}
-    for key in keys + tuple(k for k in converged_keys if k in raw):
-        cells, kind = raw[key]
-        if numpy is not None:
+    for key, (cells, kind) in raw.items():
+        if isinstance(kind, int):  # a text, `kind` characters wide
+            if numpy is not None:
+                table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(("U", kind)))
+                continue
+            text = bytes(cells).decode("utf-32-le" if sys.byteorder == "little" else "utf-32-be")
+            table[key] = [text[i:i + kind].rstrip("\0") or None
+                          for i in range(0, len(text), kind)]
+        elif numpy is not None:
             table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(kind))
+        elif kind == "?":
+            table[key] = [bool(v) for v in cells]
+        elif kind == "i":
+            table[key] = [v or None for v in array.array(kind, cells)]
         else:
             table[key] = [None if v != v else v for v in array.array(kind, cells)]
-    for key in _TEXT_KEYS + tuple(k for k in _CONVERGED_TEXT_KEYS if k in raw) + (
-            "whyNotBuildable",):
-        cells, width = raw[key]
-        if numpy is not None:
-            table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(("U", width)))
-        else:
-            text = bytes(cells).decode("utf-32-le" if sys.byteorder == "little" else "utf-32-be")
-            table[key] = [text[i:i + width].rstrip("\0") or None
-                          for i in range(0, len(text), width)]
-    for key in ("fault",) + (("faultc",) if "faultc" in raw else ()):
-        if numpy is not None:
-            table[key] = numpy.frombuffer(raw[key], dtype=numpy.int32)
-        else:
-            table[key] = [v or None for v in array.array("i", raw[key])]
-    if numpy is not None:
-        table["buildable"] = numpy.frombuffer(raw["buildable"], dtype=numpy.bool_)
-    else:
-        table["buildable"] = [bool(v) for v in raw["buildable"]]
     return table

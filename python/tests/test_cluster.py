@@ -75,6 +75,8 @@ class OnThreads(OnACluster):
             self.assertEqual(hene.sweep(**GRID, client=self.client, chunk=chunk), local, chunk)
         same_columns(self, hene.sweep(**GRID, client=self.client, chunk=13, columns=True),
                      hene.sweep(**GRID, columns=True))
+        self.assertTrue(hene.sweep(**GRID, client=self.client, chunk=13, frame=True).equals(
+            hene.sweep(**GRID, frame=True)))
         self.assertEqual(hene.sweep(**GRID, model="both", client=self.client, chunk=11),
                          hene.sweep(**GRID, model="both"))
         designs = [dict(D=0.2, R1=2, R2=5, L=40, Lr=40 + i, G=1) for i in range(25)]
@@ -98,7 +100,7 @@ class OnThreads(OnACluster):
                 with open(path, "rb") as written:
                     self.assertEqual(written.read(), table, (client, model))
                 os.remove(path)
-            with self.assertRaisesRegex(ValueError, "No such file or directory"):
+            with self.assertRaisesRegex(FileNotFoundError, "No such file or directory"):
                 hene.sweep_to_csv(os.path.join(directory, "none", "t.csv"), **GRID,
                                   client=self.client)
             self.assertEqual(os.listdir(directory), [])

@@ -415,8 +415,8 @@ class BadInput(unittest.TestCase):
             (dict(D=None), ValueError, "no D=: a design needs every input"),
             (dict(R2="1,2"), ValueError, "R2=: '1,2' is a list or a range"),
             (dict(L=float("inf")), ValueError, "L=: 'inf' is not a number"),
-            (dict(G=True), TypeError, "G: a number or a text, not True"),
-            (dict(Lr=[45]), TypeError, "Lr: a number or a text, not list"),
+            (dict(G=True), TypeError, "G=: a number or a text, not True"),
+            (dict(Lr=[45]), TypeError, "Lr=: a number or a text, not list"),
         ]:
             with self.subTest(change=change):
                 with self.assertRaises(error) as raised:
@@ -449,7 +449,7 @@ class PythonValues(unittest.TestCase):
             ([without_g], ValueError, "design 1: no G=: a design needs every input"),
             ([self.GOOD, {}], ValueError, "design 2: no D=: a design needs every input"),
             ([self.GOOD, {**self.GOOD, "G": [1]}], TypeError,
-             "design 2: G: a number or a text, not list"),
+             "design 2: G=: a number or a text, not list"),
             ([self.GOOD, {**self.GOOD, "Lr": None, "x": 1}], ValueError,
              "design 2: unknown input 'x'"),
             ([self.GOOD, 5], TypeError, "design 2: a dict of D ... G, not int"),
@@ -465,13 +465,13 @@ class PythonValues(unittest.TestCase):
                                  (hene.optimize, box), (hene.tolerance, self.GOOD)]:
             for raw in (b"0.2", bytearray(b"0.2"), memoryview(b"0.2")):
                 with self.subTest(function=function.__name__, raw=raw):
-                    with self.assertRaisesRegex(TypeError, "^D: a number or a text, not "):
+                    with self.assertRaisesRegex(TypeError, "^D=: a number or a text, not "):
                         function(**{**inputs, "D": raw})
-        with self.assertRaisesRegex(TypeError, "^R1: a number or a text, not bytes$"):
+        with self.assertRaisesRegex(TypeError, "^R1=: a number or a text, not bytes$"):
             hene.optimize(**{**box, "R1": b"12"})  # a sequence of two, yet no box
-        with self.assertRaisesRegex(TypeError, "^max_evals: a number or a text, not bytes$"):
+        with self.assertRaisesRegex(TypeError, "^max_evals=: a number or a text, not bytes$"):
             hene.optimize(**box, max_evals=b"10")
-        with self.assertRaisesRegex(TypeError, "^tol_D: a number or a text, not bytearray$"):
+        with self.assertRaisesRegex(TypeError, "^tol_D=: a number or a text, not bytearray$"):
             hene.tolerance(**self.GOOD, tol_D=bytearray(b"1"))
 
     def test_jobs_beyond_any_machine_are_no_number_of_threads(self):

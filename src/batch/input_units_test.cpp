@@ -16,16 +16,16 @@ TEST(InputUnits, TheDecimalPointMovesInTheText) {
     const char* read;
   };
   for (const Case& c : {
-           Case{D, "2mm", "0.2"},       Case{D, "0.2", "0.2"},  // a bare number keeps the input's
-                                                                // unit
-           Case{D, "0.2cm", "0.2"},     Case{R1, "500mm", "0.5"}, Case{R1, "50cm", "0.5"},
-           Case{R1, "2m", "2"},         Case{Lr, "0.4m", "40"},   Case{Lr, "1.25m", "125"},
+           Case{D, "2mm", "0.2"}, Case{D, "0.2", "0.2"},  // a bare number keeps the input's
+                                                          // unit
+           Case{D, "0.2cm", "0.2"}, Case{R1, "500mm", "0.5"}, Case{R1, "50cm", "0.5"},
+           Case{R1, "2m", "2"}, Case{Lr, "0.4m", "40"}, Case{Lr, "1.25m", "125"},
            Case{Lr, "-0.005m", "-0.5"}, Case{Lr, ".5mm", "0.05"}, Case{Lr, "3e2mm", "3e1"},
-           Case{Lr, "400 mm", "40"},    Case{G, "1%", "1"},       Case{G, "0.35%", "0.35"},
-           Case{D, "20um", "0.002"},    Case{D, "20µm", "0.002"}, Case{R1, "2500000 um", "2.5"},
-           Case{R1, "flat", "1e20"},    Case{R2, "inf", "1e20"},   // a flat mirror
-           Case{Lr, "abc", "abc"},      Case{Lr, "flat", "flat"},  // no number: left for the reader
-                                                                   // to refuse
+           Case{Lr, "400 mm", "40"}, Case{G, "1%", "1"}, Case{G, "0.35%", "0.35"},
+           Case{D, "20um", "0.002"}, Case{D, "20µm", "0.002"}, Case{R1, "2500000 um", "2.5"},
+           Case{R1, "flat", "1e20"}, Case{R2, "inf", "1e20"},  // a flat mirror
+           Case{Lr, "abc", "abc"}, Case{Lr, "flat", "flat"},   // no number: left for the reader
+                                                               // to refuse
        }) {
     EXPECT_EQ(inOwnUnit(c.given, c.input), c.read) << c.given;
   }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -50,7 +51,17 @@ void runPoolTasks(const PoolTasks& tasks) {
   if (count > 0) {
     std::vector<std::jthread> workers;
     const std::uint64_t threads = std::min<std::uint64_t>(std::max(tasks.threads, 1u), count);
-    for (std::uint64_t i = 0; i < threads; ++i) workers.emplace_back(work);
+    // A thread the system cannot make (no memory left for its stack) leaves
+    // the work to those made; had those made been left waiting for a window
+    // that never moves, joining them would hang.
+    for (std::uint64_t i = 0; i < threads; ++i) {
+      try {
+        workers.emplace_back(work);
+      } catch (const std::system_error&) {
+        if (workers.empty()) throw;
+        break;
+      }
+    }
     try {
       std::unique_lock lock(mutex);
       while (taken < count && !failed) {

@@ -35,33 +35,18 @@ std::string verdictList() {
   for (const VerdictRow& row : kVerdicts) {
     if (!list.empty()) list += ", ";
     list += row.name;
-    if (row.verdict == DesignVerdict::Fault) list += " (its number in the fault column)";
+    if (row.verdict == DesignVerdict::Fault) list += " (its number in the column fault)";
   }
   return list;
 }
 
-// The table's columns as the header names them, and those the converged
-// model adds: "D, R1, ...; --model converged and both add verdictc, ...".
-std::string columnList() {
-  auto names = [](PowerModel model) {
-    std::vector<std::string> list;
-    std::string header = designCsvHeader(model);
-    header.pop_back();
-    for (std::size_t start = 0;;) {
-      const std::size_t comma = header.find(',', start);
-      list.push_back(header.substr(start, comma - start));
-      if (comma == std::string::npos) return list;
-      start = comma + 1;
-    }
-  };
-  const std::vector<std::string> dialogue = names(PowerModel::Dialogue);
-  std::string text, added;
-  for (const std::string& name : dialogue) text += (text.empty() ? "" : ", ") + name;
-  for (const std::string& name : names(PowerModel::Both)) {
-    if (std::find(dialogue.begin(), dialogue.end(), name) == dialogue.end())
-      added += (added.empty() ? "" : ", ") + name;
-  }
-  return text + "; --model converged and both add " + added;
+// The columns a header names, ", " between them, from the header itself.
+std::string columnList(std::string header) {
+  if (header.starts_with(',')) header.erase(0, 1);
+  if (header.ends_with('\n')) header.pop_back();
+  std::string list;
+  for (const char c : header) list += c == ',' ? std::string(", ") : std::string(1, c);
+  return list;
 }
 
 // The words on lines of at most 80 columns, each line ended. A leading "no"
@@ -103,10 +88,13 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
           "answered as after the results: ENTER at the result screens, 1 at the regime question.\n"
           "\n") +
           filled(
-              "Columns: " + columnList() +
-              ". Values are the stored single-precision ones, in the fewest digits that read "
-              "back the same; the cells of a stage the design did not reach are empty. "
-              "Verdicts: " +
+              "Columns: " + columnList(designCsvHeader(PowerModel::Dialogue)) +
+              ". With --model converged or both, " +
+              columnList(convergedCsvHeader(PowerModel::Both)) +
+              " follow buildable, and faultc ends the line. Values are the stored "
+              "single-precision ones (doubles: Fk, the beam's w0, zR, wRear and wOut, the "
+              "converged figures), in the fewest digits that read back the same; the cells of a "
+              "stage the design did not reach are empty. Verdicts: " +
               verdictList() +
               ". A progress bar goes to standard error when it is a terminal (not when the table "
               "goes to that same terminal).") +

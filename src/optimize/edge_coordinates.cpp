@@ -20,7 +20,7 @@ double unstretched(double t) { return kNearEdge * std::sinh(t); }
 
 }  // namespace
 
-EdgeCoordinates::EdgeCoordinates(const InputBox& box, bool on) : box_(box) {
+EdgeCoordinates::EdgeCoordinates(const InputBox& box, bool on, bool logRadii) : box_(box) {
   if (!on || !box.range(kLr).free()) return;
   const InputRange& lr = box.range(kLr);
   const std::vector<int>& free = box.freeInputs();
@@ -28,8 +28,9 @@ EdgeCoordinates::EdgeCoordinates(const InputBox& box, bool on) : box_(box) {
     if (free[k] != kR1 && free[k] != kR2) continue;
     const InputRange& r = box.range(free[k]);
     // A radius searched on a log scale spans long, nearly flat mirrors too,
-    // where the edge is no guide; measured, the frame then misses designs.
-    if (r.lo <= 0 || box.logarithmic(free[k])) continue;
+    // where the edge is no guide; measured, the frame alone then misses
+    // designs, so the search takes it there only beside the others.
+    if (r.lo <= 0 || (box.logarithmic(free[k]) && !logRadii)) continue;
     ratios_.push_back(
         {k, free[k], double(lr.lo) / (kCmPerM * r.hi), double(lr.hi) / (kCmPerM * r.lo)});
   }

@@ -15,9 +15,9 @@ namespace hene {
 
 class EdgeCoordinates {
  public:
-  // With `on` false (or Lr held, or no radius free off a log scale) the
-  // box's own frame.
-  EdgeCoordinates(const InputBox& box, bool on);
+  // With `on` false (or Lr held, or no radius free) the box's own frame. A
+  // radius searched on a log scale takes the frame only with `logRadii`.
+  EdgeCoordinates(const InputBox& box, bool on, bool logRadii = false);
 
   DesignInputs at(const std::vector<double>& point) const;
   std::vector<double> pointOf(const DesignInputs& inputs) const;

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <semaphore>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +44,12 @@ void runSideBySide(std::size_t count, unsigned jobs, const std::function<void(st
   };
   runPoolTasks(tasks);
 }
+
+// The evaluations that may run at once: one a thread asked for. Searches
+// side by side, more of them than threads, each take one for an evaluation,
+// so that all of them go on together and none waits for a thread of its own
+// while others end: the threads stay busy until the last search ends.
+using EvaluationPermits = std::counting_semaphore<>;
 
 // The evaluations of one stage or run, in the order it made them.
 struct RunLog {
@@ -110,15 +117,18 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem,
 class LocalSearch {
  public:
   LocalSearch(const OptimizeProblem& problem, std::atomic<std::uint64_t>& done,
-              const std::atomic<bool>& stopped, RunLog& log, double scale, bool alongEdge,
+              const std::atomic<bool>& stopped, RunLog& log, double scale, int frame,
               double tolerance)
       : problem_(problem),
-        frame_(problem.box, alongEdge),
+        frame_(problem.box, frame > 0, frame > 1),
         done_(done),
         stopped_(stopped),
         log_(log),
         scale_(scale > 0 ? scale : 1),
         tolerance_(tolerance) {}
+
+  // Evaluations then wait for one of `permits`, shared by the searches.
+  void share(EvaluationPermits& permits) { permits_ = &permits; }
 
   void runCmaes(const std::vector<double>& start, std::uint64_t budget, double step,
                 std::uint64_t seed) {
@@ -196,7 +206,11 @@ class LocalSearch {
     }
     ++search.used_;
     const std::size_t n = search.problem_.box.freeInputs().size();
-    search.log_.add(judgeDesign(search.problem_, search.frame_.at({x, x + n})));
+    const DesignInputs inputs = search.frame_.at({x, x + n});
+    if (search.permits_) search.permits_->acquire();
+    Evaluation evaluation = judgeDesign(search.problem_, inputs);
+    if (search.permits_) search.permits_->release();
+    search.log_.add(std::move(evaluation));
     search.done_.fetch_add(1, std::memory_order_relaxed);
     const DesignScore& score = search.log_.evaluations.back().score;
     if (!score.feasible) return 10 + score.violation;
@@ -210,6 +224,7 @@ class LocalSearch {
   RunLog& log_;
   double scale_;
   double tolerance_;
+  EvaluationPermits* permits_ = nullptr;
   nlopt::opt* opt_ = nullptr;
   std::uint64_t budget_ = 0, used_ = 0;
 };
@@ -403,7 +418,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   const std::uint64_t localCap = std::uint64_t(method.localEvaluationsPerInput * double(n + 1));
   const std::uint64_t localLeast =
       std::max<std::uint64_t>(1, std::uint64_t(method.localLeastPerInput * double(n + 1)));
-  const EdgeCoordinates edge(problem.box, true);
+  const EdgeCoordinates edge(problem.box, true), edgeAll(problem.box, true, true);
 
   // Rounds of a global phase (fresh points of the box) and local searches
   // from the best of them not yet searched from, until enough searches agree
@@ -430,7 +445,10 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     std::vector<DesignInputs> designs;
     const std::uint64_t phaseSeed = problem.seed + 0x9E3779B97F4A7C15ull * std::uint64_t(round);
     for (const std::vector<double>& point : latinHypercube(points, n, phaseSeed)) {
-      designs.push_back(designs.size() % 2 == 1 ? edge.at(point) : problem.box.at(point));
+      const std::size_t k = designs.size() % 3;
+      designs.push_back(k == 0   ? problem.box.at(point)
+                        : k == 1 ? edge.at(point)
+                                 : edgeAll.at(point));
     }
     std::vector<Evaluation> batch = judgeAll(problem, designs, done, stopped, tick);
     rethrowIfStopped();
@@ -454,11 +472,14 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     std::vector<std::unique_ptr<RunLog>> logs;
     for (std::size_t k = 0; k < starts.size(); ++k) logs.push_back(std::make_unique<RunLog>());
     const std::uint64_t each = starts.empty() ? 0 : std::min(localCap, room / starts.size());
+    EvaluationPermits permits(std::ptrdiff_t(std::max(problem.jobs, 1u)));
     runSideBySide(
-        logs.size(), problem.jobs,
+        logs.size(), unsigned(std::max<std::size_t>(logs.size(), problem.jobs)),
         [&](std::uint64_t run) {
-          LocalSearch search(problem, done, stopped, *logs[run], scale, true,
+          // Two methods and two frames in turn: a pair of each in every four.
+          LocalSearch search(problem, done, stopped, *logs[run], scale, run / 2 % 2 == 0 ? 1 : 2,
                              method.localTolerance);
+          search.share(permits);
           const std::vector<double> from = problem.box.unitOf(global[starts[run]].result.inputs);
           if (run % 2 == 1) {
             search.runCmaes(from, each, method.localStep,
@@ -523,7 +544,8 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     runSideBySide(
         polish.size(), problem.jobs,
         [&](std::uint64_t k) {
-          LocalSearch(problem, done, stopped, *polish[k], scale, k % 2 == 1, method.localTolerance)
+          LocalSearch(problem, done, stopped, *polish[k], scale, k % 2 == 1 ? 1 : 0,
+                      method.localTolerance)
               .run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
         },
         tick);

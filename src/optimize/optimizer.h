@@ -20,8 +20,10 @@
 //     and from the ends of the next best local searches;
 //  4. probe: the neighbours of the best design a small step along each free
 //     input, evaluated in one batch, tell which limits bind it.
-// With Lr and a mirror radius free, every second point of a phase, the
-// local searches and every second polish use the frame of edge_coordinates.h.
+// With Lr and a mirror radius free, a third of each phase's points, the
+// local searches and every second polish use the frame of edge_coordinates.h;
+// another third and half the local searches use it also for radii on a log
+// scale, which took the box of six free inputs from 1 to 7 seeds of 10.
 // Infeasible designs are ranked below every feasible one (design_goal.h),
 // the nearer to feasible the better. Every stage's evaluations are numbered in
 // a fixed order (a phase's in order, the local searches' round by round,

@@ -1,0 +1,126 @@
+#include "physical/collins_kernel.h"
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <numbers>
+
+#include "converged/gauss_legendre.h"
+#include "physical/bessel_table.h"
+
+namespace hene {
+
+Abcd operator*(const Abcd& later, const Abcd& earlier) {
+  return {later.A * earlier.A + later.B * earlier.C, later.A * earlier.B + later.B * earlier.D,
+          later.C * earlier.A + later.D * earlier.C, later.C * earlier.B + later.D * earlier.D};
+}
+
+Abcd freeSpace(double length) { return {1, length, 0, 1}; }
+
+Abcd mirror(double radius) { return {1, 0, std::isinf(radius) ? 0.0 : -2 / radius, 1}; }
+
+namespace {
+
+// The rules on [-1, 1] with their barycentric weights, built once per size.
+struct ReferenceRule {
+  std::vector<double> x, w, barycentric;
+};
+
+const ReferenceRule& referenceRule(int points) {
+  static std::mutex mutex;
+  static std::map<int, ReferenceRule> rules;
+  const std::lock_guard<std::mutex> lock(mutex);
+  auto found = rules.find(points);
+  if (found != rules.end()) return found->second;
+  const GaussLegendre rule = gaussLegendre(points);
+  ReferenceRule reference{rule.nodes, rule.weights, std::vector<double>(points)};
+  // The barycentric weights of Legendre points: (-1)^j sqrt((1 - x^2) w).
+  for (int j = 0; j < points; ++j) {
+    const double x = rule.nodes[j];
+    reference.barycentric[j] = (j % 2 ? -1 : 1) * std::sqrt((1 - x * x) * rule.weights[j]);
+  }
+  return rules.emplace(points, std::move(reference)).first->second;
+}
+
+}  // namespace
+
+RadialRule radialRule(double radius, int points) {
+  const ReferenceRule& reference = referenceRule(points);
+  RadialRule rule{radius, std::vector<double>(points), std::vector<double>(points),
+                  reference.barycentric};
+  for (int j = 0; j < points; ++j) {
+    rule.r[j] = radius * (reference.x[j] + 1) / 2;
+    rule.w[j] = radius * reference.w[j] / 2;
+  }
+  return rule;
+}
+
+std::complex<double> interpolate(const RadialRule& rule, const Eigen::VectorXcd& values, double r) {
+  std::complex<double> numerator = 0;
+  double denominator = 0;
+  for (std::size_t j = 0; j < rule.r.size(); ++j) {
+    const double difference = r - rule.r[j];
+    if (difference == 0) return values[j];
+    const double term = rule.barycentric[j] / difference;
+    numerator += term * values[j];
+    denominator += term;
+  }
+  return numerator / denominator;
+}
+
+OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const RadialRule& out,
+                              double lambda, bool withOrder1, bool tabulated) {
+  const int rows = static_cast<int>(out.r.size()), columns = static_cast<int>(in.r.size());
+  const double k = 2 * std::numbers::pi / lambda;
+  const double scale = k / system.B;  // the Bessel functions' argument over r1 r2
+  const std::complex<double> i(0, 1);
+  // (k / iB) from the Collins integral; (-i)^m from the angular integral.
+  const std::complex<double> front0 = scale / i, front1 = front0 * -i;
+  // The quadratic phases, out and in, with the sqrt(w r) scaling folded in.
+  auto phases = [&](const RadialRule& rule, double coefficient) {
+    Eigen::VectorXcd phase(rule.r.size());
+    for (std::size_t j = 0; j < rule.r.size(); ++j) {
+      const double r = rule.r[j];
+      phase[j] = std::polar(std::sqrt(rule.w[j] * r), coefficient * r * r * k / (2 * system.B));
+    }
+    return phase;
+  };
+  const Eigen::VectorXcd outPhase = phases(out, system.D), inPhase = phases(in, system.A);
+  OrderMatrices matrices;
+  matrices.order0.resize(rows, columns);
+  if (withOrder1) matrices.order1.resize(rows, columns);
+  const bool same = &in == &out;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = same ? row : 0; column < columns; ++column) {
+      const double x = scale * out.r[row] * in.r[column];
+      const double j0 = tabulated ? tabulatedJ0(x) : ::j0(x);
+      matrices.order0(row, column) = j0;
+      if (same) matrices.order0(column, row) = j0;
+      if (withOrder1) {
+        const double j1 = ::j1(x);
+        matrices.order1(row, column) = j1;
+        if (same) matrices.order1(column, row) = j1;
+      }
+    }
+  }
+  matrices.order0 = (front0 * outPhase).asDiagonal() * matrices.order0 * inPhase.asDiagonal();
+  if (withOrder1)
+    matrices.order1 = (front1 * outPhase).asDiagonal() * matrices.order1 * inPhase.asDiagonal();
+  return matrices;
+}
+
+Eigen::VectorXcd scaled(const RadialRule& rule, const Eigen::VectorXcd& field) {
+  Eigen::VectorXcd samples(field.size());
+  for (Eigen::Index j = 0; j < field.size(); ++j)
+    samples[j] = std::sqrt(rule.w[j] * rule.r[j]) * field[j];
+  return samples;
+}
+
+Eigen::VectorXcd unscaled(const RadialRule& rule, const Eigen::VectorXcd& samples) {
+  Eigen::VectorXcd field(samples.size());
+  for (Eigen::Index j = 0; j < samples.size(); ++j)
+    field[j] = samples[j] / std::sqrt(rule.w[j] * rule.r[j]);
+  return field;
+}
+
+}  // namespace hene

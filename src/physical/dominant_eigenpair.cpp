@@ -1,0 +1,71 @@
+#include "physical/dominant_eigenpair.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hene {
+
+Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd& start,
+                            double tolerance) {
+  const Eigen::Index size = start.size();
+  // Enough Krylov vectors to tell apart the many eigenvalues of nearly the same
+  // modulus a low-loss resonator has (they differ in phase); the whole space
+  // when it is small, which then gives the answer in one pass.
+  const Eigen::Index dimension = std::min<Eigen::Index>(size, 40);
+  Eigenpair best;
+  const Eigen::VectorXcd first = start.normalized();
+  Eigen::VectorXcd x = first;
+  for (int restart = 0; restart < 60; ++restart) {
+    Eigen::MatrixXcd basis(size, dimension + 1);
+    Eigen::MatrixXcd hessenberg = Eigen::MatrixXcd::Zero(dimension + 1, dimension);
+    basis.col(0) = x;
+    Eigen::Index steps = dimension;
+    for (Eigen::Index j = 0; j < dimension; ++j) {
+      Eigen::VectorXcd w = apply(basis.col(j));
+      const double norm = w.norm();
+      // Classical Gram–Schmidt twice: orthogonal to the last bits.
+      for (int pass = 0; pass < 2; ++pass) {
+        const Eigen::VectorXcd projection = basis.leftCols(j + 1).adjoint() * w;
+        w -= basis.leftCols(j + 1) * projection;
+        hessenberg.col(j).head(j + 1) += projection;
+      }
+      const double remaining = w.norm();
+      hessenberg(j + 1, j) = remaining;
+      if (remaining <= 1e-14 * norm) {  // an invariant subspace: its eigenvalues are exact
+        steps = j + 1;
+        break;
+      }
+      basis.col(j + 1) = w / remaining;
+    }
+    Eigen::ComplexEigenSolver<Eigen::MatrixXcd> solver(hessenberg.topLeftCorner(steps, steps));
+    // The largest modulus; where several share it to rounding (a wide stop leaves
+    // the lowest modes all lossless in double), the one nearest the start.
+    double largest = 0;
+    for (Eigen::Index i = 0; i < steps; ++i)
+      largest = std::max(largest, std::abs(solver.eigenvalues()[i]));
+    Eigen::Index chosen = -1;
+    double overlap = -1;
+    for (Eigen::Index i = 0; i < steps; ++i) {
+      if (std::abs(solver.eigenvalues()[i]) < largest * (1 - 1e-12)) continue;
+      const double near =
+          std::abs(first.dot(basis.leftCols(steps) * solver.eigenvectors().col(i).normalized()));
+      if (near > overlap) {
+        overlap = near;
+        chosen = i;
+      }
+    }
+    const Eigen::VectorXcd y = solver.eigenvectors().col(chosen).normalized();
+    best.value = solver.eigenvalues()[chosen];
+    best.vector = (basis.leftCols(steps) * y).normalized();
+    const double residual =
+        steps < dimension ? 0 : std::abs(hessenberg(steps, steps - 1) * y[steps - 1]);
+    if (residual <= tolerance * std::abs(best.value)) {
+      best.converged = true;
+      return best;
+    }
+    x = best.vector;
+  }
+  return best;
+}
+
+}  // namespace hene

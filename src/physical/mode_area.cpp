@@ -1,0 +1,165 @@
+#include "physical/mode_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "converged/gauss_legendre.h"
+
+namespace hene {
+
+namespace {
+
+// Planes whose wave left its stop this few Fresnel numbers ago or fewer are
+// propagated; nearer the stop the area is the quartic in s = sqrt(z) through the
+// stop's own and four planes out to 2.5 times that s (the edge's sqrt(z) term,
+// the beam's own z and z^2).
+constexpr double kNearFresnel = 25;  // per unit of refinement
+constexpr int kPanelPlanes = 6;      // per unit of refinement
+
+// The Gaussian's radius^2 where 1/q = inverse (Im > 0).
+double gaussianRadius2(std::complex<double> inverseQ) {
+  return kPhysicalWavelength / (std::numbers::pi * inverseQ.imag());
+}
+
+struct Intensity {
+  std::vector<double> r, w, I;  // nodes, weights, the two waves' sum
+};
+
+double area(const Intensity& plane) {
+  double power = 0, square = 0;
+  for (std::size_t j = 0; j < plane.r.size(); ++j) {
+    const double dA = 2 * std::numbers::pi * plane.r[j] * plane.w[j];
+    power += plane.I[j] * dA;
+    square += plane.I[j] * plane.I[j] * dA;
+  }
+  return power * power / square;
+}
+
+// The field's scaled samples on the nodes of `rule`.
+Eigen::VectorXcd resampled(const RadialRule& from, const Eigen::VectorXcd& field,
+                           const RadialRule& rule) {
+  Eigen::VectorXcd samples(rule.r.size());
+  for (std::size_t j = 0; j < rule.r.size(); ++j) samples[j] = interpolate(from, field, rule.r[j]);
+  return scaled(rule, samples);
+}
+
+// The free-space kernel over z on the nodes of `rule`, TEM00's only.
+Eigen::MatrixXcd freeKernel(double z, const RadialRule& rule) {
+  return collinsMatrices(freeSpace(z), rule, rule, kPhysicalWavelength, false, true).order0;
+}
+
+}  // namespace
+
+GaussianMode gaussianMode(const ResonatorGeometry& geometry) {
+  GaussianMode mode;
+  auto inverseQ = [](const Abcd& trip) {
+    const double half = (trip.A + trip.D) / 2;
+    if (!(std::fabs(half) < 1) || trip.B == 0) return std::complex<double>(0, 0);
+    const double imaginary = std::sqrt(1 - half * half) / std::fabs(trip.B);
+    return std::complex<double>((trip.D - trip.A) / (2 * trip.B), imaginary);
+  };
+  const Abcd fromRear = roundTripSystem(geometry);
+  const std::complex<double> rear = inverseQ(fromRear);
+  // From the output stop: the same round trip begun half-way.
+  const Abcd tube = freeSpace(geometry.tube);
+  const Abcd outGap = freeSpace(geometry.gap) * mirror(geometry.out) * freeSpace(geometry.gap);
+  const Abcd rearGap = freeSpace(geometry.gap) * mirror(geometry.rear) * freeSpace(geometry.gap);
+  const std::complex<double> out = inverseQ(outGap * tube * rearGap * tube);
+  if (rear.imag() <= 0 || out.imag() <= 0) return mode;
+  mode.radiusRear = std::sqrt(gaussianRadius2(rear));
+  mode.radiusOut = std::sqrt(gaussianRadius2(out));
+  // q = zeta - i zR from the waist; w^2 = lambda (zeta^2 + zR^2) / (pi zR), whose
+  // mean over zeta from zeta1 to zeta1 + L is exact.
+  const std::complex<double> q = 1.0 / rear;
+  const double zeta = q.real(), rayleigh = -q.imag(), length = geometry.tube;
+  mode.area = kPhysicalWavelength / rayleigh *
+              (rayleigh * rayleigh + zeta * zeta + zeta * length + length * length / 3);
+  return mode;
+}
+
+double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution,
+                     int refinement) {
+  const double nearFresnel = kNearFresnel * refinement;
+  const int panelPlanes = kPanelPlanes * refinement;
+  const double a = geometry.stop, length = geometry.tube;
+  const double fresnelLength = a * a / kPhysicalWavelength;  // N(z) = this / z
+  const RadialRule& rule = solution.rule;
+  // The wave that left the far stop, as it arrives at each stop.
+  const Eigen::MatrixXcd tube = freeKernel(length, rule);
+  const Eigen::VectorXcd rearSamples = scaled(rule, solution.leavingRear);
+  const Eigen::VectorXcd outSamples = scaled(rule, solution.leavingOut);
+  const Eigen::VectorXcd atRear = unscaled(rule, tube * outSamples);
+  const Eigen::VectorXcd atOut = unscaled(rule, tube * rearSamples);
+  // The planes d from the rear stop and d from the output stop (d up to half the
+  // tube) share their two kernels, over d and over L - d.
+  auto planes = [&](double d) {
+    const int nodes = std::max(16, static_cast<int>(std::ceil(3.7 * fresnelLength / d + 10)));
+    const RadialRule planeRule = radialRule(a, nodes);
+    const Eigen::MatrixXcd nearKernel = freeKernel(d, planeRule);
+    const Eigen::MatrixXcd farKernel = freeKernel(length - d, planeRule);
+    const Eigen::VectorXcd rear = resampled(rule, solution.leavingRear, planeRule);
+    const Eigen::VectorXcd out = resampled(rule, solution.leavingOut, planeRule);
+    const Eigen::VectorXcd nearRear = unscaled(planeRule, nearKernel * rear);
+    const Eigen::VectorXcd farOut = unscaled(planeRule, farKernel * out);
+    const Eigen::VectorXcd nearOut = unscaled(planeRule, nearKernel * out);
+    const Eigen::VectorXcd farRear = unscaled(planeRule, farKernel * rear);
+    Intensity fromRear{planeRule.r, planeRule.w, std::vector<double>(nodes)};
+    Intensity fromOut = fromRear;
+    for (int j = 0; j < nodes; ++j) {
+      fromRear.I[j] = std::norm(nearRear[j]) + std::norm(farOut[j]);
+      fromOut.I[j] = std::norm(nearOut[j]) + std::norm(farRear[j]);
+    }
+    return area(fromRear) + area(fromOut);
+  };
+  auto stopPlane = [&](const Eigen::VectorXcd& leaving, const Eigen::VectorXcd& arriving) {
+    Intensity intensity{rule.r, rule.w, std::vector<double>(rule.r.size())};
+    for (std::size_t j = 0; j < rule.r.size(); ++j)
+      intensity.I[j] = std::norm(leaving[j]) + std::norm(arriving[j]);
+    return area(intensity);
+  };
+
+  const double near = std::min(fresnelLength / nearFresnel, length / 12.5);
+  const GaussLegendre panelRule = gaussLegendre(panelPlanes);
+  // The near zone's weights: the integral of A dz = 2 s A ds over [0, sqrt(near)]
+  // of the polynomial through the five values.
+  const double sNear = std::sqrt(near);
+  const double knots[5] = {0, sNear, 1.5 * sNear, 2 * sNear, 2.5 * sNear};
+  double nearWeights[5] = {0, 0, 0, 0, 0};
+  for (int p = 0; p < panelPlanes; ++p) {
+    const double t = sNear * (panelRule.nodes[p] + 1) / 2;
+    for (int k = 0; k < 5; ++k) {
+      double lagrange = 1;
+      for (int other = 0; other < 5; ++other)
+        if (other != k) lagrange *= (t - knots[other]) / (knots[k] - knots[other]);
+      nearWeights[k] += sNear / 2 * panelRule.weights[p] * 2 * t * lagrange;
+    }
+  }
+  // Each half of the tube from its stop: the near zone, then panels doubling in
+  // sqrt(z) out to the middle.
+  double sum = nearWeights[0] *
+               (stopPlane(solution.leavingRear, atRear) + stopPlane(solution.leavingOut, atOut));
+  for (int k = 1; k < 5; ++k) sum += nearWeights[k] * planes(knots[k] * knots[k]);
+  double s = std::sqrt(near);
+  const double middle = std::sqrt(length / 2);
+  while (s < middle) {
+    const double next = std::min(2 * s, middle);
+    for (int p = 0; p < panelPlanes; ++p) {
+      const double t = s + (next - s) * (panelRule.nodes[p] + 1) / 2;
+      sum += (next - s) / 2 * panelRule.weights[p] * 2 * t * planes(t * t);  // dz = 2 t dt
+    }
+    s = next;
+  }
+  return sum / length;
+}
+
+double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution) {
+  const GaussianMode gaussian = gaussianMode(geometry);
+  if (gaussian.area > 0 && geometry.stop >= 4 * gaussian.radiusRear &&
+      geometry.stop >= 4 * gaussian.radiusOut)
+    return gaussian.area;
+  return eigenmodeArea(geometry, solution);
+}
+
+}  // namespace hene

@@ -1,0 +1,245 @@
+#include "physical/round_trip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "converged/gauss_legendre.h"
+#include "physical/dominant_eigenpair.h"
+#include "physical/edge_wave.h"
+
+namespace hene {
+
+namespace {
+
+double fresnelNumber(double radius, const Abcd& system) {
+  const double widest = std::max({1.0, std::fabs(system.A), std::fabs(system.D)});
+  return radius * radius * widest / (kPhysicalWavelength * std::fabs(system.B));
+}
+
+Abcd gapSegment(const ResonatorGeometry& geometry, double mirrorRadius) {
+  return freeSpace(geometry.gap) * mirror(mirrorRadius) * freeSpace(geometry.gap);
+}
+
+bool folded(const ResonatorGeometry& geometry, const Abcd& gap, double foldAbove) {
+  return gap.B == 0 || fresnelNumber(geometry.stop, gap) > foldAbove;
+}
+
+// The edge wave as the nodes see it. Its ripple is far finer than the nodes,
+// but it only ever multiplies a field that is smooth on their scale and is then
+// integrated by the next kernel, which is smooth too: so each node carries the
+// edge wave's integral against its own Lagrange polynomial (product
+// integration), sum_q f(r_q) w_q r_q E_q being the integral of f E r dr for
+// every polynomial f the nodes resolve.
+template <class Wave>
+Eigen::VectorXcd smeared(const ResonatorGeometry& geometry, const Abcd& gap, const RadialRule& rule,
+                         double deepValue, const Wave& wave) {
+  const double a = geometry.stop;
+  const double unit = std::sqrt(kPhysicalWavelength * gap.B / (2 * gap.A));
+  auto inside = [&](double r) { return (a - r / gap.A) / unit; };  // in edge units
+  // Deeper inside than this the ripple is below 1 % and averages out: the wave
+  // is taken as deepValue there.
+  constexpr double kRippleEnd = 30;
+  const double deep = std::clamp(gap.A * (a - kRippleEnd * unit), 0.0, a);
+  const int n = static_cast<int>(rule.r.size());
+  Eigen::VectorXcd integral = Eigen::VectorXcd::Zero(n);
+  std::vector<double> basis(n);
+  auto add = [&](double r, std::complex<double> weight) {
+    // The Lagrange polynomials at r, from the barycentric form.
+    double sum = 0;
+    for (int q = 0; q < n; ++q) {
+      const double difference = r - rule.r[q];
+      if (difference == 0) {
+        std::fill(basis.begin(), basis.end(), 0.0);
+        basis[q] = 1;
+        sum = 1;
+        break;
+      }
+      basis[q] = rule.barycentric[q] / difference;
+      sum += basis[q];
+    }
+    for (int q = 0; q < n; ++q) integral[q] += weight * (basis[q] / sum);
+  };
+  // Polynomials of degree n exactly on [0, deep].
+  if (deep > 0) {
+    const RadialRule smooth = radialRule(deep, n / 2 + 2);
+    for (std::size_t p = 0; p < smooth.r.size(); ++p)
+      add(smooth.r[p], deepValue * smooth.w[p] * smooth.r[p]);
+  }
+  // Panels in the edge's own unit, each a few of the ripple's periods (e^(i pi t^2 / 2)).
+  const GaussLegendre panel = gaussLegendre(8);
+  double from = deep;
+  while (from < a) {
+    const double t = std::max(inside(from), 0.0);
+    const double to = std::min(a, from + unit * gap.A / (1 + t));
+    for (int p = 0; p < 8; ++p) {
+      const double r = from + (to - from) * (panel.nodes[p] + 1) / 2;
+      add(r, (to - from) / 2 * panel.weights[p] * r * wave(r, inside(r)));
+    }
+    from = to;
+  }
+  for (int q = 0; q < n; ++q) integral[q] /= rule.w[q] * rule.r[q];
+  return integral;
+}
+
+// The tube's field at the stop's edge r = a and its slope there, as rows acting
+// on the scaled samples the tube starts from.
+struct EdgeRows {
+  Eigen::RowVectorXcd value, slope;
+};
+
+EdgeRows edgeRows(const ResonatorGeometry& geometry, const RadialRule& rule, int order) {
+  const double a = geometry.stop, length = geometry.tube;
+  const double k = 2 * std::numbers::pi / kPhysicalWavelength;
+  const std::complex<double> i(0, 1);
+  const std::complex<double> front = k / (i * length) * (order == 0 ? 1.0 : -i);
+  const int n = static_cast<int>(rule.r.size());
+  EdgeRows rows{Eigen::RowVectorXcd(n), Eigen::RowVectorXcd(n)};
+  for (int j = 0; j < n; ++j) {
+    const double r = rule.r[j], x = k * a * r / length;
+    const double bessel = order == 0 ? ::j0(x) : ::j1(x);
+    const double derivative = order == 0 ? -::j1(x) : ::j0(x) - ::j1(x) / x;
+    const std::complex<double> phase =
+        front * std::polar(std::sqrt(rule.w[j] * r), k * (r * r + a * a) / (2 * length));
+    rows.value[j] = phase * bessel;
+    rows.slope[j] = phase * (i * k * a / length * bessel + k * r / length * derivative);
+  }
+  return rows;
+}
+
+// The segments from one stop through the tube, the far gap and back to the far
+// stop, as the matrices applied in turn, for both orders.
+struct Side {
+  std::vector<Eigen::MatrixXcd> order0, order1;  // applied first to last
+  // TEM00's matrices for the field leaving the far stop point by point (the
+  // edge wave's ripple, which the nodes cannot show, left out).
+  std::vector<Eigen::MatrixXcd> field0;
+};
+
+Side side(const ResonatorGeometry& geometry, const RadialRule& rule, const OrderMatrices& tube,
+          double mirrorRadius, double foldAbove) {
+  const Abcd gap = gapSegment(geometry, mirrorRadius);
+  Side result;
+  if (!folded(geometry, gap, foldAbove)) {
+    const OrderMatrices gapMatrices = collinsMatrices(gap, rule, rule, kPhysicalWavelength);
+    result.order0 = {tube.order0, gapMatrices.order0};
+    result.order1 = {tube.order1, gapMatrices.order1};
+    result.field0 = result.order0;
+    return result;
+  }
+  // The field u reaching the stop from the tube is cut there on its way out;
+  // after the short gap that cut is the unobstructed field times a straight
+  // edge's wave about the stop's image r = A a, plus the edge's next order in
+  // sqrt(lambda B): the field's slope across the edge (with the disc's
+  // sqrt(r1 / r2)) times its own wave, a chirp centred on the edge.
+  OrderMatrices through =
+      collinsMatrices(gap * freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
+  result.field0 = {through.order0};
+  if (gap.B != 0) {
+    const Eigen::VectorXcd edge =
+        smeared(geometry, gap, rule, 1, [](double, double t) { return edgeWave(t); });
+    const std::complex<double> i(0, 1);
+    const double a = geometry.stop;
+    const std::complex<double> size = kPhysicalWavelength * gap.B /
+                                      (2 * std::numbers::pi * i * gap.A) /
+                                      std::sqrt(i * kPhysicalWavelength * gap.B);
+    Eigen::VectorXcd slopeWave = smeared(geometry, gap, rule, 0, [&](double r, double t) {
+      return size *
+             std::polar(1.0, std::numbers::pi *
+                                 (gap.C * r * r / (kPhysicalWavelength * gap.A) + t * t / 2));
+    });
+    for (std::size_t j = 0; j < rule.r.size(); ++j)
+      slopeWave[j] *= std::sqrt(rule.w[j] * rule.r[j]);
+    const EdgeRows rows0 = edgeRows(geometry, rule, 0), rows1 = edgeRows(geometry, rule, 1);
+    const Eigen::RowVectorXcd slope0 = rows0.slope + rows0.value / (2 * a);
+    const Eigen::RowVectorXcd slope1 = rows1.slope + rows1.value / (2 * a);
+    through.order0 = edge.asDiagonal() * through.order0 + slopeWave * slope0;
+    through.order1 = edge.asDiagonal() * through.order1 + slopeWave * slope1;
+  }
+  result.order0 = {through.order0};
+  result.order1 = {through.order1};
+  return result;
+}
+
+Eigen::VectorXcd applied(const std::vector<Eigen::MatrixXcd>& matrices, Eigen::VectorXcd v) {
+  for (const Eigen::MatrixXcd& matrix : matrices) v = matrix * v;
+  return v;
+}
+
+}  // namespace
+
+ResonatorGeometry resonatorGeometry(double D, double R1, double R2, double L, double Lr) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  return {D / 2, L, (Lr - L) / 2, R1 > 500 ? infinity : R1 * 100, R2 > 500 ? infinity : R2 * 100};
+}
+
+Abcd roundTripSystem(const ResonatorGeometry& geometry) {
+  return gapSegment(geometry, geometry.rear) * freeSpace(geometry.tube) *
+         gapSegment(geometry, geometry.out) * freeSpace(geometry.tube);
+}
+
+double largestFresnelNumber(const ResonatorGeometry& geometry) {
+  double largest = fresnelNumber(geometry.stop, freeSpace(geometry.tube));
+  for (double radius : {geometry.rear, geometry.out}) {
+    const Abcd gap = gapSegment(geometry, radius);
+    largest =
+        std::max(largest, fresnelNumber(geometry.stop, folded(geometry, gap, kFoldedGapFresnel)
+                                                           ? gap * freeSpace(geometry.tube)
+                                                           : gap));
+  }
+  return largest;
+}
+
+RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, double foldAbove) {
+  RoundTripSolution solution;
+  solution.rule = radialRule(geometry.stop, nodes);
+  const RadialRule& rule = solution.rule;
+  const OrderMatrices tube =
+      collinsMatrices(freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
+  // From the rear stop: to the output side and back, then the rear side.
+  const Side toOut = side(geometry, rule, tube, geometry.out, foldAbove);
+  const Side toRear = side(geometry, rule, tube, geometry.rear, foldAbove);
+
+  // The round trip's own Gaussian at the rear stop, where it has one, starts the
+  // iteration near the wanted mode: u = r^m exp(i k r^2 / (2 q)).
+  const Abcd trip = roundTripSystem(geometry);
+  const double half = (trip.A + trip.D) / 2;
+  std::complex<double> inverseQ(0, 0);
+  if (std::fabs(half) < 1 && trip.B != 0) {
+    inverseQ = {(trip.D - trip.A) / (2 * trip.B), std::sqrt(1 - half * half) / std::fabs(trip.B)};
+    // A start far wider than the stop is no better than a flat one.
+    inverseQ.imag(std::max(inverseQ.imag(), 0.0));
+  }
+  const double k = 2 * std::numbers::pi / kPhysicalWavelength;
+  Eigen::VectorXcd start0(nodes), start1(nodes);
+  for (int j = 0; j < nodes; ++j) {
+    const std::complex<double> gaussian =
+        std::exp(std::complex<double>(0, 1) * k * rule.r[j] * rule.r[j] * inverseQ / 2.0);
+    start0[j] = gaussian;
+    start1[j] = rule.r[j] * gaussian;
+  }
+  start0 = scaled(rule, start0);
+  start1 = scaled(rule, start1);
+
+  auto roundTrip = [&](const Side& first, const Side& second, bool order1) {
+    return [&first, &second, order1](const Eigen::VectorXcd& v) {
+      return order1 ? applied(second.order1, applied(first.order1, v))
+                    : applied(second.order0, applied(first.order0, v));
+    };
+  };
+  const Eigenpair mode00 = dominantEigenpair(roundTrip(toOut, toRear, false), start0);
+  const Eigenpair mode01 = dominantEigenpair(roundTrip(toOut, toRear, true), start1);
+  solution.gamma00 = mode00.value;
+  solution.gamma01 = mode01.value;
+  solution.converged = mode00.converged && mode01.converged;
+  // The scaled samples' squared norm is the field's power through the stop.
+  const Eigen::VectorXcd out = applied(toOut.field0, mode00.vector);
+  const Eigen::VectorXcd rear = applied(toRear.field0, applied(toOut.order0, mode00.vector));
+  solution.leavingRear = unscaled(rule, rear / rear.norm());
+  solution.leavingOut = unscaled(rule, out / out.norm());
+  return solution;
+}
+
+}  // namespace hene
