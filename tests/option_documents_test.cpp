@@ -95,6 +95,19 @@ TEST(OptionDocuments, EveryUsageAndTheManualsSynopsisNameEveryOption) {
   }
 }
 
+TEST(OptionDocuments, TheReadmeAndTheManualTellEveryOption) {
+  const std::string readme = source("README.md");
+  const std::string manual = std::regex_replace(source("doc/hene.1"), std::regex(R"(\\-)"), "-");
+  for (const std::string& command : kCommands) {
+    const hene::testing::Outcome help = hene::testing::runHene(command + " --help");
+    for (const std::string& option : optionsOfHelp(help.out)) {
+      EXPECT_NE(readme.find("`" + option), std::string::npos) << "the README lacks " << option;
+      EXPECT_TRUE(std::regex_search(manual, std::regex("\\n\\.(B|BI|BR)[^\\n]*" + option + "\\b")))
+          << "the manual tells no " << option;
+    }
+  }
+}
+
 std::vector<std::string> headerNames(hene::PowerModel model) {
   std::string header = hene::designCsvHeader(model);
   header.pop_back();
