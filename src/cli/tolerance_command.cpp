@@ -21,14 +21,6 @@
 
 namespace hene {
 
-std::string toleranceSynopsis() {
-  return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
-         "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
-         "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
-         "                      [--model converged|dialogue] [--out FILE] [--plot FILE]\n"
-         "                      [--sheet FILE] [--header names|units]\n";
-}
-
 std::string toleranceHelpFooter() {
   return "A tolerance T is an amount in the input's unit (0.5 for +-0.5 cm) or another of its\n"
          "units (5mm), or a share of its value (3% for +-3 %): --tol-G 0.1 is 0.1 percentage\n"

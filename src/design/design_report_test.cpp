@@ -44,10 +44,10 @@ TEST(DesignReport, AnAcceptedDesignShowsTheRegimeAndEveryStage) {
         "            P             19.897        mW     output power\n",
         "            T2            2.9694        %      output mirror transmission\n",
         "            N             5                    number of longitudinal modes\n",
-        "            w0sq          0.0015662     cm^2   TEM00 waist radius squared\n"
+        "            w0sq          0.0015662     cm^2   TEM00 waist radius squared\n",
         "            w0            395.76        µm     TEM00 waist radius\n",
         "            zR            78.062        cm     Rayleigh range of the waist\n",
-        "            DpRear        0.08781       cm     beam diameter at rear mirror\n"
+        "            DpRear        0.08781       cm     beam diameter at rear mirror\n",
         "            wRear         439.05        µm     beam radius at rear mirror\n",
         "            wOut          400.8         µm     beam radius at output mirror\n",
         "            efficiency    0.076364      %      output power over pump power\n",
