@@ -47,6 +47,11 @@ TEST(CommandEdges, MistakesTellTheUsersOwnTextQuotedOneWay) {
        "hene tolerance: option --min-clearance: unknown unit 's' in '5s': --min-clearance takes "
        "um, "
        "µm, mm, cm or m (a bare number is in cm)\n"},
+      // A file's name is the user's text too.
+      {"merge-shards out.csv \"$(printf 'a\\033[2Jb.csv')\"",
+       "hene merge-shards: cannot read the share a\\x1b[2Jb.csv: No such file or directory\n"},
+      {"sweep --designs \"$(printf 'a\\033[2Jb.csv')\"",
+       "hene sweep: cannot read the designs file a\\x1b[2Jb.csv: No such file or directory\n"},
       // Options that would change nothing in the form asked for.
       {"design " + kGood + " --format csv --digits 3",
        "hene design: --digits shapes the text; --format csv keeps every value exact\n"},
@@ -106,6 +111,30 @@ TEST(CommandEdges, UnitsAnEngineerReachesFor) {
   ASSERT_EQ(cm.status, 0) << cm.err;
   EXPECT_EQ(mm.out, cm.out);
   EXPECT_NE(cm.out.find("Lr +-0.5 cm"), std::string::npos) << cm.out;
+}
+
+// G is in %: an amount of it is percentage points, a share of it a share.
+TEST(CommandEdges, TheToleranceReportTellsPercentagePointsFromAShare) {
+  const std::string tolerance = "tolerance --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 2 --samples 5";
+  EXPECT_NE(runHene(tolerance + " --tol-G 0.1")
+                .out.find("Tolerances (uniform, seed 1): G +-0.1 (percentage points)\n"),
+            std::string::npos);
+  EXPECT_NE(
+      runHene(tolerance + " --tol-G 0.1% --tol-L 5mm")
+          .out.find("Tolerances (uniform, seed 1): L +-0.5 cm, G +-0.1 % of its value (+-0.002)\n"),
+      std::string::npos);
+}
+
+// Designs all at one value of the swept input are drawn without a word from gnuplot.
+TEST(CommandEdges, ARangeOfOneValueIsPlottedWithoutAWarning) {
+  ASSERT_TRUE(hene::testing::gnuplotInstalled());
+  const hene::testing::ScratchDirectory dir("edges");
+  for (const char* swept : {"--R1 2 --Lr 50,50,50", "--R1 2,3 --Lr 50,50"}) {
+    const Outcome plotted = runHene(std::string("sweep --D 0.2 --R2 5 --L 40 --G 1 ") + swept +
+                                    " --plot '" + (dir / "dup.png").string() + "'");
+    EXPECT_EQ(plotted.status, 0) << swept;
+    EXPECT_EQ(plotted.err, "") << swept;
+  }
 }
 
 TEST(CommandEdges, DashIsStandardOutput) {

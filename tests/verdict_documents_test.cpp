@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -56,8 +57,9 @@ std::string source(const std::string& name) { return readFile(fs::path(HENE_SOUR
 TEST(VerdictDocuments, TheSweepHelpNamesEveryVerdict) {
   const hene::testing::Outcome help = hene::testing::runHene("sweep --help");
   ASSERT_EQ(help.status, 0) << help.err;
-  std::string list = between(help.out, "Verdicts:", ". A progress bar");
-  if (list.starts_with(' ')) list.erase(0, 1);  // the list may start on the next line
+  std::string text = help.out;  // the list as one line, wherever the help breaks it
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  const std::string list = between(text, "Verdicts: ", ". A progress bar");
   EXPECT_EQ(items(list), tableNames()) << list;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A mistake in what the user asked of a sweep: found before any design runs,
-// told in one line, exit status 2.
+// A mistake in what the user asked of a command (or of a Python call): found
+// before any design runs, told in one line, exit status 2 (ValueError in Python).
 
 #include <stdexcept>
 #include <string>
@@ -19,5 +19,9 @@ class InputError : public std::runtime_error {
 // no UTF-8 character as \xHH, and "(a trailing space)" after it when it ends
 // in a blank: a bad cell can neither flood the terminal nor hide in it.
 std::string quotedInput(std::string_view text);
+
+// A whole message, or a file's name in one, as a terminal should show it:
+// the same escapes as quotedInput's, no quotes, no cut, line breaks kept.
+std::string shownText(std::string_view text);
 
 }  // namespace hene

@@ -43,20 +43,6 @@ FrontTable frontTable(const OptimizePlan& plan, const std::vector<FrontPoint>& p
 
 }  // namespace
 
-std::string optimizeSynopsis() {
-  return "usage: hene optimize --D V|LO:HI --R1 V|LO:HI --R2 V|LO:HI --L V|LO:HI --Lr V|LO:HI\n"
-         "                     --G V|LO:HI [--maximize P|efficiency|Pmin|P05|yield]\n"
-         "                     [--minimize L|Lr|Pn|Utr] [--regime single|multi|any]\n"
-         "                     [--max-modes N] [--max-voltage V] [--max-pump W] [--min-power MW]\n"
-         "                     [--min-clearance CM] [--min-margin M] [--min-yield Y]\n"
-         "                     [--tol-D T] ... [--tol-G T] [--samples N] [--normal]\n"
-         "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
-         "                     [--max-evals N] [--max-seconds S] [--seed N] [--jobs N]\n"
-         "                     [--out FILE] [--trace FILE]\n"
-         "                     [--plot FILE] [--header names|units]\n"
-         "                     [--model physical|converged|dialogue]\n";
-}
-
 std::string optimizeHelpFooter() {
   return "Each of --D ... --G is a value (held) or a box LO:HI (free), in the units of its\n"
          "prompt. Every evaluation is the computation for the inputs rounded to single\n"
@@ -90,10 +76,10 @@ std::string optimizeHelpFooter() {
          "searches do so whatever its scale. The evaluations are numbered in a fixed order:\n"
          "the same --seed gives the same output whatever --jobs.\n"
          "\n"
-         "Output: the sweep's CSV columns for the best design, then evaluations (used), seed,\n"
-         "feasible, failing (the limit broken most), clearance, margin, P05 and yield (with\n"
-         "samples), agreement (local searches within 0.1 % of the best, \"7/8\") and stop\n"
-         "(converged; budget: --max-evals ran out first and the best design may lie\n"
+         "Output: the sweep's CSV columns D to fault for the best design, then evaluations\n"
+         "(used), seed, feasible, failing (the limit broken most), clearance, margin, P05 and\n"
+         "yield (with samples), agreement (local searches within 0.1 % of the best, \"7/8\")\n"
+         "and stop (converged; budget: --max-evals ran out first and the best design may lie\n"
          "elsewhere; time: --max-seconds did). Its inputs are written in the fewest digits\n"
          "that read back the same. The summary goes to standard error: the best design as\n"
          "options, its figures, margin and clearance, what ended the search (\"converged: 4 of\n"

@@ -21,19 +21,13 @@
 
 namespace hene {
 
-std::string toleranceSynopsis() {
-  return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
-         "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
-         "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
-         "                      [--model physical|converged|dialogue] [--out FILE] [--plot FILE]\n"
-         "                      [--header names|units]\n";
-}
-
 std::string toleranceHelpFooter() {
-  return "A tolerance T is an amount in the input's unit (0.5 for +-0.5 cm) or a share of its\n"
-         "value (3% for +-3 %); an input without one is held. Each sample draws every input\n"
-         "uniformly within its tolerance (--normal: normally, the tolerance being 3 sigma,\n"
-         "drawn again beyond it), rounded as if typed, and runs the dialogue's computation.\n"
+  return "A tolerance T is an amount in the input's unit (0.5 for +-0.5 cm) or another of its\n"
+         "units (5mm), or a share of its value (3% for +-3 %): --tol-G 0.1 is 0.1 percentage\n"
+         "point, --tol-G 0.1% 0.1 % of G. An input without one is held. Each sample draws\n"
+         "every input uniformly within its tolerance (--normal: normally, the tolerance being\n"
+         "3 sigma, drawn again beyond it), rounded as if typed, and runs the dialogue's\n"
+         "computation.\n"
          "Sample k depends on --seed and k only: the same seed gives the same samples whatever\n"
          "--jobs. Zero tolerances give the nominal design in every sample.\n"
          "\n"
@@ -47,9 +41,10 @@ std::string toleranceHelpFooter() {
          "distance of g1*g2 from the nearer edge of 0 to 1) of the samples; dP/dx of each input\n"
          "by central differences over its tolerance (+-0.1 % of its value without one) at the\n"
          "nominal design, and where the dialogue's model jumps by more than 1 % within that\n"
-         "step. --out writes every sample as a row of the sweep's CSV columns plus sample,\n"
-         "seed, clearance and margin; --plot a histogram of P; --sheet the nominal design's\n"
-         "sheet (as hene design --plot) with the samples' (g1, g2) on its stability diagram.\n"
+         "step. --out writes every sample as a row of the sweep's CSV columns D to fault, then\n"
+         "sample, seed, clearance and margin; --plot a histogram of P; --sheet the nominal\n"
+         "design's sheet (as hene design --plot) with the samples' (g1, g2) on its stability\n"
+         "diagram, zoomed to them when they lie within 0.5 of the design.\n"
          "\n"
          "Exit status: 0 done, 1 an output could not be written, 2 bad input (nothing is run),\n"
          "3 the plot could not be made (the rest is written), 5 this text could not be written\n"

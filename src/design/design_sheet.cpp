@@ -6,6 +6,7 @@
 
 #include "base/number_format.h"
 #include "design/beam_profile.h"
+#include "design/design_fit.h"
 #include "design/design_report.h"
 #include "design/design_values.h"
 #include "design/readable_number.h"
@@ -218,16 +219,30 @@ std::string DesignSheet::caption() const {
     text += quote(value.key, value.read(result_), value.unit == "1" ? "" : value.unit);
   }
   text += "\n";
+  // Computed all the same, as the dialogue does, but said.
+  if (const std::string_view unbuildable = unbuildableReason(result_.inputs);
+      !unbuildable.empty()) {
+    text += "not buildable: " + std::string(unbuildable) + " (" +
+            quote("L", result_.inputs.L, "cm") + " > " + quote("Lr", result_.inputs.Lr, "cm") +
+            "); computed all the same\n";
+  }
   if (result_.verdict != DesignVerdict::Accepted) {
     text += "The design stops: " + stopReason(result_);
     return text;
   }
-  text += quote("P", s.P, "mW") + " at " + quote("T2", 100 * double(s.T2), "%") + ", " +
-          (isMultimode(s) ? "multimode (TEM00 + TEM01)" : "TEM00") + ", " + quote("N", s.N, "") +
-          " longitudinal modes; " + quote("Kmax", s.Kmax, "1/cm") + ", " +
+  // With the converged model alone the power stage did not run: its figures stand in.
+  const bool dialogue = result_.reach.power;
+  const ConvergedPower& converged = result_.converged.power;
+  const bool multimode = dialogue ? isMultimode(s) : converged.multimode;
+  text += quote(dialogue ? "P" : "Pc", dialogue ? s.P : converged.P, "mW") + " at " +
+          quote(dialogue ? "T2" : "T2c", 100 * (dialogue ? double(s.T2) : converged.T2), "%") +
+          ", " + (multimode ? "multimode (TEM00 + TEM01)" : "TEM00") + ", " +
+          quote(dialogue ? "N" : "Nc", dialogue ? s.N : converged.N, "") + " longitudinal modes; " +
+          quote("Kmax", s.Kmax, "1/cm") + ", " +
           quote("w0", 1e4 * std::sqrt(double(s.w0sq)), "µm") + ", " + quote("θ", s.theta, "mrad") +
           ", " + quote("Utr", s.Utr, "V") + ", " +
-          quote("efficiency", 100 * double(s.efficiency), "%");
+          quote(dialogue ? "efficiency" : "efficiencyc",
+                100 * (dialogue ? double(s.efficiency) : result_.converged.efficiency), "%");
   return text;
 }
 
@@ -293,6 +308,10 @@ std::string DesignSheet::beamPanel(const std::vector<Block>& blocks) const {
        " at first 0, graph 0.97 left font ',9'\n";
   p += "set label 2 " + plotQuoted("R2 = " + readable(in.R2) + " m") + " at first " +
        number(in.Lr) + ", graph 0.97 right font ',9'\n";
+  if (const std::string_view unbuildable = unbuildableReason(in); !unbuildable.empty()) {
+    p += "set label 4 " + plotQuoted("not buildable: " + std::string(unbuildable)) +
+         " at graph 0.5, graph 0.88 center font ',10' tc rgb '#c0392b' front\n";
+  }
   std::vector<std::string> series;
   const bool beamKnown = std::any_of(blocks.begin(), blocks.end(),
                                      [](const Block& b) { return b.name.rfind("beam", 0) == 0; });
@@ -337,17 +356,48 @@ std::string DesignSheet::beamPanel(const std::vector<Block>& blocks) const {
   return p;
 }
 
+std::optional<DesignSheet::Window> DesignSheet::cloudWindow() const {
+  if (samples_.empty()) return std::nullopt;
+  Window w{double(result_.state.g1), double(result_.state.g1), double(result_.state.g2),
+           double(result_.state.g2)};
+  for (const auto& [g1, g2] : samples_) {
+    w.g1Low = std::min(w.g1Low, double(g1));
+    w.g1High = std::max(w.g1High, double(g1));
+    w.g2Low = std::min(w.g2Low, double(g2));
+    w.g2High = std::max(w.g2High, double(g2));
+  }
+  // A cloud that fills an eighth of the diagram's width or more is seen there.
+  const double span = std::max(w.g1High - w.g1Low, w.g2High - w.g2Low);
+  if (!(span < kSmallCloud)) return std::nullopt;
+  const double pad = std::max(0.25 * span, 0.005);
+  const double g1Middle = (w.g1Low + w.g1High) / 2, g2Middle = (w.g2Low + w.g2High) / 2;
+  const double half = span / 2 + pad;
+  return Window{g1Middle - half, g1Middle + half, g2Middle - half, g2Middle + half};
+}
+
 std::string DesignSheet::stabilityPanel(const std::vector<Block>& blocks) const {
   std::string p;
-  p += "set title 'Stability diagram: stable where 0 ≤ g1·g2 < 1'\n";
+  // A small cloud of tolerance samples is a speck on the whole diagram: the
+  // panel zooms to it (and the design), a square window on both g.
+  const std::optional<Window> zoom = cloudWindow();
+  if (zoom) {
+    p += "set title 'Stability diagram, zoomed to the tolerance samples: stable where 0 ≤ "
+         "g1·g2 < 1'\n";
+    p += "set xrange [" + number(zoom->g1Low) + ":" + number(zoom->g1High) + "]\n";
+    p += "set yrange [" + number(zoom->g2Low) + ":" + number(zoom->g2High) + "]\n";
+  } else {
+    p += "set title 'Stability diagram: stable where 0 ≤ g1·g2 < 1'\n";
+  }
   p += "set xlabel 'g1 = 1 − Lr/R1 (rear mirror)'\n";
   p += "set ylabel 'g2 = 1 − Lr/R2 (output mirror)'\n";
   p += "set key inside bottom right opaque box font ',8'\n";
   p += "set xzeroaxis lc rgb '#888888'\nset yzeroaxis lc rgb '#888888'\n";
-  p += "set label 11 'planar' at first 1, first 1 offset 0.6, 0.6 font ',9' front\n";
-  p += "set label 12 'confocal' at first 0, first 0 offset 0.6, 0.6 font ',9' front\n";
-  p += "set label 13 'concentric' at first -1, first -1 offset 0.6, -0.9 font ',9' front\n";
-  p += "set label 14 'g1·g2 = 1' at first 1.6, first 0.625 offset 0.5, 0.5 font ',9' front\n";
+  if (!zoom) {
+    p += "set label 11 'planar' at first 1, first 1 offset 0.6, 0.6 font ',9' front\n";
+    p += "set label 12 'confocal' at first 0, first 0 offset 0.6, 0.6 font ',9' front\n";
+    p += "set label 13 'concentric' at first -1, first -1 offset 0.6, -0.9 font ',9' front\n";
+    p += "set label 14 'g1·g2 = 1' at first 1.6, first 0.625 offset 0.5, 0.5 font ',9' front\n";
+  }
   const std::string upper = indexOf(blocks, "stable, g1 > 0");
   const std::string lower = indexOf(blocks, "stable, g1 < 0");
   std::string s = "plot data index " + upper +
@@ -370,6 +420,7 @@ std::string DesignSheet::stabilityPanel(const std::vector<Block>& blocks) const 
        "\n";
   p += "set samples 2\n" + s + "unset label\n";
   p += "unset xzeroaxis\nunset yzeroaxis\nset samples 100\n";
+  if (zoom) p += "set xrange [*:*]\nset yrange [*:*]\n";
   return p;
 }
 

@@ -87,7 +87,7 @@ DesignValue input(DesignStage stage) {
   {                                                                                            \
 #key "h", unit, meaning, stage, false, false,                                              \
         [](const DesignResult& r) { return double(r.physical.power.member); }, reach, percent, \
-                                                                            false, true        \
+                                                                            false, false, true \
   }
 
 const std::array<DesignValue, 66> kValues = {{
@@ -121,7 +121,8 @@ const std::array<DesignValue, 66> kValues = {{
     HENE_SHARE(loss01, "1", "TEM01 round-trip loss (ln)", Stage::Resonator, results),
 
     input<&DesignInputs::G>(Stage::Power),
-    HENE_STORED(modeFactor, "1", "1 TEM00, 1.5 TEM00 with TEM01", Stage::Power, power),
+    {"modeFactor", "1", "1 TEM00, 1.5 TEM00 with TEM01", Stage::Power, false, true,
+     [](const DesignResult& r) { return double(r.state.modeFactor); }, power, false, false, true},
     HENE_STORED(P, "mW", "output power", Stage::Power, power),
     HENE_SHARE(T2, "1", "output mirror transmission", Stage::Power, power),
     HENE_STORED(N, "1", "number of longitudinal modes", Stage::Power, power),
@@ -171,10 +172,10 @@ const std::array<DesignValue, 66> kValues = {{
                   resonator.fillRatio, physicalResonator, true),
     {"wRearh", "µm", "eigenmode 1/e^2 radius, rear tube end", Stage::Resonator, false, false,
      [](const DesignResult& r) { return 1e4 * r.physical.power.resonator.modes.radiusRear; },
-     physicalResonator, false, false, true},
+     physicalResonator, false, false, false, true},
     {"wOuth", "µm", "eigenmode 1/e^2 radius, output end", Stage::Resonator, false, false,
      [](const DesignResult& r) { return 1e4 * r.physical.power.resonator.modes.radiusOut; },
-     physicalResonator, false, false, true},
+     physicalResonator, false, false, false, true},
     HENE_PHYSICAL(P, "mW", "output power, physical model", Stage::Power, power.P, physicalLases,
                   false),
     HENE_PHYSICAL(T2, "1", "its output mirror transmission", Stage::Power, power.T2, physicalLases,

@@ -28,7 +28,11 @@ struct DesignValue {
   bool readInPercent = false;
   // A figure of the converged model: written only for a run that computes it.
   bool converged = false;
-  // A figure of the physical model, likewise; its key ends in kPhysicalSuffix.
+  // One of a few constants of the model (modeFactor's 1 or 1.5): the text
+  // shows it as it is, whatever its digits.
+  bool constant = false;
+  // A figure of the physical model, written only for a run that computes it;
+  // its key ends in kPhysicalSuffix.
   bool physical = false;
 };
 

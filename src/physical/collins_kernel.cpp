@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "converged/gauss_legendre.h"
+#include "physical/bessel_table.h"
 
 namespace hene {
 
@@ -92,11 +93,12 @@ OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const Ra
   for (int row = 0; row < rows; ++row) {
     for (int column = same ? row : 0; column < columns; ++column) {
       const double x = scale * out.r[row] * in.r[column];
-      const double j0 = ::j0(x);
-      matrices.order0(row, column) = j0;
-      if (same) matrices.order0(column, row) = j0;
+      // J1 is odd, J0 even: a negative B only turns J1's sign.
+      const BesselPair bessel = tabulatedBessel(std::fabs(x));
+      const double j1 = x < 0 ? -bessel.j1 : bessel.j1;
+      matrices.order0(row, column) = bessel.j0;
+      if (same) matrices.order0(column, row) = bessel.j0;
       if (withOrder1) {
-        const double j1 = ::j1(x);
         matrices.order1(row, column) = j1;
         if (same) matrices.order1(column, row) = j1;
       }

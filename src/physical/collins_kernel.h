@@ -36,7 +36,7 @@ std::complex<double> interpolate(const RadialRule& rule, const Eigen::VectorXcd&
 // nodes of `in` to those of `out`, each side scaled by sqrt(w r): a field
 // sampled as sqrt(w_j r_j) u(r_j) maps to sqrt(w_i r_i) u'(r_i), so products
 // of these matrices are the discretised cascade and the power is the squared
-// norm. B must not vanish.
+// norm. B must not vanish. Order 1 is left empty without withOrder1.
 struct OrderMatrices {
   Eigen::MatrixXcd order0, order1;
 };

@@ -13,7 +13,8 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
   // when it is small, which then gives the answer in one pass.
   const Eigen::Index dimension = std::min<Eigen::Index>(size, 40);
   Eigenpair best;
-  Eigen::VectorXcd x = start.normalized();
+  const Eigen::VectorXcd first = start.normalized();
+  Eigen::VectorXcd x = first;
   for (int restart = 0; restart < 60; ++restart) {
     Eigen::MatrixXcd basis(size, dimension + 1);
     Eigen::MatrixXcd hessenberg = Eigen::MatrixXcd::Zero(dimension + 1, dimension);
@@ -37,9 +38,22 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
       basis.col(j + 1) = w / remaining;
     }
     Eigen::ComplexEigenSolver<Eigen::MatrixXcd> solver(hessenberg.topLeftCorner(steps, steps));
-    Eigen::Index chosen = 0;
-    for (Eigen::Index i = 1; i < steps; ++i)
-      if (std::abs(solver.eigenvalues()[i]) > std::abs(solver.eigenvalues()[chosen])) chosen = i;
+    // The largest modulus; where several share it to rounding (a wide stop leaves
+    // the lowest modes all lossless in double), the one nearest the start.
+    double largest = 0;
+    for (Eigen::Index i = 0; i < steps; ++i)
+      largest = std::max(largest, std::abs(solver.eigenvalues()[i]));
+    Eigen::Index chosen = -1;
+    double overlap = -1;
+    for (Eigen::Index i = 0; i < steps; ++i) {
+      if (std::abs(solver.eigenvalues()[i]) < largest * (1 - 1e-12)) continue;
+      const double near =
+          std::abs(first.dot(basis.leftCols(steps) * solver.eigenvectors().col(i).normalized()));
+      if (near > overlap) {
+        overlap = near;
+        chosen = i;
+      }
+    }
     const Eigen::VectorXcd y = solver.eigenvectors().col(chosen).normalized();
     best.value = solver.eigenvalues()[chosen];
     best.vector = (basis.leftCols(steps) * y).normalized();

@@ -12,10 +12,11 @@ namespace hene {
 namespace {
 
 // Planes whose wave left its stop this few Fresnel numbers ago or fewer are
-// propagated; nearer the stop the area is the quadratic in sqrt(z) through the
-// stop's own and two such planes (the edge's sqrt(z) term and its curvature).
-constexpr double kNearFresnel = 25;
-constexpr int kPanelPlanes = 6;
+// propagated; nearer the stop the area is the quartic in s = sqrt(z) through the
+// stop's own and four planes out to 2.5 times that s (the edge's sqrt(z) term,
+// the beam's own z and z^2).
+constexpr double kNearFresnel = 25;  // per unit of refinement
+constexpr int kPanelPlanes = 6;      // per unit of refinement
 
 // The Gaussian's radius^2 where 1/q = inverse (Im > 0).
 double gaussianRadius2(std::complex<double> inverseQ) {
@@ -36,14 +37,17 @@ double area(const Intensity& plane) {
   return power * power / square;
 }
 
-// The field at distance z from the stop it left, on the nodes of `rule`.
-Eigen::VectorXcd propagated(const RadialRule& from, const Eigen::VectorXcd& field, double z,
-                            const RadialRule& rule) {
+// The field's scaled samples on the nodes of `rule`.
+Eigen::VectorXcd resampled(const RadialRule& from, const Eigen::VectorXcd& field,
+                           const RadialRule& rule) {
   Eigen::VectorXcd samples(rule.r.size());
   for (std::size_t j = 0; j < rule.r.size(); ++j) samples[j] = interpolate(from, field, rule.r[j]);
-  const OrderMatrices kernel =
-      collinsMatrices(freeSpace(z), rule, rule, kPhysicalWavelength, false);
-  return unscaled(rule, kernel.order0 * scaled(rule, samples));
+  return scaled(rule, samples);
+}
+
+// The free-space kernel over z on the nodes of `rule`, TEM00's only.
+Eigen::MatrixXcd freeKernel(double z, const RadialRule& rule) {
+  return collinsMatrices(freeSpace(z), rule, rule, kPhysicalWavelength, false).order0;
 }
 
 }  // namespace
@@ -75,22 +79,39 @@ GaussianMode gaussianMode(const ResonatorGeometry& geometry) {
   return mode;
 }
 
-double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution) {
+double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution,
+                     int refinement) {
+  const double nearFresnel = kNearFresnel * refinement;
+  const int panelPlanes = kPanelPlanes * refinement;
   const double a = geometry.stop, length = geometry.tube;
   const double fresnelLength = a * a / kPhysicalWavelength;  // N(z) = this / z
   const RadialRule& rule = solution.rule;
   // The wave that left the far stop, as it arrives at each stop.
-  const Eigen::VectorXcd atRear = propagated(rule, solution.leavingOut, length, rule);
-  const Eigen::VectorXcd atOut = propagated(rule, solution.leavingRear, length, rule);
-  auto plane = [&](double z) {
-    const double nearest = std::min(z, length - z);
-    const int nodes = std::max(16, static_cast<int>(std::ceil(3.7 * fresnelLength / nearest + 10)));
+  const Eigen::MatrixXcd tube = freeKernel(length, rule);
+  const Eigen::VectorXcd rearSamples = scaled(rule, solution.leavingRear);
+  const Eigen::VectorXcd outSamples = scaled(rule, solution.leavingOut);
+  const Eigen::VectorXcd atRear = unscaled(rule, tube * outSamples);
+  const Eigen::VectorXcd atOut = unscaled(rule, tube * rearSamples);
+  // The planes d from the rear stop and d from the output stop (d up to half the
+  // tube) share their two kernels, over d and over L - d.
+  auto planes = [&](double d) {
+    const int nodes = std::max(16, static_cast<int>(std::ceil(3.7 * fresnelLength / d + 10)));
     const RadialRule planeRule = radialRule(a, nodes);
-    const Eigen::VectorXcd forward = propagated(rule, solution.leavingRear, z, planeRule);
-    const Eigen::VectorXcd backward = propagated(rule, solution.leavingOut, length - z, planeRule);
-    Intensity intensity{planeRule.r, planeRule.w, std::vector<double>(nodes)};
-    for (int j = 0; j < nodes; ++j) intensity.I[j] = std::norm(forward[j]) + std::norm(backward[j]);
-    return area(intensity);
+    const Eigen::MatrixXcd nearKernel = freeKernel(d, planeRule);
+    const Eigen::MatrixXcd farKernel = freeKernel(length - d, planeRule);
+    const Eigen::VectorXcd rear = resampled(rule, solution.leavingRear, planeRule);
+    const Eigen::VectorXcd out = resampled(rule, solution.leavingOut, planeRule);
+    const Eigen::VectorXcd nearRear = unscaled(planeRule, nearKernel * rear);
+    const Eigen::VectorXcd farOut = unscaled(planeRule, farKernel * out);
+    const Eigen::VectorXcd nearOut = unscaled(planeRule, nearKernel * out);
+    const Eigen::VectorXcd farRear = unscaled(planeRule, farKernel * rear);
+    Intensity fromRear{planeRule.r, planeRule.w, std::vector<double>(nodes)};
+    Intensity fromOut = fromRear;
+    for (int j = 0; j < nodes; ++j) {
+      fromRear.I[j] = std::norm(nearRear[j]) + std::norm(farOut[j]);
+      fromOut.I[j] = std::norm(nearOut[j]) + std::norm(farRear[j]);
+    }
+    return area(fromRear) + area(fromOut);
   };
   auto stopPlane = [&](const Eigen::VectorXcd& leaving, const Eigen::VectorXcd& arriving) {
     Intensity intensity{rule.r, rule.w, std::vector<double>(rule.r.size())};
@@ -99,28 +120,36 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
     return area(intensity);
   };
 
-  const double near = std::min(fresnelLength / kNearFresnel, length / 8);
-  const GaussLegendre panelRule = gaussLegendre(kPanelPlanes);
-  double sum = 0;
+  const double near = std::min(fresnelLength / nearFresnel, length / 12.5);
+  const GaussLegendre panelRule = gaussLegendre(panelPlanes);
+  // The near zone's weights: the integral of A dz = 2 s A ds over [0, sqrt(near)]
+  // of the polynomial through the five values.
+  const double sNear = std::sqrt(near);
+  const double knots[5] = {0, sNear, 1.5 * sNear, 2 * sNear, 2.5 * sNear};
+  double nearWeights[5] = {0, 0, 0, 0, 0};
+  for (int p = 0; p < panelPlanes; ++p) {
+    const double t = sNear * (panelRule.nodes[p] + 1) / 2;
+    for (int k = 0; k < 5; ++k) {
+      double lagrange = 1;
+      for (int other = 0; other < 5; ++other)
+        if (other != k) lagrange *= (t - knots[other]) / (knots[k] - knots[other]);
+      nearWeights[k] += sNear / 2 * panelRule.weights[p] * 2 * t * lagrange;
+    }
+  }
   // Each half of the tube from its stop: the near zone, then panels doubling in
   // sqrt(z) out to the middle.
-  for (int end = 0; end < 2; ++end) {
-    auto at = [&](double z) { return plane(end == 0 ? z : length - z); };
-    const double stop =
-        end == 0 ? stopPlane(solution.leavingRear, atRear) : stopPlane(solution.leavingOut, atOut);
-    const double d1 = at(near) - stop, d2 = at(4 * near) - stop;
-    sum += near * (stop + 5.0 / 6 * d1 - d2 / 12);
-    double s = std::sqrt(near);
-    const double middle = std::sqrt(length / 2);
-    while (s < middle) {
-      const double next = std::min(2 * s, middle);
-      for (int p = 0; p < kPanelPlanes; ++p) {
-        const double t = s + (next - s) * (panelRule.nodes[p] + 1) / 2;
-        // dz = 2 t dt
-        sum += (next - s) / 2 * panelRule.weights[p] * 2 * t * at(t * t);
-      }
-      s = next;
+  double sum = nearWeights[0] *
+               (stopPlane(solution.leavingRear, atRear) + stopPlane(solution.leavingOut, atOut));
+  for (int k = 1; k < 5; ++k) sum += nearWeights[k] * planes(knots[k] * knots[k]);
+  double s = std::sqrt(near);
+  const double middle = std::sqrt(length / 2);
+  while (s < middle) {
+    const double next = std::min(2 * s, middle);
+    for (int p = 0; p < panelPlanes; ++p) {
+      const double t = s + (next - s) * (panelRule.nodes[p] + 1) / 2;
+      sum += (next - s) / 2 * panelRule.weights[p] * 2 * t * planes(t * t);  // dz = 2 t dt
     }
+    s = next;
   }
   return sum / length;
 }

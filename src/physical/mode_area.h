@@ -20,7 +20,9 @@ struct GaussianMode {
 };
 GaussianMode gaussianMode(const ResonatorGeometry& geometry);
 
-// The area from the propagated eigenmode, whatever the Gaussian's radii.
-double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution);
+// The area from the propagated eigenmode, whatever the Gaussian's radii;
+// refinement multiplies the planes' Fresnel limit and their number per panel.
+double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution,
+                     int refinement = 2);
 
 }  // namespace hene

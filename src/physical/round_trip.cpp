@@ -14,13 +14,6 @@ namespace hene {
 
 namespace {
 
-// A gap–mirror–gap segment whose Fresnel number is beyond this takes too many
-// nodes (3.7 N + 10): its mirror is folded into the tube's kernel and the stop it
-// crosses first becomes an edge wave. That treatment's error falls as about
-// N^-1.8 (2 % in the loss at N = 150, 0.5 % at 260 on a stability-edge design),
-// the direct kernel's cost as N^2 (0.2 s a design at 150).
-constexpr double kFoldedGapFresnel = 150;
-
 double fresnelNumber(double radius, const Abcd& system) {
   const double widest = std::max({1.0, std::fabs(system.A), std::fabs(system.D)});
   return radius * radius * widest / (kPhysicalWavelength * std::fabs(system.B));
@@ -30,8 +23,8 @@ Abcd gapSegment(const ResonatorGeometry& geometry, double mirrorRadius) {
   return freeSpace(geometry.gap) * mirror(mirrorRadius) * freeSpace(geometry.gap);
 }
 
-bool folded(const ResonatorGeometry& geometry, const Abcd& gap) {
-  return gap.B == 0 || fresnelNumber(geometry.stop, gap) > kFoldedGapFresnel;
+bool folded(const ResonatorGeometry& geometry, const Abcd& gap, double foldAbove) {
+  return gap.B == 0 || fresnelNumber(geometry.stop, gap) > foldAbove;
 }
 
 // The edge wave as the nodes see it. Its ripple is far finer than the nodes,
@@ -126,10 +119,10 @@ struct Side {
 };
 
 Side side(const ResonatorGeometry& geometry, const RadialRule& rule, const OrderMatrices& tube,
-          double mirrorRadius) {
+          double mirrorRadius, double foldAbove) {
   const Abcd gap = gapSegment(geometry, mirrorRadius);
   Side result;
-  if (!folded(geometry, gap)) {
+  if (!folded(geometry, gap, foldAbove)) {
     const OrderMatrices gapMatrices = collinsMatrices(gap, rule, rule, kPhysicalWavelength);
     result.order0 = {tube.order0, gapMatrices.order0};
     result.order1 = {tube.order1, gapMatrices.order1};
@@ -191,22 +184,23 @@ double largestFresnelNumber(const ResonatorGeometry& geometry) {
   double largest = fresnelNumber(geometry.stop, freeSpace(geometry.tube));
   for (double radius : {geometry.rear, geometry.out}) {
     const Abcd gap = gapSegment(geometry, radius);
-    largest = std::max(
-        largest,
-        fresnelNumber(geometry.stop, folded(geometry, gap) ? gap * freeSpace(geometry.tube) : gap));
+    largest =
+        std::max(largest, fresnelNumber(geometry.stop, folded(geometry, gap, kFoldedGapFresnel)
+                                                           ? gap * freeSpace(geometry.tube)
+                                                           : gap));
   }
   return largest;
 }
 
-RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes) {
+RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, double foldAbove) {
   RoundTripSolution solution;
   solution.rule = radialRule(geometry.stop, nodes);
   const RadialRule& rule = solution.rule;
   const OrderMatrices tube =
       collinsMatrices(freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
   // From the rear stop: to the output side and back, then the rear side.
-  const Side toOut = side(geometry, rule, tube, geometry.out);
-  const Side toRear = side(geometry, rule, tube, geometry.rear);
+  const Side toOut = side(geometry, rule, tube, geometry.out, foldAbove);
+  const Side toRear = side(geometry, rule, tube, geometry.rear, foldAbove);
 
   // The round trip's own Gaussian at the rear stop, where it has one, starts the
   // iteration near the wanted mode: u = r^m exp(i k r^2 / (2 q)).

@@ -13,6 +13,13 @@ namespace hene {
 
 constexpr double kPhysicalWavelength = 0.63e-4;  // cm
 
+// A gap–mirror–gap segment whose Fresnel number is beyond this takes too many
+// nodes (3.7 N + 10): its mirror is folded into the tube's kernel and the stop it
+// crosses first becomes an edge wave. That treatment's error falls as about
+// N^-1.8 (2 % in the loss at N = 150, 0.5 % at 260 on a stability-edge design),
+// the direct kernel's cost as N^2 (0.2 s a design at 150).
+constexpr double kFoldedGapFresnel = 150;
+
 struct ResonatorGeometry {
   double stop = 0;           // cm, the bore's radius
   double tube = 0;           // cm, stop to stop
@@ -39,6 +46,7 @@ struct RoundTripSolution {
   Eigen::VectorXcd leavingRear, leavingOut;
 };
 
-RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes);
+RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes,
+                                 double foldAbove = kFoldedGapFresnel);
 
 }  // namespace hene
