@@ -185,6 +185,11 @@ TEST(ResonatorEigenmodes, TubeLongerThanTheResonatorIsNone) {
   const ResonatorEigenmodes modes = resonatorEigenmodes(0.2, 2, 5, 51, 50);
   EXPECT_FALSE(modes.resonator);
   EXPECT_FALSE(modes.converged);
+  EXPECT_FALSE(resonatorEigenmodes(0.2, std::nan(""), 5, 40, 50).resonator);
+  // A bore no node count can resolve is a resonator whose losses are unknown.
+  const ResonatorEigenmodes wide = resonatorEigenmodes(20, 2, 5, 40, 50);
+  EXPECT_TRUE(wide.resonator);
+  EXPECT_FALSE(wide.converged);
 }
 
 }  // namespace
