@@ -23,37 +23,19 @@ Abcd gapSegment(const ResonatorGeometry& geometry, double mirrorRadius) {
   return freeSpace(geometry.gap) * mirror(mirrorRadius) * freeSpace(geometry.gap);
 }
 
-// The self-consistent Gaussian of a round trip, 1/q (zero where it has none).
-std::complex<double> inverseQ(const Abcd& trip) {
-  const double half = (trip.A + trip.D) / 2;
-  if (!(std::fabs(half) < 1) || trip.B == 0) return {0, 0};
-  return {(trip.D - trip.A) / (2 * trip.B), std::sqrt(1 - half * half) / std::fabs(trip.B)};
-}
-
-// The wavefront's slope (per cm) at the bore's edge of the field reaching the
-// stop beside `mirrorRadius` from the tube: the round trip's Gaussian's, or a
-// spherical wave's from the far stop where the resonator has no Gaussian.
-double edgeTilt(const ResonatorGeometry& geometry, double mirrorRadius, bool rearSide) {
-  const double far = rearSide ? geometry.out : geometry.rear;
-  const Abcd fromFar = gapSegment(geometry, far) * freeSpace(geometry.tube) *
-                       gapSegment(geometry, mirrorRadius) * freeSpace(geometry.tube);
-  const std::complex<double> leaving = inverseQ(fromFar);
-  const double k = 2 * std::numbers::pi / kPhysicalWavelength;
-  if (leaving.imag() <= 0) return k * geometry.stop / geometry.tube;
-  const std::complex<double> arriving = 1.0 / (1.0 / leaving + geometry.tube);
-  return k * geometry.stop * arriving.real();
-}
-
 // The edge's own unit: its Fresnel zone through the gap, sqrt(lambda B / 2A).
 double edgeUnit(const Abcd& gap) { return std::sqrt(kPhysicalWavelength * gap.B / (2 * gap.A)); }
 
 // Folding needs the gap short on two counts: its Fresnel number (else the direct
-// kernel is cheap enough), and the field's tilt across the edge's unit (the
-// edge wave is a straight edge's under a field nearly flat across it).
-bool folded(const ResonatorGeometry& geometry, const Abcd& gap, double foldAbove, double tilt) {
+// kernel is cheap enough) and the mirror's focusing across it, |1 - A| (the
+// edge wave is taken as a straight edge's carried unchanged to the stop). At
+// N about 150 the folded loss is off the direct kernel's by 1 % at 1 - A = 0.01,
+// 10 % at 0.02 and 76 % at 0.048; at 1 - A = 0.0095 and N = 518, by 0.6 %.
+// Beyond both, a gap of high Fresnel number takes the direct kernel's many
+// nodes or is left unconverged.
+bool folded(const ResonatorGeometry& geometry, const Abcd& gap, double foldAbove) {
   if (gap.B == 0) return true;
-  return fresnelNumber(geometry.stop, gap) > foldAbove && gap.A > 0 &&
-         std::fabs(tilt) * edgeUnit(gap) <= 1;
+  return fresnelNumber(geometry.stop, gap) > foldAbove && std::fabs(1 - gap.A) <= 0.01;
 }
 
 // The edge wave as the nodes see it. Its ripple is far finer than the nodes,
@@ -64,16 +46,14 @@ bool folded(const ResonatorGeometry& geometry, const Abcd& gap, double foldAbove
 // every polynomial f the nodes resolve.
 template <class Wave>
 Eigen::VectorXcd smeared(const ResonatorGeometry& geometry, const Abcd& gap, const RadialRule& rule,
-                         double tilt, double deepValue, const Wave& wave) {
+                         double deepValue, const Wave& wave) {
   const double a = geometry.stop;
   const double unit = edgeUnit(gap);
-  // The edge ray lands at A a plus B times its tilt's angle.
-  const double shift = tilt * kPhysicalWavelength * gap.B / (2 * std::numbers::pi);
-  auto inside = [&](double r) { return (a - (r - shift) / gap.A) / unit; };  // in edge units
+  auto inside = [&](double r) { return (a - r / gap.A) / unit; };  // in edge units
   // Deeper inside than this the ripple is below 1 % and averages out: the wave
   // is taken as deepValue there.
   constexpr double kRippleEnd = 30;
-  const double deep = std::clamp(gap.A * (a - kRippleEnd * unit) + shift, 0.0, a);
+  const double deep = std::clamp(gap.A * (a - kRippleEnd * unit), 0.0, a);
   const int n = static_cast<int>(rule.r.size());
   Eigen::VectorXcd integral = Eigen::VectorXcd::Zero(n);
   std::vector<double> basis(n);
@@ -150,11 +130,10 @@ struct Side {
 };
 
 Side side(const ResonatorGeometry& geometry, const RadialRule& rule, const OrderMatrices& tube,
-          double mirrorRadius, bool rearSide, double foldAbove) {
+          double mirrorRadius, double foldAbove) {
   const Abcd gap = gapSegment(geometry, mirrorRadius);
-  const double tilt = edgeTilt(geometry, mirrorRadius, rearSide);
   Side result;
-  if (!folded(geometry, gap, foldAbove, tilt)) {
+  if (!folded(geometry, gap, foldAbove)) {
     const OrderMatrices gapMatrices = collinsMatrices(gap, rule, rule, kPhysicalWavelength);
     result.order0 = {tube.order0, gapMatrices.order0};
     result.order1 = {tube.order1, gapMatrices.order1};
@@ -171,13 +150,13 @@ Side side(const ResonatorGeometry& geometry, const RadialRule& rule, const Order
   result.field0 = {through.order0};
   if (gap.B != 0) {
     const Eigen::VectorXcd edge =
-        smeared(geometry, gap, rule, tilt, 1, [](double, double t) { return edgeWave(t); });
+        smeared(geometry, gap, rule, 1, [](double, double t) { return edgeWave(t); });
     const std::complex<double> i(0, 1);
     const double a = geometry.stop;
     const std::complex<double> size = kPhysicalWavelength * gap.B /
                                       (2 * std::numbers::pi * i * gap.A) /
                                       std::sqrt(i * kPhysicalWavelength * gap.B);
-    Eigen::VectorXcd slopeWave = smeared(geometry, gap, rule, tilt, 0, [&](double r, double t) {
+    Eigen::VectorXcd slopeWave = smeared(geometry, gap, rule, 0, [&](double r, double t) {
       return size *
              std::polar(1.0, std::numbers::pi *
                                  (gap.C * r * r / (kPhysicalWavelength * gap.A) + t * t / 2));
@@ -185,10 +164,8 @@ Side side(const ResonatorGeometry& geometry, const RadialRule& rule, const Order
     for (std::size_t j = 0; j < rule.r.size(); ++j)
       slopeWave[j] *= std::sqrt(rule.w[j] * rule.r[j]);
     const EdgeRows rows0 = edgeRows(geometry, rule, 0), rows1 = edgeRows(geometry, rule, 1);
-    // The amplitude's slope: the tilt is in the edge wave's place already.
-    const std::complex<double> detilt = std::complex<double>(0, -tilt) + 1 / (2 * a);
-    const Eigen::RowVectorXcd slope0 = rows0.slope + detilt * rows0.value;
-    const Eigen::RowVectorXcd slope1 = rows1.slope + detilt * rows1.value;
+    const Eigen::RowVectorXcd slope0 = rows0.slope + rows0.value / (2 * a);
+    const Eigen::RowVectorXcd slope1 = rows1.slope + rows1.value / (2 * a);
     through.order0 = edge.asDiagonal() * through.order0 + slopeWave * slope0;
     through.order1 = edge.asDiagonal() * through.order1 + slopeWave * slope1;
   }
@@ -216,11 +193,9 @@ Abcd roundTripSystem(const ResonatorGeometry& geometry) {
 
 double largestFresnelNumber(const ResonatorGeometry& geometry) {
   double largest = fresnelNumber(geometry.stop, freeSpace(geometry.tube));
-  for (bool rearSide : {true, false}) {
-    const double radius = rearSide ? geometry.rear : geometry.out;
+  for (double radius : {geometry.rear, geometry.out}) {
     const Abcd gap = gapSegment(geometry, radius);
-    const bool fold =
-        folded(geometry, gap, kFoldedGapFresnel, edgeTilt(geometry, radius, rearSide));
+    const bool fold = folded(geometry, gap, kFoldedGapFresnel);
     largest = std::max(largest,
                        fresnelNumber(geometry.stop, fold ? gap * freeSpace(geometry.tube) : gap));
   }
@@ -234,8 +209,8 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
   const OrderMatrices tube =
       collinsMatrices(freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
   // From the rear stop: to the output side and back, then the rear side.
-  const Side toOut = side(geometry, rule, tube, geometry.out, false, foldAbove);
-  const Side toRear = side(geometry, rule, tube, geometry.rear, true, foldAbove);
+  const Side toOut = side(geometry, rule, tube, geometry.out, foldAbove);
+  const Side toRear = side(geometry, rule, tube, geometry.rear, foldAbove);
 
   // The round trip's own Gaussian at the rear stop, where it has one, starts the
   // iteration near the wanted mode: u = r^m exp(i k r^2 / (2 q)).
