@@ -63,26 +63,7 @@ OptimizePlan optimizePlan(Arguments& arguments) {
     options.inputs[std::size_t(input)] =
         boxText(arguments.take(std::string(kInputNames[std::size_t(input)])), input);
   }
-  options.maximize = arguments.text("maximize");
-  options.minimize = arguments.text("minimize");
-  options.regime = arguments.text("regime");
-  options.maxModes = arguments.text("max_modes");
-  options.maxVoltage = arguments.text("max_voltage");
-  options.maxPump = arguments.text("max_pump");
-  options.minPower = arguments.text("min_power");
-  options.minClearance = arguments.text("min_clearance");
-  options.minMargin = arguments.text("min_margin");
-  options.minYield = arguments.text("min_yield");
-  takeTolerances(arguments, options.tolerances);
-  options.samples = arguments.text("samples");
-  options.normal = arguments.flag("normal");
-  options.front = arguments.text("front");
-  options.frontPoints = arguments.text("front_points");
-  options.maxEvals = arguments.text("max_evals");
-  options.maxSeconds = arguments.text("max_seconds");
-  options.model = arguments.text("model");
-  options.seed = arguments.text("seed");
-  options.jobs = arguments.text("jobs");
+  takeStudyOptions(arguments, optimizeOptionTable(), options);
   try {
     return makeOptimizePlan(options);
   } catch (const InputError& error) {

@@ -8,9 +8,11 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "batch/input_texts.h"
+#include "batch/study_option.h"
 
 namespace hene::python {
 
@@ -34,5 +36,29 @@ class Arguments {
 // tol_D ... tol_G.
 void takeTolerances(Arguments& arguments,
                     std::array<std::optional<std::string>, kInputCount>& tolerances);
+
+// Every row of a study's table that has a keyword, into its member of `options`.
+template <typename Options>
+void takeStudyOptions(Arguments& arguments, std::span<const StudyOption<Options>> table,
+                      Options& options) {
+  for (const StudyOption<Options>& row : table) {
+    if (row.keyword.empty()) continue;
+    const std::string keyword(row.keyword);
+    switch (row.kind) {
+      case OptionKind::Text:
+      case OptionKind::StudyModel:
+        options.*row.text = arguments.text(keyword);
+        break;
+      case OptionKind::Flag:
+        options.*row.flag = arguments.flag(keyword);
+        break;
+      case OptionKind::Tolerances:
+        takeTolerances(arguments, options.tolerances);
+        break;
+      case OptionKind::Header:
+        break;
+    }
+  }
+}
 
 }  // namespace hene::python

@@ -36,7 +36,7 @@ std::string pythonWords(const std::string& message);
 
 // The text a Python value gives for an input (named in a TypeError): a text
 // as it is, a float as its repr (written so that an answer reads it:
-// batch/answer_text.h), which the command line then reads as a typed answer,
+// answerText, batch/sweep_values.h), which the command line then reads as a typed answer,
 // rounding it to single precision; an int as str() writes it. With
 // sequenceAllowed a sequence of those is a list ("0.5,1,2"); bytes are none.
 std::string inputText(py::handle value, int input, bool sequenceAllowed);

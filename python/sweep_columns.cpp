@@ -1,5 +1,6 @@
 #include "sweep_columns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/available_cores.h"
 #include "batch/design_list.h"
 #include "batch/design_runs.h"
 #include "design/design_record.h"
@@ -38,9 +40,10 @@ std::optional<std::uint64_t> product(std::uint64_t a, std::uint64_t b) {
 
 // Refused before it is asked of the system: a request beyond what this
 // process can have would fail, or worse, be granted and then not be there.
-void checkFits(std::optional<std::uint64_t> bytes, std::uint64_t designs, const char* what) {
+void checkFits(std::optional<std::uint64_t> bytes, std::uint64_t designs, const char* what,
+               std::uint64_t besides = 0) {
   const std::uint64_t visible = visibleMemory();
-  if (bytes && *bytes <= visible) return;
+  if (bytes && *bytes <= visible && besides <= visible - *bytes) return;
   const std::string amount = bytes ? std::string(what) + " " + std::to_string(*bytes >> 20) + " MiB"
                                    : std::string("more than 2^64 bytes");
   memoryError(std::to_string(designs) + " designs as columns take " + amount + ", more than the " +
@@ -141,7 +144,8 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     written.push_back(&value);
     perDesign += value.singlePrecision ? 4 : 8;
   }
-  checkFits(product(count, perDesign), count, "at least");
+  checkFits(product(count, perDesign), count, "at least",
+            threadsOverhead(std::clamp(threads, 1u, availableCores())));
   std::vector<py::bytearray> values;
   std::vector<char*> cells;
   for (const DesignValue* value : written) {
@@ -196,24 +200,28 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
                 std::to_string(design) + " of them; sweep_to_csv writes them to a file instead");
   }
 
+  // In the order of a design's dict: the inputs, the computed values, the words.
   py::dict columns;
-  std::size_t column = 0;
-  for (const DesignValue* value : written) {
-    columns[py::str(std::string(value->key))] =
-        py::make_tuple(values[column++], value->singlePrecision ? "f" : "d");
+  for (const bool given : {true, false}) {
+    for (std::size_t column = 0; column < written.size(); ++column) {
+      const DesignValue& value = *written[column];
+      if (value.given != given) continue;
+      columns[py::str(std::string(value.key))] =
+          py::make_tuple(values[column], value.singlePrecision ? "f" : "d");
+    }
   }
   columns["model"] = modelName.done(count);
-  if (runsConverged(model)) {
-    columns["faultc"] = faultsc;
-    columns["verdictc"] = verdictc.done(count);
-    columns["regimec"] = regimec.done(count);
-  }
-  columns["fault"] = faults;
   columns["verdict"] = verdict.done(count);
   columns["stoppedAt"] = stoppedAt.done(count);
   columns["reason"] = reason.done(count);
   columns["regime"] = regime.done(count);
-  columns["buildable"] = buildable;
+  columns["fault"] = py::make_tuple(faults, "i");
+  if (runsConverged(model)) {
+    columns["verdictc"] = verdictc.done(count);
+    columns["regimec"] = regimec.done(count);
+    columns["faultc"] = py::make_tuple(faultsc, "i");
+  }
+  columns["buildable"] = py::make_tuple(buildable, "?");
   columns["whyNotBuildable"] = whyNotBuildable.done(count);
   return columns;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // hene.sweep(columns=True): the columns filled as the results come, with no
-// dict per design. Each value is a bytearray of its floats with their type
-// code, "f" for the stored single-precision ones, "d" for the doubles (NaN
-// where the design stopped before it), the faults one of int32 (0 for none),
-// buildable one of bytes 0 and 1, each text a bytearray of UCS-4 characters
-// as wide as its longest text, with that width: NumPy takes them as they are.
+// dict per design, its keys in the order of a design's dict. A number column
+// is a bytearray with its type code: "f" for the stored single-precision
+// values and "d" for the doubles (NaN where the design stopped before one),
+// "i" for a fault's int32 (0 for none), "?" for buildable's bytes 0 and 1;
+// a text column a bytearray of UCS-4 characters as wide as its longest text,
+// with that width. NumPy takes them as they are.
 // MemoryError, before any work, for more designs than memory holds so; and
 // should memory run out all the same, MemoryError too.
 

@@ -17,13 +17,7 @@ ToleranceProblem toleranceProblem(const py::kwargs& given, bool& keep) {
     const py::object value = arguments.take(std::string(kInputNames[std::size_t(input)]));
     if (!value.is_none()) options.inputs[std::size_t(input)] = inputText(value, input, false);
   }
-  takeTolerances(arguments, options.tolerances);
-  options.samples = arguments.text("samples");
-  options.seed = arguments.text("seed");
-  options.jobs = arguments.text("jobs");
-  options.model = arguments.text("model");
-  options.minClearance = arguments.text("min_clearance");
-  options.normal = arguments.flag("normal");
+  takeStudyOptions(arguments, toleranceOptionTable(), options);
   keep = arguments.flag("keep_samples");
   arguments.finish("tolerance");
   try {

@@ -52,6 +52,15 @@ std::uint64_t leftInAddressSpace() {
 
 }  // namespace
 
+std::uint64_t threadsOverhead(unsigned threads) {
+  constexpr std::uint64_t kMiB = 1 << 20;
+  struct rlimit limit {};
+  const bool addressSpace = ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  // The stack and thread-local data, and the arena's 64 MiB of address space.
+  const std::uint64_t each = addressSpace ? 9 * kMiB + 64 * kMiB : 9 * kMiB;
+  return threads * each + 64 * kMiB;  // and some for the interpreter meanwhile
+}
+
 std::uint64_t visibleMemory() {
   return std::min({availableInSystem(), leftInGroup(), leftInAddressSpace()});
 }

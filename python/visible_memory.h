@@ -9,4 +9,9 @@ namespace hene::python {
 
 std::uint64_t visibleMemory();
 
+// What `threads` threads take of it beside their work: a stack each, and
+// under an address-space limit the arena glibc's malloc reserves for each.
+// A thread that finds no room for them ends the process (glibc aborts).
+std::uint64_t threadsOverhead(unsigned threads);
+
 }  // namespace hene::python

@@ -34,7 +34,8 @@ TEST(CommandEdges, MistakesTellTheUsersOwnTextQuotedOneWay) {
       {"design --D \"$(printf '2\\265m')\" " + inputs,
        "hene design: option --D: unknown unit '\\xb5m' in '2\\xb5m': D takes um, µm, mm, cm or m "
        "(a bare number is in cm)\n"},
-      {"design --D 1e306m " + inputs, "hene design: option --D: '1e306m' is beyond single precision\n"},
+      {"design --D 1e306m " + inputs,
+       "hene design: option --D: '1e306m' is beyond single precision\n"},
       {"design --D --R1 2 --R2 5 --L 40 --Lr 50 --G 1",
        "hene design: option --D: '--R1' is not a number; a value must follow --D\n"},
       {"design " + kGood + " --format \"$(printf '\\342\\200\\256csv')\"",
@@ -43,7 +44,8 @@ TEST(CommandEdges, MistakesTellTheUsersOwnTextQuotedOneWay) {
        "hene tolerance: option --tol-R1: unknown unit 'kg' in '5kg': --tol-R1 takes um, µm, mm, cm "
        "or m (a bare number is in m)\n"},
       {"tolerance " + kGood + " --min-clearance 5s",
-       "hene tolerance: option --min-clearance: unknown unit 's' in '5s': --min-clearance takes um, "
+       "hene tolerance: option --min-clearance: unknown unit 's' in '5s': --min-clearance takes "
+       "um, "
        "µm, mm, cm or m (a bare number is in cm)\n"},
       // Options that would change nothing in the form asked for.
       {"design " + kGood + " --format csv --digits 3",
@@ -90,8 +92,10 @@ TEST(CommandEdges, UnitsAnEngineerReachesFor) {
     EXPECT_EQ(units.out, bare.out) << given;
   }
   // A flat mirror is g = 1 exactly.
-  const std::string csv = runHene("design --D 0.2 --R1 flat --R2 5 --L 40 --Lr 50 --G 1 "
-                                  "--format csv").out;
+  const std::string csv = runHene(
+                              "design --D 0.2 --R1 flat --R2 5 --L 40 --Lr 50 --G 1 "
+                              "--format csv")
+                              .out;
   EXPECT_NE(csv.find("\n0.2,1e+20,5,40,50,1,1.5000002,0.16,15.4,0.0018626562,accepted,1,0.9,"),
             std::string::npos)
       << csv;
@@ -104,13 +108,38 @@ TEST(CommandEdges, UnitsAnEngineerReachesFor) {
   EXPECT_NE(cm.out.find("Lr +-0.5 cm"), std::string::npos) << cm.out;
 }
 
+// G is in %: an amount of it is percentage points, a share of it a share.
+TEST(CommandEdges, TheToleranceReportTellsPercentagePointsFromAShare) {
+  const std::string tolerance = "tolerance --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 2 --samples 5";
+  EXPECT_NE(runHene(tolerance + " --tol-G 0.1")
+                .out.find("Tolerances (uniform, seed 1): G +-0.1 (percentage points)\n"),
+            std::string::npos);
+  EXPECT_NE(
+      runHene(tolerance + " --tol-G 0.1% --tol-L 5mm")
+          .out.find("Tolerances (uniform, seed 1): L +-0.5 cm, G +-0.1 % of its value (+-0.002)\n"),
+      std::string::npos);
+}
+
+// Designs all at one value of the swept input are drawn without a word from gnuplot.
+TEST(CommandEdges, ARangeOfOneValueIsPlottedWithoutAWarning) {
+  ASSERT_TRUE(hene::testing::gnuplotInstalled());
+  const hene::testing::ScratchDirectory dir("edges");
+  for (const char* swept : {"--R1 2 --Lr 50,50,50", "--R1 2,3 --Lr 50,50"}) {
+    const Outcome plotted = runHene(std::string("sweep --D 0.2 --R2 5 --L 40 --G 1 ") + swept +
+                                    " --plot '" + (dir / "dup.png").string() + "'");
+    EXPECT_EQ(plotted.status, 0) << swept;
+    EXPECT_EQ(plotted.err, "") << swept;
+  }
+}
+
 TEST(CommandEdges, DashIsStandardOutput) {
   const hene::testing::ScratchDirectory dir("edges");
   const std::string out = (dir / "table.csv").string();
   const Outcome table = runHene("sweep " + kGood + " --out -");
   EXPECT_EQ(table.status, 0) << table.err;
   EXPECT_EQ(table.out, runHene("sweep " + kGood).out);
-  const std::string optimize = "optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --max-evals 20";
+  const std::string optimize =
+      "optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --max-evals 20";
   const Outcome traced = runHene(optimize + " --trace - --out '" + out + "'");
   EXPECT_EQ(traced.status, 0) << traced.err;
   EXPECT_EQ(traced.out.substr(0, 11), "D,R1,R2,L,L");

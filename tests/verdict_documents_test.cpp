@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -56,7 +57,9 @@ std::string source(const std::string& name) { return readFile(fs::path(HENE_SOUR
 TEST(VerdictDocuments, TheSweepHelpNamesEveryVerdict) {
   const hene::testing::Outcome help = hene::testing::runHene("sweep --help");
   ASSERT_EQ(help.status, 0) << help.err;
-  const std::string list = between(help.out, "Verdicts: ", ". A progress bar");
+  std::string text = help.out;  // the list as one line, wherever the help breaks it
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  const std::string list = between(text, "Verdicts: ", ". A progress bar");
   EXPECT_EQ(items(list), tableNames()) << list;
 }
 

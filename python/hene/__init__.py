@@ -46,9 +46,6 @@ units = dict(_core.units)
 keys = _core.keys
 converged_keys = _core.converged_keys
 
-# The texts of a result besides its numbers, and the converged model's.
-_TEXT_KEYS = ("model", "verdict", "stoppedAt", "reason", "regime")
-_CONVERGED_TEXT_KEYS = ("verdictc", "regimec")
 _INPUTS = ("D", "R1", "R2", "L", "Lr", "G")
 
 
@@ -431,7 +428,7 @@ def _frame_of_columns(pandas, table):
             column = column.astype(float)
         elif column.dtype.kind == "U":
             column = numpy.where(column == "", None, column.astype(object))
-        elif key in ("fault", "faultc"):
+        elif column.dtype.kind == "i":  # a fault's number, 0 for none
             column = pandas.array(numpy.where(column == 0, None, column.astype(object)),
                                   dtype="Int64")
         data[key] = column
@@ -449,28 +446,20 @@ def _columns(raw):
     except ImportError:
         numpy = None
     table = {}
-    for key in keys + tuple(k for k in converged_keys if k in raw):
-        cells, kind = raw[key]
-        if numpy is not None:
+    for key, (cells, kind) in raw.items():
+        if isinstance(kind, int):  # a text, `kind` characters wide
+            if numpy is not None:
+                table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(("U", kind)))
+                continue
+            text = bytes(cells).decode("utf-32-le" if sys.byteorder == "little" else "utf-32-be")
+            table[key] = [text[i:i + kind].rstrip("\0") or None
+                          for i in range(0, len(text), kind)]
+        elif numpy is not None:
             table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(kind))
+        elif kind == "?":
+            table[key] = [bool(v) for v in cells]
+        elif kind == "i":
+            table[key] = [v or None for v in array.array(kind, cells)]
         else:
             table[key] = [None if v != v else v for v in array.array(kind, cells)]
-    for key in _TEXT_KEYS + tuple(k for k in _CONVERGED_TEXT_KEYS if k in raw) + (
-            "whyNotBuildable",):
-        cells, width = raw[key]
-        if numpy is not None:
-            table[key] = numpy.frombuffer(cells, dtype=numpy.dtype(("U", width)))
-        else:
-            text = bytes(cells).decode("utf-32-le" if sys.byteorder == "little" else "utf-32-be")
-            table[key] = [text[i:i + width].rstrip("\0") or None
-                          for i in range(0, len(text), width)]
-    for key in ("fault",) + (("faultc",) if "faultc" in raw else ()):
-        if numpy is not None:
-            table[key] = numpy.frombuffer(raw[key], dtype=numpy.int32)
-        else:
-            table[key] = [v or None for v in array.array("i", raw[key])]
-    if numpy is not None:
-        table["buildable"] = numpy.frombuffer(raw["buildable"], dtype=numpy.bool_)
-    else:
-        table["buildable"] = [bool(v) for v in raw["buildable"]]
     return table

@@ -75,6 +75,8 @@ class OnThreads(OnACluster):
             self.assertEqual(hene.sweep(**GRID, client=self.client, chunk=chunk), local, chunk)
         same_columns(self, hene.sweep(**GRID, client=self.client, chunk=13, columns=True),
                      hene.sweep(**GRID, columns=True))
+        self.assertTrue(hene.sweep(**GRID, client=self.client, chunk=13, frame=True).equals(
+            hene.sweep(**GRID, frame=True)))
         self.assertEqual(hene.sweep(**GRID, model="both", client=self.client, chunk=11),
                          hene.sweep(**GRID, model="both"))
         designs = [dict(D=0.2, R1=2, R2=5, L=40, Lr=40 + i, G=1) for i in range(25)]

@@ -55,7 +55,7 @@ class EveryFormHasTheSameFields(unittest.TestCase):
                     with open(path, newline="") as file:
                         written = list(csv.DictReader(file))
                 fields = set(rows[0])
-                self.assertEqual(set(columns), fields)
+                self.assertEqual(list(columns), list(rows[0]))  # in the same order too
                 self.assertEqual(set(table[0]), fields)
                 self.assertEqual(set(written[0]), fields)
                 envelope = {"program", "version", "schemaVersion", "inputs", "values"}
@@ -300,10 +300,11 @@ class ColumnsBeyondMemory(unittest.TestCase):
             # 380 million designs in a process of 3 GB: refused at once.
             (3000000000, "R1='0.5:10:0.0000005', R2='5,10', L=40, Lr='45,50', G='1,2,3,4,5'",
              r"380000020 designs as columns take at least"),
-            # Arrays that fit, and texts that do not: refused as the memory runs out (or
-            # at once, on a machine whose threads' stacks take more of the 1.5 GB).
-            (1500000000, "R1='0.5:5:0.0001', R2='2,5', L=100, Lr='20:300:5', G=1",
-             r"5130114 designs as columns(: memory ran out after \d+ of them| take at least)"),
+            # Arrays that fit, and texts that do not: refused as the memory runs out or
+            # as the texts are made (unstable resonators, each with its reason).
+            (600000000, "R1='0.1:0.15:0.0000001', R2=0.1, L=40, Lr=100, G=1, jobs=2",
+             r"500001 designs as columns(: memory ran out after \d+ of them| take with their "
+             r"texts)"),
         ]:
             with self.subTest(limit=limit):
                 script = (f"import resource, hene; "

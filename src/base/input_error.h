@@ -1,6 +1,6 @@
 #pragma once
-// A mistake in what the user asked of a sweep: found before any design runs,
-// told in one line, exit status 2.
+// A mistake in what the user asked of a command (or of a Python call): found
+// before any design runs, told in one line, exit status 2 (ValueError in Python).
 
 #include <stdexcept>
 #include <string>

@@ -19,7 +19,7 @@
 
 namespace hene {
 
-inline constexpr std::size_t kMaxDesignsLine = 64 * 1024;
+inline constexpr std::size_t kMaxDesignsLine = std::size_t{64} * 1024;
 inline constexpr std::size_t kMaxDesignsInFile = 10'000'000;
 inline constexpr std::size_t kDesignsBlockBytes = 8u << 20;
 

@@ -116,8 +116,7 @@ std::string inUnit(std::string_view text, std::string_view unit, std::string_vie
   }
   // Moved far, a value may leave what an answer reads: told in the user's own
   // words, not in the text it was moved to.
-  const std::string moved =
-      answerText(shifted(text.substr(0, length), row->powerOfTen - own.powerOfTen));
+  std::string moved = answerText(shifted(text.substr(0, length), row->powerOfTen - own.powerOfTen));
   if (const std::string mistake = typedValueMistake(moved); !mistake.empty()) {
     throw InputError(quotedInput(text) + mistake);
   }

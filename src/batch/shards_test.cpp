@@ -67,6 +67,7 @@ std::string wholeTable(int total, bool json) {
 
 std::string merged(const std::vector<std::string>& texts) {
   std::vector<std::istringstream> streams;
+  streams.reserve(texts.size());
   for (const std::string& text : texts) streams.emplace_back(text);
   std::vector<ShareInput> shares;
   for (std::size_t k = 0; k < streams.size(); ++k)
@@ -97,7 +98,7 @@ TEST(MergeShares, TheShareLinesOfCsvAndJson) {
 
 // The share at fault is named, with its line and the real cause.
 TEST(MergeShares, RefusesSharesThatDoNotFitNamingTheShareLineAndCause) {
-  auto refused = [](std::vector<std::string> shares, const std::string& told) {
+  auto refused = [](const std::vector<std::string>& shares, const std::string& told) {
     try {
       merged(shares);
       ADD_FAILURE() << "merged: " << told;

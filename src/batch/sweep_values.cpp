@@ -156,7 +156,9 @@ static std::string decimalText(__int128 mantissa, int e) {
   if (e >= 0 && n + e <= kMaxAnswerDigits) {
     text += digits + std::string(std::size_t(e), '0');
   } else if (e < 0 && -e < n) {
-    text += digits.substr(0, std::size_t(n + e)) + "." + digits.substr(std::size_t(n + e));
+    const auto point =
+        std::size_t(n + e);  // NOLINT(bugprone-misplaced-widening-cast): 0 < n + e < n
+    text += digits.substr(0, point) + "." + digits.substr(point);
   } else if (e < 0 && 1 - e <= kMaxAnswerDigits) {
     text += "0." + std::string(std::size_t(-e - n), '0') + digits;
   } else {

@@ -36,7 +36,7 @@ class SweepValues {
     __int128 start = 0, step = 0;
     int exponent = 0;
   };
-  static Segment parseRange(std::string_view text, const std::string& what);
+  static Segment parseRange(std::string_view text, const std::string& option);
   static Segment parseValue(std::string_view text, const std::string& what);
   const Segment& segmentOf(std::uint64_t& index) const;
 

@@ -18,4 +18,10 @@ std::string noThreadCount(std::string_view text) {
   return quotedInput(text) + " is no number of threads (1 to " + std::to_string(kMaxThreads) + ")";
 }
 
+unsigned jobsOption(std::string_view text, const std::string& option) {
+  const std::optional<unsigned> count = threadCount(text);
+  if (!count) throw InputError("option " + option + ": " + noThreadCount(text));
+  return *count;
+}
+
 }  // namespace hene

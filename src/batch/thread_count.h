@@ -13,5 +13,7 @@ inline constexpr unsigned kMaxThreads = 4096;
 std::optional<unsigned> threadCount(std::string_view text);
 // "'TEXT' is no number of threads (1 to 4096)"
 std::string noThreadCount(std::string_view text);
+// The number of threads of --jobs, or throws InputError naming `option`.
+unsigned jobsOption(std::string_view text, const std::string& option);
 
 }  // namespace hene

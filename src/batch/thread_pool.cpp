@@ -19,7 +19,7 @@ void runPoolTasks(const PoolTasks& tasks) {
   std::uint64_t next = 0, taken = 0;
   bool failed = false;
   std::exception_ptr error;
-  auto fail = [&](std::exception_ptr thrown) {
+  auto fail = [&](const std::exception_ptr& thrown) {
     std::lock_guard lock(mutex);
     if (!error) error = thrown;
     failed = true;

@@ -165,7 +165,7 @@ std::string messageOf(const CLI::ParseError& error, const CLI::App& program) {
       return "unexpected argument " + first + didYouMean(first, known);
     }
   }
-  const std::string text = error.what();
+  std::string text = error.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
     // "--script: 1 required FILE missing": the option ended the command line.
     const std::size_t colon = text.find(": ");
@@ -201,13 +201,19 @@ std::string synopsisOf(const CLI::App& command) {
 
 CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std::string& valueName,
                            const std::string& description,
-                           std::function<std::string(const std::string&)> take) {
+                           const std::function<std::string(const std::string&)>& take) {
   CLI::Option* option = command.add_option_function<std::vector<std::string>>(
       name,
       [name, take](const std::vector<std::string>& values) {
         if (values.size() > 1) throw CLI::ValidationError("option " + name + " given twice");
         if (values.front().empty()) throw CLI::ValidationError("option " + name + " needs a value");
-        const std::string wrong = take(values.front());
+        std::string wrong;
+        try {
+          wrong = take(values.front());
+        } catch (const InputError& error) {
+          // The option parsers' messages name the option themselves.
+          throw CLI::ValidationError(error.what());
+        }
         if (!wrong.empty()) throw CLI::ValidationError("option " + name + ": " + wrong);
       },
       description);

@@ -56,10 +56,11 @@ std::string synopsisOf(const CLI::App& command);
 CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std::string& valueName,
                            const std::string& description, std::optional<std::string>& text);
 // The same, with the text handed to `take`, which returns what is wrong with
-// it ("unknown encoding ...") or an empty string.
+// it ("unknown encoding ...") or an empty string, or throws InputError with
+// a message that names the option (batch/option_values.h).
 CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std::string& valueName,
                            const std::string& description,
-                           std::function<std::string(const std::string&)> take);
+                           const std::function<std::string(const std::string&)>& take);
 
 // --header names|units: the CSV header's names alone (the default) or with
 // their units, P[mW].

@@ -2,10 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <memory>
 
 #include "base/input_error.h"
+#include "batch/option_values.h"
 #include "cli/command_line.h"
 #include "cli/design_command.h"
 #include "cli/input_cli.h"
@@ -15,9 +15,10 @@ namespace hene {
 
 namespace {
 
-// The sweep's help of each input, with what a single value of R1 may say.
+// The sweep's help of each input, and for a mirror radius what the dialogue
+// tells at its prompt: a radius above 500 m is a flat mirror.
 std::string inputHelpOfDesign(int input) {
-  if (input == 1) return "the radius R1 of the rear mirror, m (above 500: a flat mirror)";
+  if (input == 1 || input == 2) return inputHelp(input) + " (above 500: a flat mirror)";
   return inputHelp(input);
 }
 
@@ -70,17 +71,12 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
   addInputOptions(*design, "V", options->inputs, inputHelpOfDesign);
   addTextOption(*design, "--format", "text|csv|json", "how the design is written (default text)",
                 [options](const std::string& text) { return formatFrom(text, options->format); });
-  addTextOption(
-      *design, "--digits", "N",
-      "significant digits of the text's computed values, 1 to 17 (default 5)",
-      [options](const std::string& text) -> std::string {
-        int digits = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), digits);
-        if (error != std::errc() || end != text.data() + text.size() || digits < 1 || digits > 17)
-          return quotedInput(text) + " is no number of digits: 1 to 17";
-        options->digits = digits;
-        return {};
-      });
+  addTextOption(*design, "--digits", "N",
+                "significant digits of the text's computed values, 1 to 17 (default 5)",
+                [options](const std::string& text) {
+                  options->digits = int(countOption(text, "--digits", 1, 17));
+                  return std::string();
+                });
   design->add_flag("--exact", options->exact,
                    "the text's values in the fewest digits that read back as the stored ones, "
                    "fractions as stored");

@@ -24,7 +24,7 @@ Outcome optimize(std::vector<std::string> arguments) {
 }
 
 // The bore and resonator length free, the rest held; other options, or inputs in place of these.
-std::vector<std::string> box(std::vector<std::string> more = {}) {
+std::vector<std::string> box(const std::vector<std::string>& more = {}) {
   return hene::testing::withOptions(
       {"--D", "0.1:0.5", "--R1", "2", "--R2", "1000", "--L", "30", "--Lr", "35:100", "--G", "1"},
       more);

@@ -43,19 +43,6 @@ FrontTable frontTable(const OptimizePlan& plan, const std::vector<FrontPoint>& p
 
 }  // namespace
 
-std::string optimizeSynopsis() {
-  return "usage: hene optimize --D V|LO:HI --R1 V|LO:HI --R2 V|LO:HI --L V|LO:HI --Lr V|LO:HI\n"
-         "                     --G V|LO:HI [--maximize P|efficiency|Pmin|P05|yield]\n"
-         "                     [--minimize L|Lr|Pn|Utr] [--regime single|multi|any]\n"
-         "                     [--max-modes N] [--max-voltage V] [--max-pump W] [--min-power MW]\n"
-         "                     [--min-clearance CM] [--min-margin M] [--min-yield Y]\n"
-         "                     [--tol-D T] ... [--tol-G T] [--samples N] [--normal]\n"
-         "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
-         "                     [--max-evals N] [--max-seconds S] [--seed N] [--jobs N]\n"
-         "                     [--out FILE] [--trace FILE]\n"
-         "                     [--plot FILE] [--header names|units] [--model converged|dialogue]\n";
-}
-
 std::string optimizeHelpFooter() {
   return "Each of --D ... --G is a value (held) or a box LO:HI (free), in the units of its\n"
          "prompt. Every evaluation is the computation for the inputs rounded to single\n"

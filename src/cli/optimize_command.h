@@ -13,8 +13,8 @@ namespace hene {
 // line only when it is a terminal).
 int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& streams);
 
-// The usage lines, and the text under the options in --help.
-std::string optimizeSynopsis();
+// The text under the options in --help (the usage lines are beside the
+// options, optimize/optimize_options.h).
 std::string optimizeHelpFooter();
 
 }  // namespace hene

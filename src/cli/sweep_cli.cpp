@@ -22,9 +22,7 @@ namespace hene {
 namespace {
 
 std::string jobsFrom(const std::string& text, unsigned& jobs) {
-  const std::optional<unsigned> count = threadCount(text);
-  if (!count) return noThreadCount(text);
-  jobs = *count;
+  jobs = jobsOption(text, "--jobs");
   return {};
 }
 

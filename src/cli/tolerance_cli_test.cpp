@@ -25,7 +25,7 @@ Outcome tolerance(std::vector<std::string> arguments) {
 }
 
 // A single-mode design of some 10 mW; other options, or inputs in place of these.
-std::vector<std::string> design(std::vector<std::string> more = {}) {
+std::vector<std::string> design(const std::vector<std::string>& more = {}) {
   return hene::testing::withOptions(
       {"--D", "0.15", "--R1", "2", "--R2", "1000", "--L", "30", "--Lr", "39.9", "--G", "1"}, more);
 }
@@ -81,8 +81,9 @@ TEST_F(ToleranceCommandTest, ReportsTheStudyAndWritesEverySampleTheSameWhateverT
   EXPECT_NE(samples.find(",200,1,", samples.rfind('\n', samples.size() - 2)), std::string::npos);
   for (const char* expected :
        {"Nominal design: D 0.15 cm, R1 2 m, R2 1000 m, L 30 cm, Lr 39.9 cm, G 1 %\n", "  TEM00, P ",
-        "Tolerances (uniform, seed 1): D +-0.005 cm, R1 +-3 %, R2 +-3 %, L +-0.5 cm, "
-        "Lr +-0.5 cm\n",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of the report, split
+        "Tolerances (uniform, seed 1): D +-0.005 cm, R1 +-3 % of its value (+-0.06 m), R2 +-3 % "
+        "of its value (+-30 m), L +-0.5 cm, Lr +-0.5 cm\n",
         "Samples: 200\n", "  lasing:                ", "  in the nominal regime: ",
         "P of the lasing samples, mW: mean ", "  dP/dD    ", "  dP/dG    "}) {
     EXPECT_NE(one.out.find(expected), std::string::npos) << expected << "\n" << one.out;

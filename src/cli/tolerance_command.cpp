@@ -21,19 +21,13 @@
 
 namespace hene {
 
-std::string toleranceSynopsis() {
-  return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
-         "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
-         "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
-         "                      [--model converged|dialogue] [--out FILE] [--plot FILE]\n"
-         "                      [--header names|units]\n";
-}
-
 std::string toleranceHelpFooter() {
-  return "A tolerance T is an amount in the input's unit (0.5 for +-0.5 cm) or a share of its\n"
-         "value (3% for +-3 %); an input without one is held. Each sample draws every input\n"
-         "uniformly within its tolerance (--normal: normally, the tolerance being 3 sigma,\n"
-         "drawn again beyond it), rounded as if typed, and runs the dialogue's computation.\n"
+  return "A tolerance T is an amount in the input's unit (0.5 for +-0.5 cm) or another of its\n"
+         "units (5mm), or a share of its value (3% for +-3 %): --tol-G 0.1 is 0.1 percentage\n"
+         "point, --tol-G 0.1% 0.1 % of G. An input without one is held. Each sample draws\n"
+         "every input uniformly within its tolerance (--normal: normally, the tolerance being\n"
+         "3 sigma, drawn again beyond it), rounded as if typed, and runs the dialogue's\n"
+         "computation.\n"
          "Sample k depends on --seed and k only: the same seed gives the same samples whatever\n"
          "--jobs. Zero tolerances give the nominal design in every sample.\n"
          "\n"

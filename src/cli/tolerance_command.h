@@ -14,7 +14,8 @@ namespace hene {
 // is a terminal).
 int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& streams);
 
-std::string toleranceSynopsis();
+// The text under the options in --help (the usage lines are beside the
+// options, tolerance/tolerance_options.h).
 std::string toleranceHelpFooter();
 
 }  // namespace hene

@@ -101,7 +101,6 @@ class Console {
   void writeCharacters(std::u32string_view text);  // no fit check before
   const std::u32string& decoded(std::string_view text);
   float readNumber(Place where);
-  void sendToPrinter(std::u32string_view text, Place where);
   void sendByte(unsigned char byte, Place where);
   void checkPrinterStatus(unsigned status, Place where);
 

@@ -45,7 +45,7 @@ std::string Screen::rowText(int row) const {
   int end = width;
   while (end > 0 && cells[end - 1] == U' ') --end;
   std::string text;
-  text.reserve(end * 2);
+  text.reserve(std::size_t(end) * 2);
   for (int c = 0; c < end; ++c) appendUtf8(text, cells[c]);
   return text;
 }

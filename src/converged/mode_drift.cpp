@@ -20,7 +20,8 @@ class ModeIntensities {
       lowest_ = std::min(lowest_, entry.minusMode == CombEntry::noMode ? 0 : entry.minusMode);
       highest_ = std::max(highest_, entry.plusMode == CombEntry::noMode ? 0 : entry.plusMode);
     }
-    intensity_.assign(std::size_t(highest_ - lowest_ + 1), 0.0);
+    const int span = highest_ - lowest_ + 1;
+    intensity_.assign(std::size_t(span), 0.0);
     own_.assign(intensity_.size(), false);
     for (std::size_t p = 0; p < J.size(); ++p) {
       const CombEntry& entry = comb.entries[p];

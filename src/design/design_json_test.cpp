@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <fstream>
 #include <set>
 
@@ -104,7 +105,8 @@ TEST(DesignJson, EveryValueReadsBackBitForBitWithTheCsvDigitsAndItsUnit) {
         const double number = member.at("value").get<double>();
         if (value.singlePrecision) {
           const float stored = float(value.read(result)), back = float(number);
-          EXPECT_EQ(std::memcmp(&stored, &back, sizeof stored), 0) << where;
+          EXPECT_EQ(std::bit_cast<std::uint32_t>(stored), std::bit_cast<std::uint32_t>(back))
+              << where;
         } else {
           EXPECT_EQ(number, value.read(result)) << where;
         }

@@ -73,9 +73,10 @@ void padTo(std::string& line, std::size_t column) {
 }
 
 std::string shown(const DesignValue& value, const DesignResult& result, const NumberStyle& style) {
-  if (style.exact) return valueText(value, result);
+  if (style.exact || value.constant) return valueText(value, result);
   const double number = value.read(result);
-  return readableNumber(value.readInPercent ? 100 * number : number, style.digits);
+  return readableNumber(value.readInPercent ? 100 * number : number, style.digits,
+                        NumberNotation::PlainUpTo17Digits);
 }
 
 std::vector<ValueLine> valueLines(const DesignResult& result, DesignStage stage, bool given,

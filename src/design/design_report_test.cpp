@@ -44,10 +44,10 @@ TEST(DesignReport, AnAcceptedDesignShowsTheRegimeAndEveryStage) {
         "            P             19.897        mW     output power\n",
         "            T2            2.9694        %      output mirror transmission\n",
         "            N             5                    number of longitudinal modes\n",
-        "            w0sq          0.0015662     cm^2   TEM00 waist radius squared\n"
+        "            w0sq          0.0015662     cm^2   TEM00 waist radius squared\n",
         "            w0            395.76        µm     TEM00 waist radius\n",
         "            zR            78.062        cm     Rayleigh range of the waist\n",
-        "            DpRear        0.08781       cm     beam diameter at rear mirror\n"
+        "            DpRear        0.08781       cm     beam diameter at rear mirror\n",
         "            wRear         439.05        µm     beam radius at rear mirror\n",
         "            wOut          400.8         µm     beam radius at output mirror\n",
         "            efficiency    0.076364      %      output power over pump power\n",
@@ -76,6 +76,23 @@ TEST(DesignReport, DigitsAsAskedAndExactlyTheStoredOnesInOneColumn) {
            "            Fk            51.33333206176758  cm^2   cathode area\n",
        }) {
     EXPECT_NE(exact.find(line), std::string::npos) << line << exact;
+  }
+  // One digit: whole numbers as such, the model's constant as it is; 17: the
+  // widest value still sets one column.
+  const std::string one = designReport(result, {1, false});
+  for (const char* line : {
+           "  computed  modeFactor    1.5                  1 TEM00, 1.5 TEM00 with TEM01\n",
+           "            P             20            mW     output power\n",
+           "  computed  Utr           2000          V      tube voltage\n",
+       }) {
+    EXPECT_NE(one.find(line), std::string::npos) << line << one;
+  }
+  const std::string seventeen = designReport(result, {17, false});
+  for (const char* line : {
+           "            Kmax          0.0018626562086865306 1/cm   maximum small-signal gain\n",
+           "  given     R1            2                     m      rear mirror radius\n",
+       }) {
+    EXPECT_NE(seventeen.find(line), std::string::npos) << line << seventeen;
   }
 }
 

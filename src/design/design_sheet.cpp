@@ -6,6 +6,7 @@
 
 #include "base/number_format.h"
 #include "design/beam_profile.h"
+#include "design/design_fit.h"
 #include "design/design_report.h"
 #include "design/design_values.h"
 #include "design/readable_number.h"
@@ -209,6 +210,13 @@ std::string DesignSheet::caption() const {
     text += quote(value.key, value.read(result_), value.unit == "1" ? "" : value.unit);
   }
   text += "\n";
+  // Computed all the same, as the dialogue does, but said.
+  if (const std::string_view unbuildable = unbuildableReason(result_.inputs);
+      !unbuildable.empty()) {
+    text += "not buildable: " + std::string(unbuildable) + " (" +
+            quote("L", result_.inputs.L, "cm") + " > " + quote("Lr", result_.inputs.Lr, "cm") +
+            "); computed all the same\n";
+  }
   if (result_.verdict != DesignVerdict::Accepted) {
     text += "The design stops: " + stopReason(result_);
     return text;
@@ -284,6 +292,10 @@ std::string DesignSheet::beamPanel(const std::vector<Block>& blocks) const {
        " at first 0, graph 0.97 left font ',9'\n";
   p += "set label 2 " + plotQuoted("R2 = " + readable(in.R2) + " m") + " at first " +
        number(in.Lr) + ", graph 0.97 right font ',9'\n";
+  if (const std::string_view unbuildable = unbuildableReason(in); !unbuildable.empty()) {
+    p += "set label 4 " + plotQuoted("not buildable: " + std::string(unbuildable)) +
+         " at graph 0.5, graph 0.88 center font ',10' tc rgb '#c0392b' front\n";
+  }
   std::vector<std::string> series;
   const bool beamKnown = std::any_of(blocks.begin(), blocks.end(),
                                      [](const Block& b) { return b.name.rfind("beam", 0) == 0; });
@@ -317,17 +329,48 @@ std::string DesignSheet::beamPanel(const std::vector<Block>& blocks) const {
   return p;
 }
 
+std::optional<DesignSheet::Window> DesignSheet::cloudWindow() const {
+  if (samples_.empty()) return std::nullopt;
+  Window w{double(result_.state.g1), double(result_.state.g1), double(result_.state.g2),
+           double(result_.state.g2)};
+  for (const auto& [g1, g2] : samples_) {
+    w.g1Low = std::min(w.g1Low, double(g1));
+    w.g1High = std::max(w.g1High, double(g1));
+    w.g2Low = std::min(w.g2Low, double(g2));
+    w.g2High = std::max(w.g2High, double(g2));
+  }
+  // A cloud that fills an eighth of the diagram's width or more is seen there.
+  const double span = std::max(w.g1High - w.g1Low, w.g2High - w.g2Low);
+  if (!(span < kSmallCloud)) return std::nullopt;
+  const double pad = std::max(0.25 * span, 0.005);
+  const double g1Middle = (w.g1Low + w.g1High) / 2, g2Middle = (w.g2Low + w.g2High) / 2;
+  const double half = span / 2 + pad;
+  return Window{g1Middle - half, g1Middle + half, g2Middle - half, g2Middle + half};
+}
+
 std::string DesignSheet::stabilityPanel(const std::vector<Block>& blocks) const {
   std::string p;
-  p += "set title 'Stability diagram: stable where 0 ≤ g1·g2 < 1'\n";
+  // A small cloud of tolerance samples is a speck on the whole diagram: the
+  // panel zooms to it (and the design), a square window on both g.
+  const std::optional<Window> zoom = cloudWindow();
+  if (zoom) {
+    p += "set title 'Stability diagram, zoomed to the tolerance samples: stable where 0 ≤ "
+         "g1·g2 < 1'\n";
+    p += "set xrange [" + number(zoom->g1Low) + ":" + number(zoom->g1High) + "]\n";
+    p += "set yrange [" + number(zoom->g2Low) + ":" + number(zoom->g2High) + "]\n";
+  } else {
+    p += "set title 'Stability diagram: stable where 0 ≤ g1·g2 < 1'\n";
+  }
   p += "set xlabel 'g1 = 1 − Lr/R1 (rear mirror)'\n";
   p += "set ylabel 'g2 = 1 − Lr/R2 (output mirror)'\n";
   p += "set key inside bottom right opaque box font ',8'\n";
   p += "set xzeroaxis lc rgb '#888888'\nset yzeroaxis lc rgb '#888888'\n";
-  p += "set label 11 'planar' at first 1, first 1 offset 0.6, 0.6 font ',9' front\n";
-  p += "set label 12 'confocal' at first 0, first 0 offset 0.6, 0.6 font ',9' front\n";
-  p += "set label 13 'concentric' at first -1, first -1 offset 0.6, -0.9 font ',9' front\n";
-  p += "set label 14 'g1·g2 = 1' at first 1.6, first 0.625 offset 0.5, 0.5 font ',9' front\n";
+  if (!zoom) {
+    p += "set label 11 'planar' at first 1, first 1 offset 0.6, 0.6 font ',9' front\n";
+    p += "set label 12 'confocal' at first 0, first 0 offset 0.6, 0.6 font ',9' front\n";
+    p += "set label 13 'concentric' at first -1, first -1 offset 0.6, -0.9 font ',9' front\n";
+    p += "set label 14 'g1·g2 = 1' at first 1.6, first 0.625 offset 0.5, 0.5 font ',9' front\n";
+  }
   const std::string upper = indexOf(blocks, "stable, g1 > 0");
   const std::string lower = indexOf(blocks, "stable, g1 < 0");
   std::string s = "plot data index " + upper +
@@ -350,6 +393,7 @@ std::string DesignSheet::stabilityPanel(const std::vector<Block>& blocks) const 
        "\n";
   p += "set samples 2\n" + s + "unset label\n";
   p += "unset xzeroaxis\nunset yzeroaxis\nset samples 100\n";
+  if (zoom) p += "set xrange [*:*]\nset yrange [*:*]\n";
   return p;
 }
 

@@ -5,6 +5,7 @@
 // caption. A design that stops early draws the panels it has. This file only
 // writes the data and the script.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,15 @@ class DesignSheet {
     std::string name;
     std::string text;
   };
+
+  // The stability panel's window on (g1, g2) when the tolerance samples and
+  // the design lie within kSmallCloud of each other: a speck on the whole
+  // diagram. None: the whole diagram.
+  static constexpr double kSmallCloud = 0.5;
+  struct Window {
+    double g1Low, g1High, g2Low, g2High;
+  };
+  std::optional<Window> cloudWindow() const;
 
  private:
   std::vector<Block> blocks() const;

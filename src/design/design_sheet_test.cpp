@@ -159,11 +159,42 @@ TEST(DesignSheet, AStoppedDesignDrawsWhatItHasWithItsReason) {
             (Rows{{double(0.75f), double(0.9f)}, {double(0.7f), double(0.91f)}}));
   EXPECT_NE(withSamples.scriptText("d", "p.svg", PlotFormat::Svg).find("'tolerance samples'"),
             std::string::npos);
+  // A small cloud: the stability panel zooms to it and the design, a wide one
+  // leaves the whole diagram.
+  const std::string zoomed = withSamples.scriptText("d", "p.svg", PlotFormat::Svg);
+  EXPECT_NE(zoomed.find("zoomed to the tolerance samples"), std::string::npos);
+  const std::optional<DesignSheet::Window> window = withSamples.cloudWindow();
+  ASSERT_TRUE(window);
+  EXPECT_LT(window->g1Low, 0.7);
+  EXPECT_GT(window->g1High, 0.75);
+  EXPECT_LT(window->g2Low, 0.9f);
+  EXPECT_GT(window->g2High, 0.91);
+  EXPECT_NE(zoomed.find("set xrange [" + shortest(window->g1Low)), std::string::npos) << zoomed;
+  DesignSheet wide(nominal, trace);
+  wide.addSamples({{0.75f, 0.9f}, {-0.5f, 0.2f}});
+  EXPECT_FALSE(wide.cloudWindow());
+  EXPECT_EQ(wide.scriptText("d", "p.svg", PlotFormat::Svg).find("zoomed"), std::string::npos);
+  EXPECT_FALSE(DesignSheet(nominal, trace).cloudWindow());
   const Sheet unstable = sheetOf({0.2f, 1, 5, 100, 120, 1});
   EXPECT_EQ(unstable.blocks.count("beam"), 0u);
   EXPECT_EQ(unstable.blocks.count("tube"), 1u);
   EXPECT_EQ(unstable.blocks.count("design"), 1u);
   EXPECT_EQ(unstable.blocks.count("TEM00 scan"), 0u);
+}
+
+// A tube longer than its resonator is drawn, and said on the sheet.
+TEST(DesignSheet, ATubeLongerThanItsResonatorIsSaidNotBuildable) {
+  DesignTrace trace;
+  const DesignSheet outside(runDesign({0.2f, 2, 5, 60, 50, 1}, &trace), trace);
+  EXPECT_NE(outside.caption().find("not buildable: the tube is longer than the resonator (L = 60 "
+                                   "cm > Lr = 50 cm)"),
+            std::string::npos)
+      << outside.caption();
+  EXPECT_NE(outside.scriptText("d", "p.svg", PlotFormat::Svg)
+                .find("'not buildable: the tube is longer than the resonator'"),
+            std::string::npos);
+  const DesignSheet inside(runDesign({0.2f, 2, 5, 40, 50, 1}, &trace), trace);
+  EXPECT_EQ(inside.scriptText("d", "p.svg", PlotFormat::Svg).find("buildable"), std::string::npos);
 }
 
 }  // namespace

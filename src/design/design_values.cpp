@@ -111,7 +111,8 @@ const std::array<DesignValue, 43> kValues = {{
     HENE_SHARE(loss01, "1", "TEM01 round-trip loss (ln)", Stage::Resonator, results),
 
     input<&DesignInputs::G>(Stage::Power),
-    HENE_STORED(modeFactor, "1", "1 TEM00, 1.5 TEM00 with TEM01", Stage::Power, power),
+    {"modeFactor", "1", "1 TEM00, 1.5 TEM00 with TEM01", Stage::Power, false, true,
+     [](const DesignResult& r) { return double(r.state.modeFactor); }, power, false, false, true},
     HENE_STORED(P, "mW", "output power", Stage::Power, power),
     HENE_SHARE(T2, "1", "output mirror transmission", Stage::Power, power),
     HENE_STORED(N, "1", "number of longitudinal modes", Stage::Power, power),

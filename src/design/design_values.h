@@ -28,6 +28,9 @@ struct DesignValue {
   bool readInPercent = false;
   // A figure of the converged model: written only for a run that computes it.
   bool converged = false;
+  // One of a few constants of the model (modeFactor's 1 or 1.5): the text
+  // shows it as it is, whatever its digits.
+  bool constant = false;
 };
 
 std::span<const DesignValue> designValues();

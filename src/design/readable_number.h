@@ -6,7 +6,13 @@
 
 namespace hene {
 
+enum class NumberNotation {
+  Shortest,           // an exponent where %g takes one: "2e1" in one digit
+  PlainUpTo17Digits,  // a whole number of up to 17 digits without one: "20"
+};
+
 // `digits` significant digits (1 to 17).
-std::string readableNumber(double value, int digits);
+std::string readableNumber(double value, int digits,
+                           NumberNotation notation = NumberNotation::Shortest);
 
 }  // namespace hene

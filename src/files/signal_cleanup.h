@@ -29,7 +29,7 @@ void leaveSignalsToHost();
 
 // A child that must not outlive the program: ended with SIGKILL and waited
 // for. Only one at a time.
-void endChildOnSignal(pid_t child);
+void endChildOnSignal(pid_t pid);
 void forgetChildOnSignal();
 
 // Holds the signals above on this thread while it lives, so that a file,

@@ -115,7 +115,8 @@ struct DesignScore {
   std::array<double, kLimitCount> violations{};
   double violation = 0;
   // Signed, over the same scales: below 0 the room left, above 0 the excess;
-  // -1 for a limit not asked. What a constraint-aware search follows.
+  // -1 for a limit not asked. The optimizer reads it for the limits that bind
+  // the best design (one kept with little room to spare).
   std::array<double, kLimitCount> slack{};
   std::optional<Limit> hardest;  // the limit broken most
   std::string_view reason;       // why infeasible: a verdict name or the hardest limit's failure

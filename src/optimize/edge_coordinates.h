@@ -1,11 +1,11 @@
 #pragma once
-// A second frame of the unit cube for the local searches: each free mirror
-// radius R searched through g = 1 - Lr/R on an asinh scale (finest next to
-// g = 0) rather than R itself, when Lr is free too. The best designs of short,
-// curved resonators lie in a narrow valley along an edge of stability (g near
-// 0), a curve in (R, Lr) that is a straight line in (g, Lr): a search along
-// the axes of this frame follows it where one in the box's own frame zigzags
-// and stalls.
+// A second frame of the unit cube, for half the start's points and for the
+// local searches: each free mirror radius R searched through g = 1 - Lr/R on
+// an asinh scale (finest next to g = 0) rather than R itself, when Lr is free
+// too. The best designs of short, curved resonators lie in a narrow valley
+// along an edge of stability (g near 0), a curve in (R, Lr) that is a
+// straight line in (g, Lr): a search along the axes of this frame follows it
+// where one in the box's own frame zigzags and stalls.
 
 #include <vector>
 

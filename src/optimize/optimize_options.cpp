@@ -6,23 +6,84 @@
 #include "base/input_error.h"
 #include "batch/available_cores.h"
 #include "batch/input_units.h"
+#include "batch/option_values.h"
 #include "batch/sweep_values.h"
+#include "batch/thread_count.h"
 #include "optimize/power_figures.h"
 
 namespace hene {
 
 namespace {
 
-double numberOption(const std::string& text, const std::string& option, bool zeroAllowed) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (!isDecimalNumber(text) || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value) || !(zeroAllowed ? value >= 0 : value > 0)) {
-    throw InputError("option " + option + ": " + quotedInput(text) + " is no number " +
-                     (zeroAllowed ? "of at least 0" : "above 0"));
-  }
-  return value;
+using O = OptimizeOptions;
+
+constexpr StudyOption<O> kOptions[] = {
+    textOption<O>("--maximize", "P|efficiency|Pmin|P05|yield", "maximize", &O::maximize,
+                  "what to maximise: the output power P (default), the efficiency, the least "
+                  "power while the modes drift, the 5th percentile of P over the tolerance "
+                  "samples, or the yield"),
+    textOption<O>("--minimize", "L|Lr|Pn|Utr", "minimize", &O::minimize,
+                  "what to minimise instead: tube or resonator length, pump power or tube "
+                  "voltage"),
+    textOption<O>("--regime", "single|multi|any", "regime", &O::regime,
+                  "single-mode designs only, multimode only, or either (default)"),
+    textOption<O>("--max-modes", "N", "max_modes", &O::maxModes, "at most N longitudinal modes"),
+    textOption<O>("--max-voltage", "V", "max_voltage", &O::maxVoltage,
+                  "a tube voltage Utr of at most V volts"),
+    textOption<O>("--max-pump", "W", "max_pump", &O::maxPump, "a pump power Pn of at most W watts"),
+    textOption<O>("--min-power", "MW", "min_power", &O::minPower,
+                  "a power P of at least MW milliwatts (and of each sample, for the yield)"),
+    textOption<O>("--min-clearance", "CM", "min_clearance", &O::minClearance,
+                  "Lr - L of at least CM centimetres (default 0: the tube fits)"),
+    textOption<O>("--min-margin", "M", "min_margin", &O::minMargin,
+                  "g1*g2 at least M from the edges 0 and 1 of stability (default 0)"),
+    textOption<O>("--min-yield", "Y", "min_yield", &O::minYield,
+                  "a yield (share of the tolerance samples working) of at least Y"),
+    tolerancesOption<O>(" for the samples: an amount (0.5) or a share (3%)"),
+    textOption<O>("--samples", "N", "samples", &O::samples,
+                  "tolerance samples of each candidate (default 200)"),
+    flagOption<O>("--normal", "normal", &O::normal,
+                  "draw the samples normally, the tolerance being 3 sigma"),
+    textOption<O>("--front", "Pn|Utr|efficiency|yield", "front", &O::front,
+                  "the front of the most P against this quantity, instead of one search"),
+    textOption<O>("--front-points", "N", "front_points", &O::frontPoints,
+                  "points of the front (default 12)"),
+    studyModelOption<O>(&O::model),
+    textOption<O>("--max-evals", "N", "max_evals", &O::maxEvals,
+                  "designs evaluated at most (default 4000 for each free input)"),
+    textOption<O>("--max-seconds", "S", "max_seconds", &O::maxSeconds,
+                  "stop after S seconds of wall time (default: no limit); the output may then "
+                  "differ from run to run"),
+    textOption<O>("--seed", "N", "seed", &O::seed,
+                  "seed of the random searches (default 1); the same seed, the same output"),
+    textOption<O>("--jobs", "N", "jobs", &O::jobs,
+                  "threads (default: one per core); the output is the same whatever N"),
+    textOption<O>("--out", "FILE", "", &O::outFile,
+                  "the result goes to FILE instead of standard output"),
+    textOption<O>("--trace", "FILE", "", &O::traceFile, "every evaluation as a row in FILE"),
+    textOption<O>("--plot", "FILE", "", &O::plotFile,
+                  "a picture by gnuplot, .svg or .png: the best value against the evaluation"),
+    headerOption<O>(&O::unitsHeader),
+};
+
+}  // namespace
+
+std::span<const StudyOption<OptimizeOptions>> optimizeOptionTable() { return kOptions; }
+
+std::string optimizeSynopsis() {
+  return "usage: hene optimize --D V|LO:HI --R1 V|LO:HI --R2 V|LO:HI --L V|LO:HI --Lr V|LO:HI\n"
+         "                     --G V|LO:HI [--maximize P|efficiency|Pmin|P05|yield]\n"
+         "                     [--minimize L|Lr|Pn|Utr] [--regime single|multi|any]\n"
+         "                     [--max-modes N] [--max-voltage V] [--max-pump W] [--min-power MW]\n"
+         "                     [--min-clearance CM] [--min-margin M] [--min-yield Y]\n"
+         "                     [--tol-D T] ... [--tol-G T] [--samples N] [--normal]\n"
+         "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
+         "                     [--max-evals N] [--max-seconds S] [--seed N] [--jobs N]\n"
+         "                     [--out FILE] [--trace FILE]\n"
+         "                     [--plot FILE] [--header names|units] [--model converged|dialogue]\n";
 }
+
+namespace {
 
 // The words of --maximize or --minimize, for the message on an unknown one.
 std::string quantityWords(bool maximized) {
@@ -43,25 +104,6 @@ double boxWidth(const InputBox& box, int input) {
 }
 
 }  // namespace
-
-std::uint64_t countOption(const std::string& text, const std::string& option, std::uint64_t lo,
-                          std::uint64_t hi) {
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < lo || value > hi) {
-    throw InputError("option " + option + ": " + quotedInput(text) + " is no whole number from " +
-                     std::to_string(lo) + " to " + std::to_string(hi));
-  }
-  return value;
-}
-
-double positiveOption(const std::string& text, const std::string& option) {
-  return numberOption(text, option, false);
-}
-
-double nonNegativeOption(const std::string& text, const std::string& option) {
-  return numberOption(text, option, true);
-}
 
 OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   OptimizePlan plan;
@@ -156,8 +198,7 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.model = studyModelFrom(options.model);
   problem.draws.seed = problem.seed;
-  problem.jobs =
-      options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();
+  problem.jobs = options.jobs ? jobsOption(*options.jobs, "--jobs") : availableCores();
   if (options.frontPoints && !options.front) {
     throw InputError("--front-points: it sets the points of --front, which is not given");
   }

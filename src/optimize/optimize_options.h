@@ -3,8 +3,10 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "batch/study_option.h"
 #include "optimize/optimizer.h"
 #include "optimize/trade_off.h"
 #include "plot/plot_format.h"
@@ -24,6 +26,12 @@ struct OptimizeOptions {
   std::optional<std::string> outFile, traceFile, plotFile;
   bool unitsHeader = false;  // --header units: P[mW]
 };
+
+// Every option after --D ... --G, in the order of the help.
+std::span<const StudyOption<OptimizeOptions>> optimizeOptionTable();
+
+// The usage lines, at the top of the help and under a mistake.
+std::string optimizeSynopsis();
 
 // Designs evaluated by default, for each free input: enough for the rounds
 // of a search to agree on every box measured.
@@ -46,13 +54,5 @@ struct OptimizePlan {
 // number, a goal or limit that needs tolerances without any, or a --plot
 // name without .svg or .png.
 OptimizePlan makeOptimizePlan(const OptimizeOptions& options);
-
-// A whole number within lo..hi for an option; throws InputError.
-std::uint64_t countOption(const std::string& text, const std::string& option, std::uint64_t lo,
-                          std::uint64_t hi);
-// A number above 0 for an option; throws InputError.
-double positiveOption(const std::string& text, const std::string& option);
-// A number of at least 0 for an option; throws InputError.
-double nonNegativeOption(const std::string& text, const std::string& option);
 
 }  // namespace hene

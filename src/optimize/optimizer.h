@@ -94,7 +94,9 @@ struct Evaluation {
 Evaluation judgeDesign(const OptimizeProblem& problem, const DesignInputs& inputs);
 
 struct OptimizeCallbacks {
-  // Every evaluation in order, on the calling thread, after the search.
+  // Every evaluation in the order of its number, on the calling thread, as
+  // each stage of the search (the start, the local searches, the polish, the
+  // probe of the neighbours) ends.
   std::function<void(const Evaluation&)> evaluated;
   // While the search runs, on the calling thread: evaluations done so far.
   // What it throws stops every run at its next evaluation and is rethrown

@@ -135,7 +135,10 @@ int appendRestoreByte(int byte) {
 
 bool hasCapability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
-  return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
+  // (char*)-1 is curses' own word for a capability that is not a string.
+  return value != nullptr &&
+         value != reinterpret_cast<char*>(-1) &&  // NOLINT(performance-no-int-to-ptr)
+         *value != '\0';
 }
 
 void appendCapability(const char* name) {

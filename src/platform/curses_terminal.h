@@ -5,7 +5,8 @@
 // The terminal is given back in its original state on every way out: the
 // normal end (programEnded, which also leaves the final screen readable in the
 // terminal), the destructor (an exception unwinding), std::terminate, and
-// SIGINT, SIGTERM and SIGHUP (after which the process ends by that signal).
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT (after which the process ends by that
+// signal).
 
 #include <array>
 #include <chrono>

@@ -40,7 +40,7 @@ void saturatedGainWith(benchmark::State& run, PowerObserver& observer, float& co
   const IntegrationGrid grid = makeIntegrationGrid(a);
   std::vector<float> offsets(modes), intensities(modes);
   for (int m = 0; m < modes; ++m) {
-    offsets[m] = 0.1f * float(m - modes / 2);
+    offsets[m] = 0.1f * float(m - modes / 2);  // NOLINT(bugprone-integer-division): the middle mode
     intensities[m] = 1.5f;
   }
   for (auto _ : run) {
@@ -119,7 +119,7 @@ void BM_SaturatedGainAgainstFloor(benchmark::State& run) {
   const IntegrationGrid grid = makeIntegrationGrid(a);
   std::vector<float> offsets(modes), intensities(modes);
   for (int m = 0; m < modes; ++m) {
-    offsets[m] = 0.1f * float(m - modes / 2);
+    offsets[m] = 0.1f * float(m - modes / 2);  // NOLINT(bugprone-integer-division): the middle mode
     intensities[m] = 1.5f + 0.01f * float(m);
   }
   const std::size_t points = grid.t.size();

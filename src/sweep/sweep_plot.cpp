@@ -57,6 +57,15 @@ std::vector<double> distinctSorted(std::vector<double> values) {
   return values;
 }
 
+// An axis of one value ("--Lr 50,50,50") has no range for gnuplot to take
+// (it would warn and widen it itself): one is set around the value, as wide
+// as a map's cell of it.
+std::string rangeOfOneValue(const std::string& axis, const std::vector<double>& distinct) {
+  if (distinct.size() != 1) return {};
+  const auto& [lo, hi] = cellEdges(distinct, false).begin()->second;
+  return "set " + axis + "range [" + shortest(lo) + ":" + shortest(hi) + "]\n";
+}
+
 // The columns of the data file.
 //   1 x, 2 y, 3 x low, 4 x high, 5 y low, 6 y high, 7 P, 8 N, 9 multimode, 10 category
 constexpr const char* kCategoryTitles[kPlotCategories] = {
@@ -176,25 +185,30 @@ std::string SweepPlot::lineScript() const {
   s += "set y2label 'N, longitudinal modes'\n";
   s += "set ytics nomirror\nset y2tics\nset yrange [0:*]\nset y2range [0:*]\n";
   s += "set key below\n";
-  if (wantsLogScale(distinctSorted(xs))) s += "set logscale x\n";
+  const std::vector<double> places = distinctSorted(xs);
+  if (wantsLogScale(places)) s += "set logscale x\n";
+  // Designs all at one value are points: there is no line to draw.
+  const bool onePlace = places.size() == 1;
+  s += rangeOfOneValue("x", places);
+  const std::string drawn = onePlace ? " with points" : " with linespoints";
   std::vector<std::string> series;
   if (single) {
-    series.push_back(
-        "data using 1:($10==0 && $9==0 ? $7 : NaN) with linespoints pt 7 ps 0.8 "
-        "lc rgb '#1f5fa8' title 'P, TEM00'");
+    series.push_back("data using 1:($10==0 && $9==0 ? $7 : NaN)" + drawn +
+                     " pt 7 ps 0.8 lc rgb '#1f5fa8' title 'P, TEM00'");
   }
   if (multi) {
-    series.push_back(
-        "data using 1:($10==0 && $9==1 ? $7 : NaN) with linespoints pt 9 ps 0.9 "
-        "lc rgb '#c0392b' title 'P, multimode'");
+    series.push_back("data using 1:($10==0 && $9==1 ? $7 : NaN)" + drawn +
+                     " pt 9 ps 0.9 lc rgb '#c0392b' title 'P, multimode'");
   }
   if (present[int(PlotCategory::Lasing)]) {
-    series.push_back(
-        "data using 1:($10==0 ? $8 : NaN) axes x1y2 with steps lc rgb '#2e8b57' "
-        "dt 2 title 'N (right axis)'");
-    series.push_back(
-        "data using 1:($10==0 ? $8 : NaN) axes x1y2 with points pt 1 ps 0.6 "
-        "lc rgb '#2e8b57' notitle");
+    if (!onePlace) {
+      series.push_back(
+          "data using 1:($10==0 ? $8 : NaN) axes x1y2 with steps lc rgb '#2e8b57' "
+          "dt 2 title 'N (right axis)'");
+    }
+    series.push_back(std::string("data using 1:($10==0 ? $8 : NaN) axes x1y2 with points pt 1 ps "
+                                 "0.6 lc rgb '#2e8b57' ") +
+                     (onePlace ? "title 'N (right axis)'" : "notitle"));
   }
   for (int c = int(PlotCategory::Unstable); c < kPlotCategories; ++c) {
     if (!present[c]) continue;
@@ -241,16 +255,19 @@ std::string SweepPlot::curvesScript(int listAxis) const {
   s += "set xlabel '" + axisLabel(alongInput) + "'\n";
   s += "set ylabel 'P, output power, mW (0: no power)'\n";
   s += "set yrange [0:*]\nset key below\n";
-  if (wantsLogScale(distinctSorted(alongs))) s += "set logscale x\n";
+  const std::vector<double> places = distinctSorted(alongs);
+  if (wantsLogScale(places)) s += "set logscale x\n";
+  s += rangeOfOneValue("x", places);
   std::vector<std::string> series;
   std::size_t colour = 0;
   for (const double value : distinctSorted(lists)) {
     const std::string text = shortest(float(value));
-    series.push_back("data using (" + alongColumn + "):(" + listColumn + "==" + text +
-                     " ? ($10==0 ? $7 : 0) : NaN) with linespoints pt 7 ps 0.5 lw 2 lc rgb '" +
-                     kCurveColours[colour++ % std::size(kCurveColours)] + "' title '" +
-                     std::string(listRow.name) + " = " + text + " " + std::string(listRow.unit) +
-                     "'");
+    series.push_back(
+        "data using (" + alongColumn + "):(" + listColumn + "==" + text +
+        " ? ($10==0 ? $7 : 0) : NaN) with " + (places.size() == 1 ? "points" : "linespoints") +
+        " pt 7 ps 0.5 lw 2 lc rgb '" + kCurveColours[colour++ % std::size(kCurveColours)] +
+        "' title '" + std::string(listRow.name) + " = " + text + " " + std::string(listRow.unit) +
+        "'");
   }
   if (multi) {
     series.push_back("data using (" + alongColumn +

@@ -115,5 +115,16 @@ TEST(SweepPlot, AShortListCrossedWithARangeIsOneCurvePerListValue) {
             std::string::npos);
 }
 
+// A range of one value ("--Lr 50,50,50"): points in a range set around it, for
+// gnuplot has none to take and would warn.
+TEST(SweepPlot, AnAxisOfOneValueIsDrawnAsPointsInARangeOfItsOwn) {
+  SweepPlot line({4});
+  for (int k = 0; k < 3; ++k) line.add(runDesign({0.2f, 2, 5, 40, 50, 1}));
+  const std::string script = line.scriptText("d", "o.svg", PlotFormat::Svg);
+  EXPECT_NE(script.find("set xrange [47.5:52.5]\n"), std::string::npos) << script;
+  EXPECT_EQ(script.find("linespoints"), std::string::npos) << script;
+  EXPECT_EQ(script.find("with steps"), std::string::npos) << script;
+}
+
 }  // namespace
 }  // namespace hene

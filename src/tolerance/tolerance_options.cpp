@@ -8,7 +8,9 @@
 #include "batch/available_cores.h"
 #include "batch/input_texts.h"
 #include "batch/input_units.h"
+#include "batch/option_values.h"
 #include "batch/sweep_values.h"
+#include "batch/thread_count.h"
 #include "optimize/optimize_options.h"
 #include "optimize/power_figures.h"
 #include "plot/plot_format.h"
@@ -24,7 +26,38 @@ const InputRefusal kToleranceRefusal = {
              ")";
     }};
 
+using O = ToleranceOptions;
+
+constexpr StudyOption<O> kOptions[] = {
+    tolerancesOption<O>(": an amount in its unit (0.5) or a share (3%)"),
+    textOption<O>("--samples", "N", "samples", &O::samples, "designs drawn (default 1000)"),
+    flagOption<O>("--normal", "normal", &O::normal,
+                  "draw normally, the tolerance being 3 sigma, instead of uniformly"),
+    textOption<O>("--min-clearance", "CM", "min_clearance", &O::minClearance,
+                  "a sample with Lr - L below CM centimetres is not built (default 0)"),
+    studyModelOption<O>(&O::model),
+    textOption<O>("--seed", "N", "seed", &O::seed, "seed of the draws (default 1)"),
+    textOption<O>("--jobs", "N", "jobs", &O::jobs,
+                  "threads (default: one per core); the output is the same whatever N"),
+    textOption<O>("--out", "FILE", "", &O::outFile, "every sample as a row in FILE"),
+    textOption<O>("--plot", "FILE", "", &O::plotFile, "a histogram of P by gnuplot, .svg or .png"),
+    textOption<O>("--sheet", "FILE", "", &O::sheetFile,
+                  "the nominal design's sheet by gnuplot, .svg or .png, the samples'\n"
+                  "(g1, g2) a cloud on its stability diagram"),
+    headerOption<O>(&O::unitsHeader),
+};
+
 }  // namespace
+
+std::span<const StudyOption<ToleranceOptions>> toleranceOptionTable() { return kOptions; }
+
+std::string toleranceSynopsis() {
+  return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
+         "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
+         "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
+         "                      [--model converged|dialogue] [--out FILE] [--plot FILE]\n"
+         "                      [--sheet FILE] [--header names|units]\n";
+}
 
 ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   ToleranceProblem problem;
@@ -57,8 +90,7 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   }
   problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.model = studyModelFrom(options.model);
-  problem.jobs =
-      options.jobs ? unsigned(countOption(*options.jobs, "--jobs", 1, 4096)) : availableCores();
+  problem.jobs = options.jobs ? jobsOption(*options.jobs, "--jobs") : availableCores();
   if (options.plotFile) plotFormatFor("--plot", *options.plotFile);
   if (options.sheetFile) plotFormatFor("--sheet", *options.sheetFile);
   return problem;

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "batch/study_option.h"
 #include "tolerance/tolerance_study.h"
 
 namespace hene {
@@ -19,6 +21,12 @@ struct ToleranceOptions {
   std::optional<std::string> sheetFile;  // the nominal design's sheet, the samples on it
   bool unitsHeader = false;              // --header units: P[mW]
 };
+
+// Every option after --D ... --G, in the order of the help.
+std::span<const StudyOption<ToleranceOptions>> toleranceOptionTable();
+
+// The usage lines, at the top of the help and under a mistake.
+std::string toleranceSynopsis();
 
 inline constexpr std::uint64_t kDefaultSamples = 1000;
 inline constexpr std::uint64_t kMostSamples = 10'000'000;

@@ -97,9 +97,16 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
   for (int input = 0; input < kInputCount; ++input) {
     const InputTolerance& t = problem.tolerances[std::size_t(input)];
     if (t.amount == 0) continue;
+    // A share of the value and an amount in G's own % are told apart, each
+    // with what it comes to.
+    const bool percent = unitOf(input) == "%";
+    const std::string unit = percent ? "" : " " + unitOf(input);
     text += std::string(any ? "," : "") + " " + std::string(kInputNames[std::size_t(input)]) +
             " +-" +
-            (t.relative ? general(100 * t.amount) + " %" : general(t.amount) + " " + unitOf(input));
+            (t.relative ? general(100 * t.amount) + " % of its value (+-" +
+                              general(t.halfWidth(problem.nominal[input])) + unit + ")"
+             : percent ? general(t.amount) + " (percentage points)"
+                       : general(t.amount) + unit);
     any = true;
   }
   text += any ? "\n" : " none\n";
