@@ -81,11 +81,11 @@ CouplingCurve convergedCouplingCurve(const DesignState& state, int points) {
   return convergedCouplingCurve(convergedInputs(state), points);
 }
 
-CouplingCurve convergedCouplingCurve(const ConvergedInputs& state, int points) {
+CouplingCurve convergedCouplingCurve(const ConvergedInputs& inputs, int points) {
   CouplingCurve curve;
-  const LineConstants line = lineConstants(state);
+  const LineConstants line = lineConstants(inputs);
   PowerAtCoupling power;
-  const RegimeOptimum regime = regimeOptimum(state, line, power);
+  const RegimeOptimum regime = regimeOptimum(inputs, line, power);
   if (regime.optimum.outcome != ConvergedVerdict::Lasing) return curve;
   curve.multimode = regime.multimode;
   curve.T2c = regime.optimum.T2;
@@ -102,11 +102,11 @@ CouplingCurve convergedCouplingCurve(const ConvergedInputs& state, int points) {
   return curve;
 }
 
-ConvergedPower convergedPower(const ConvergedInputs& state) {
+ConvergedPower convergedPower(const ConvergedInputs& inputs) {
   ConvergedPower result;
-  const LineConstants line = lineConstants(state);
+  const LineConstants line = lineConstants(inputs);
   PowerAtCoupling power;
-  const RegimeOptimum regime = regimeOptimum(state, line, power);
+  const RegimeOptimum regime = regimeOptimum(inputs, line, power);
   const CouplingOptimum& optimum = regime.optimum;
   const Cavity& cavity = regime.cavity;
   result.multimode = regime.multimode;
