@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_statuses.h"
 #include "base/input_error.h"
 #include "batch/batch_output.h"
-#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/shards.h"
 #include "cli/command_line.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/exit_statuses.h"
 #include "base/input_error.h"
 #include "base/number_format.h"
 #include "batch/batch_output.h"
-#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/sweep_values.h"
 #include "design/design_fit.h"
