@@ -76,7 +76,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
   }
   output.startProgress(problem.samples);
 
-  const std::string seedCell = "," + std::to_string(problem.seed);
+  const std::string seedCell = "," + std::to_string(problem.draws.seed);
   RowOutput rows(samplesFile, streams.out);
   rows.text = csvHeaderWith(",sample,seed,clearance,margin" + studyConvergedHeader(problem.model));
   if (options.unitsHeader) rows.text = withUnits(rows.text);
