@@ -19,7 +19,7 @@ std::string printed(const char* format, double value) {
   return text;
 }
 
-std::string general(double value) { return printed("%.6g", value); }
+std::string general(double value) { return readableNumber(value, 6); }
 
 std::string percent(double share) { return printed("%.1f", 100 * share); }
 
