@@ -40,10 +40,12 @@ struct Box {
   const char* foundBy;
 };
 
-// The benchmark set, with the best design known of each box. Each was found by
-// the search itself, on the converged model, with the seed named (the best of
-// every run of seeds 1 to 10 and of the searches tried while choosing the
-// method); none was beaten by a fine grid of the box.
+// The benchmark set, with the best design known of each box: the best of
+// seeds 1 to 10 of this search at its defaults on the converged model, the
+// command naming the seed that found it. Searches tried while choosing the
+// method found no better design beyond 0.002 % (the ridge's 18.32819 mW); the
+// stability-edge box's is above the 8.32 mW a long search found before, and
+// those of boxes A and C above the fine grids' (16.70 and 73.60 mW).
 const Box kBoxes[] = {
     {"A-inside",
      "optimum inside and on the Lr bound",
@@ -83,8 +85,8 @@ const Box kBoxes[] = {
      nullptr,
      nullptr,
      nullptr,
-     73.6893695435095,
-     "hene optimize --D 0.1:0.4 --R1 2 --R2 1000 --L 30:100 --Lr 35:100 --G 1 --seed 2"},
+     73.68936390657981,
+     "hene optimize --D 0.1:0.4 --R1 2 --R2 1000 --L 30:100 --Lr 35:100 --G 1 --seed 3"},
     {"ridge",
      "a voltage limit on a ridge, single-mode, margin 0.10",
      {"0.1:0.5", "0.5:10", "1000", "30:100", "35:100", "1"},
@@ -96,9 +98,9 @@ const Box kBoxes[] = {
      nullptr,
      nullptr,
      nullptr,
-     18.32818651351531,
+     18.32797078108513,
      "hene optimize --D 0.1:0.5 --R1 0.5:10 --R2 1000 --L 30:100 --Lr 35:100 --G 1 --regime "
-     "single --max-voltage 1800 --seed 4"},
+     "single --max-voltage 1800 --seed 6"},
     {"min-pump",
      "the least Pn for 5 mW",
      {"0.1:0.5", "1:5", "1000", "30:100", "35:100", "1"},

@@ -240,25 +240,21 @@ double unitDistance(const std::vector<double>& a, const std::vector<double>& b) 
   return std::sqrt(sum);
 }
 
-// The starts of a round's local searches: the best points of the global
-// phases not yet searched from, each at least `apart` from those chosen
-// before it and from where every earlier search ended, at most `count`.
+// The starts of a round's local searches: the best points of its global
+// phase, each at least `apart` from those chosen before it, at most `count`.
 std::vector<std::size_t> chooseStarts(const OptimizeProblem& problem,
-                                      const std::vector<Evaluation>& global,
-                                      const std::vector<bool>& searchedFrom, std::size_t first,
-                                      std::size_t count, double apart) {
-  std::vector<std::size_t> order;
-  for (std::size_t i = first; i < global.size(); ++i) {
-    if (!searchedFrom[i]) order.push_back(i);
-  }
+                                      const std::vector<Evaluation>& phase, std::size_t count,
+                                      double apart) {
+  std::vector<std::size_t> order(phase.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return global[a].score.betterThan(global[b].score);
+    return phase[a].score.betterThan(phase[b].score);
   });
   std::vector<std::size_t> chosen;
   std::vector<std::vector<double>> taken;
   for (const std::size_t i : order) {
     if (chosen.size() == count) break;
-    const std::vector<double> point = problem.box.unitOf(global[i].result.inputs);
+    const std::vector<double> point = problem.box.unitOf(phase[i].result.inputs);
     const bool far = std::all_of(taken.begin(), taken.end(), [&](const std::vector<double>& p) {
       return unitDistance(p, point) >= apart;
     });
@@ -421,12 +417,9 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   const EdgeCoordinates edge(problem.box, true), edgeAll(problem.box, true, true);
 
   // Rounds of a global phase (fresh points of the box) and local searches
-  // from the best of them not yet searched from, until enough searches agree
+  // from the best of them, until enough searches agree
   // after a phase that found nothing better, or the budget is spent.
-  std::vector<Evaluation> global;         // every phase's points, in order
-  std::vector<bool> searchedFrom;         // of `global`
-  std::vector<std::vector<double>> ends;  // of every local search, in the unit cube
-  std::vector<const Evaluation*> endBest;
+  std::vector<const Evaluation*> endBest;  // of every local search
   std::vector<std::unique_ptr<RunLog>> localLogs;
   const double apart = 0.1 * std::sqrt(double(n));
   double scale = 1;
@@ -455,8 +448,6 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     const DesignScore before = result.best.score;
     const bool hadBest = result.best.number != 0;
     mergeBatch(batch, result, callbacks);
-    global.insert(global.end(), batch.begin(), batch.end());
-    searchedFrom.resize(global.size(), false);
     if (round == 0) {
       scale = result.best.power.lases ? std::fabs(result.best.score.value) : 1;
       if (scale == 0) scale = 1;
@@ -467,8 +458,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
         roundsBudget > result.evaluations ? roundsBudget - result.evaluations : 0;
     const std::size_t count = std::size_t(std::min<std::uint64_t>(
         std::uint64_t(std::max(method.localSearches, 0)), room / localLeast));
-    const std::vector<std::size_t> starts =
-        chooseStarts(problem, global, searchedFrom, global.size() - batch.size(), count, apart);
+    const std::vector<std::size_t> starts = chooseStarts(problem, batch, count, apart);
     std::vector<std::unique_ptr<RunLog>> logs;
     for (std::size_t k = 0; k < starts.size(); ++k) logs.push_back(std::make_unique<RunLog>());
     const std::uint64_t each = starts.empty() ? 0 : std::min(localCap, room / starts.size());
@@ -480,7 +470,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
           LocalSearch search(problem, done, stopped, *logs[run], scale, run / 2 % 2 == 0 ? 1 : 2,
                              method.localTolerance);
           search.share(permits);
-          const std::vector<double> from = problem.box.unitOf(global[starts[run]].result.inputs);
+          const std::vector<double> from = problem.box.unitOf(batch[starts[run]].result.inputs);
           if (run % 2 == 1) {
             search.runCmaes(from, each, method.localStep,
                             problem.seed * 1000003u + std::uint64_t(round) * 131u + run);
@@ -492,11 +482,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     rethrowIfStopped();
     mergeRuns(logs, result, callbacks);
     for (std::size_t k = 0; k < starts.size(); ++k) {
-      searchedFrom[starts[k]] = true;
-      if (const Evaluation* own = logs[k]->bestOne()) {
-        ends.push_back(problem.box.unitOf(own->result.inputs));
-        endBest.push_back(own);
-      }
+      if (const Evaluation* own = logs[k]->bestOne()) endBest.push_back(own);
     }
     for (auto& log : logs) localLogs.push_back(std::move(log));
     ++result.globalPhases;

@@ -10,30 +10,50 @@ namespace {
 constexpr double kStep = 1.0 / 64;
 constexpr int kEntries = 1024 * 64;
 
+// Per entry: J0, J0', J0'', J1, J1', J1'' (the derivatives from Bessel's
+// equation, y'' = -y'/x - (1 - m^2/x^2) y, their limits at 0).
 struct Table {
-  std::vector<double> j0, j1;
-  Table() : j0(kEntries + 1), j1(kEntries + 1) {
+  std::vector<double> values;
+  Table() : values(6 * (kEntries + 1)) {
     for (int i = 0; i <= kEntries; ++i) {
-      j0[i] = ::j0(i * kStep);
-      j1[i] = ::j1(i * kStep);
+      const double x = i * kStep, j0 = ::j0(x), j1 = ::j1(x);
+      double* entry = &values[6 * i];
+      entry[0] = j0;
+      entry[1] = -j1;
+      entry[3] = j1;
+      if (i == 0) {
+        entry[2] = -0.5;
+        entry[4] = 0.5;
+        entry[5] = 0;
+      } else {
+        entry[2] = -j0 + j1 / x;
+        entry[4] = j0 - j1 / x;
+        entry[5] = -entry[4] / x - (1 - 1 / (x * x)) * j1;
+      }
     }
   }
 };
 
 }  // namespace
 
-double tabulatedJ0(double x) {
+BesselPair tabulatedBessel(double x) {
   static const Table table;
-  x = std::fabs(x);
   const double position = x / kStep;
   const int i = static_cast<int>(position);
-  if (i >= kEntries) return ::j0(x);
-  const double t = position - i, u = 1 - t;
-  // Hermite's cubic on [i, i + 1] with J0' = -J1.
-  const double h00 = (1 + 2 * t) * u * u, h01 = t * t * (3 - 2 * t);
-  const double h10 = t * u * u, h11 = -t * t * u;
-  return h00 * table.j0[i] + h01 * table.j0[i + 1] -
-         kStep * (h10 * table.j1[i] + h11 * table.j1[i + 1]);
+  if (i >= kEntries) return {::j0(x), ::j1(x)};
+  const double t = position - i, t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
+  // Quintic Hermite on [i, i + 1]: value, slope and curvature at both ends.
+  const double value0 = 1 - 10 * t3 + 15 * t4 - 6 * t5, value1 = 10 * t3 - 15 * t4 + 6 * t5;
+  const double slope0 = (t - 6 * t3 + 8 * t4 - 3 * t5) * kStep;
+  const double slope1 = (-4 * t3 + 7 * t4 - 3 * t5) * kStep;
+  const double curve0 = (t2 - 3 * t3 + 3 * t4 - t5) / 2 * kStep * kStep;
+  const double curve1 = (t3 - 2 * t4 + t5) / 2 * kStep * kStep;
+  const double* a = &table.values[6 * i];
+  const double* b = a + 6;
+  return {
+      value0 * a[0] + slope0 * a[1] + curve0 * a[2] + value1 * b[0] + slope1 * b[1] + curve1 * b[2],
+      value0 * a[3] + slope0 * a[4] + curve0 * a[5] + value1 * b[3] + slope1 * b[4] +
+          curve1 * b[5]};
 }
 
 }  // namespace hene

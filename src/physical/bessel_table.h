@@ -1,10 +1,15 @@
 #pragma once
-// J0 from a table of J0 and J1 at steps of 1/64 by cubic Hermite
-// interpolation, to about 5e-11: for the many kernels of the mode's area, where
-// the library's J0 would be most of the cost. Beyond the table, the library's.
+// J0 and J1 from a table of their values and first two derivatives at steps of
+// 1/64 by quintic Hermite interpolation, to a few units of 1e-16 absolute: the
+// kernels need them by the hundred thousand a design, where the library's
+// would be most of the cost. Beyond the table (x > 1024), the library's.
 
 namespace hene {
 
-double tabulatedJ0(double x);
+struct BesselPair {
+  double j0, j1;
+};
+
+BesselPair tabulatedBessel(double x);  // x >= 0
 
 }  // namespace hene

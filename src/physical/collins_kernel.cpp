@@ -69,7 +69,7 @@ std::complex<double> interpolate(const RadialRule& rule, const Eigen::VectorXcd&
 }
 
 OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const RadialRule& out,
-                              double lambda, bool withOrder1, bool tabulated) {
+                              double lambda, bool withOrder1) {
   const int rows = static_cast<int>(out.r.size()), columns = static_cast<int>(in.r.size());
   const double k = 2 * std::numbers::pi / lambda;
   const double scale = k / system.B;  // the Bessel functions' argument over r1 r2
@@ -93,11 +93,12 @@ OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const Ra
   for (int row = 0; row < rows; ++row) {
     for (int column = same ? row : 0; column < columns; ++column) {
       const double x = scale * out.r[row] * in.r[column];
-      const double j0 = tabulated ? tabulatedJ0(x) : ::j0(x);
-      matrices.order0(row, column) = j0;
-      if (same) matrices.order0(column, row) = j0;
+      // J1 is odd, J0 even: a negative B only turns J1's sign.
+      const BesselPair bessel = tabulatedBessel(std::fabs(x));
+      const double j1 = x < 0 ? -bessel.j1 : bessel.j1;
+      matrices.order0(row, column) = bessel.j0;
+      if (same) matrices.order0(column, row) = bessel.j0;
       if (withOrder1) {
-        const double j1 = ::j1(x);
         matrices.order1(row, column) = j1;
         if (same) matrices.order1(column, row) = j1;
       }

@@ -36,13 +36,12 @@ std::complex<double> interpolate(const RadialRule& rule, const Eigen::VectorXcd&
 // nodes of `in` to those of `out`, each side scaled by sqrt(w r): a field
 // sampled as sqrt(w_j r_j) u(r_j) maps to sqrt(w_i r_i) u'(r_i), so products
 // of these matrices are the discretised cascade and the power is the squared
-// norm. B must not vanish. Order 1 is left empty without withOrder1, and
-// order 0 is built from the tabulated J0 (to 6e-11) with tabulated.
+// norm. B must not vanish. Order 1 is left empty without withOrder1.
 struct OrderMatrices {
   Eigen::MatrixXcd order0, order1;
 };
 OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const RadialRule& out,
-                              double lambda, bool withOrder1 = true, bool tabulated = false);
+                              double lambda, bool withOrder1 = true);
 
 // The field's samples u(r_j) as the scaled vector sqrt(w_j r_j) u(r_j) and back.
 Eigen::VectorXcd scaled(const RadialRule& rule, const Eigen::VectorXcd& field);

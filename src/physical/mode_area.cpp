@@ -47,7 +47,7 @@ Eigen::VectorXcd resampled(const RadialRule& from, const Eigen::VectorXcd& field
 
 // The free-space kernel over z on the nodes of `rule`, TEM00's only.
 Eigen::MatrixXcd freeKernel(double z, const RadialRule& rule) {
-  return collinsMatrices(freeSpace(z), rule, rule, kPhysicalWavelength, false, true).order0;
+  return collinsMatrices(freeSpace(z), rule, rule, kPhysicalWavelength, false).order0;
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include "physical/resonator_eigenmodes.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <optional>
 
@@ -59,9 +65,7 @@ double intensityRadius(const RadialRule& rule, const Eigen::VectorXcd& field) {
   return rule.radius;
 }
 
-}  // namespace
-
-ResonatorEigenmodes resonatorEigenmodes(double D, double R1, double R2, double L, double Lr) {
+ResonatorEigenmodes computeEigenmodes(double D, double R1, double R2, double L, double Lr) {
   ResonatorEigenmodes modes;
   if (!(L <= Lr) || !(L > 0) || !(D > 0)) return modes;
   modes.resonator = true;
@@ -94,6 +98,50 @@ ResonatorEigenmodes resonatorEigenmodes(double D, double R1, double R2, double L
   modes.radiusRear = intensityRadius(solution->rule, solution->leavingRear);
   modes.radiusOut = intensityRadius(solution->rule, solution->leavingOut);
   modes.modeArea = modeArea(geometry, *solution);
+  return modes;
+}
+
+// The last few hundred geometries' modes: a sweep or a tolerance study that
+// holds D, R1, R2, L and Lr asks for the same ones again. The modes are a pure
+// function of the five numbers, so a kept one has the bits a fresh one would.
+class Kept {
+ public:
+  using Key = std::array<std::uint64_t, 5>;
+
+  std::optional<ResonatorEigenmodes> find(const Key& key) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = modes_.find(key);
+    if (found == modes_.end()) return std::nullopt;
+    return found->second;
+  }
+
+  void keep(const Key& key, const ResonatorEigenmodes& modes) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!modes_.emplace(key, modes).second) return;
+    order_.push_back(key);
+    if (order_.size() > kKept) {
+      modes_.erase(order_.front());
+      order_.pop_front();
+    }
+  }
+
+ private:
+  static constexpr std::size_t kKept = 512;
+  std::mutex mutex_;
+  std::map<Key, ResonatorEigenmodes> modes_;
+  std::deque<Key> order_;
+};
+
+}  // namespace
+
+ResonatorEigenmodes resonatorEigenmodes(double D, double R1, double R2, double L, double Lr) {
+  static Kept kept;
+  const Kept::Key key = {std::bit_cast<std::uint64_t>(D), std::bit_cast<std::uint64_t>(R1),
+                         std::bit_cast<std::uint64_t>(R2), std::bit_cast<std::uint64_t>(L),
+                         std::bit_cast<std::uint64_t>(Lr)};
+  if (const std::optional<ResonatorEigenmodes> found = kept.find(key)) return *found;
+  const ResonatorEigenmodes modes = computeEigenmodes(D, R1, R2, L, Lr);
+  kept.keep(key, modes);
   return modes;
 }
 

@@ -29,7 +29,9 @@ struct ResonatorEigenmodes {
   int nodes = 0;  // radial nodes the losses settled at
 };
 
-// D in cm, R1 and R2 in m (above 500 m a mirror is flat), L and Lr in cm.
+// D in cm, R1 and R2 in m (above 500 m a mirror is flat), L and Lr in cm. The
+// last 512 geometries' modes are kept (thread-safe): asked again, the same bits
+// come back at once.
 ResonatorEigenmodes resonatorEigenmodes(double D, double R1, double R2, double L, double Lr);
 
 }  // namespace hene
