@@ -158,6 +158,7 @@ py::dict front(const py::kwargs& given) {
 void bindOptimize(py::module_& module) {
   module.def("optimize", &optimize, kOptimizeDoc);
   module.def("front", &front, kFrontDoc);
+  module.attr("optimize_keywords") = keywordsOf(optimizeOptionTable());
 }
 
 }  // namespace hene::python

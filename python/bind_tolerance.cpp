@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "bindings.h"
+#include "keyword_arguments.h"
 #include "python_support.h"
+#include "tolerance/tolerance_options.h"
 #include "tolerance/tolerance_study.h"
 #include "tolerance_keywords.h"
 
@@ -31,6 +33,9 @@ py::dict tolerance(const py::kwargs& given) {
 
 }  // namespace
 
-void bindTolerance(py::module_& module) { module.def("tolerance", &tolerance); }
+void bindTolerance(py::module_& module) {
+  module.def("tolerance", &tolerance);
+  module.attr("tolerance_keywords") = keywordsOf(toleranceOptionTable());
+}
 
 }  // namespace hene::python

@@ -61,4 +61,24 @@ void takeStudyOptions(Arguments& arguments, std::span<const StudyOption<Options>
   }
 }
 
+// The keywords of a study's table, in its order, each with its kind: "flag"
+// (True or False) or "text" (a number or a text); tol_ as tol_D ... tol_G.
+// The package makes its functions' signatures of them.
+template <typename Options>
+py::tuple keywordsOf(std::span<const StudyOption<Options>> table) {
+  py::list keywords;
+  for (const StudyOption<Options>& row : table) {
+    if (row.keyword.empty()) continue;
+    if (row.kind == OptionKind::Tolerances) {
+      for (const std::string_view input : kInputNames) {
+        keywords.append(py::make_tuple(std::string(row.keyword) + std::string(input), "text"));
+      }
+    } else if (row.kind != OptionKind::Header) {
+      keywords.append(
+          py::make_tuple(std::string(row.keyword), row.kind == OptionKind::Flag ? "flag" : "text"));
+    }
+  }
+  return py::tuple(keywords);
+}
+
 }  // namespace hene::python

@@ -32,6 +32,7 @@ option named as its keyword (G= for --G). A text may carry its unit (D="2mm").
 """
 
 import array
+import inspect
 import numbers
 import operator
 import os
@@ -46,7 +47,7 @@ units = dict(_core.units)
 keys = _core.keys
 converged_keys = _core.converged_keys
 
-_INPUTS = ("D", "R1", "R2", "L", "Lr", "G")
+_INPUTS = keys[:6]  # D ... G, the inputs first
 
 
 def _type_error(keyword, wanted, value):
@@ -128,14 +129,12 @@ def _designs(designs):
     if isinstance(designs, (str, bytes)) or not hasattr(designs, "__iter__"):
         raise _type_error("designs", "dicts of D ... G, a mapping of columns or a DataFrame",
                           designs)
-    if hasattr(designs, "columns") and hasattr(designs, "to_dict"):  # a DataFrame
-        designs = {column: designs[column].to_numpy() for column in designs.columns}
-    if hasattr(designs, "keys") and hasattr(designs, "__getitem__"):
+    if hasattr(designs, "keys") and hasattr(designs, "__getitem__"):  # a DataFrame too
         return _designs_of_columns(designs)
     rows = []
     for number, row in enumerate(designs, 1):
-        if not isinstance(row, dict):
-            rows.append(row)  # told by the module, with its number
+        if not isinstance(row, dict) or all(k in _INPUTS for k in row):
+            rows.append(row)  # as it is: the module tells what is wrong, with its number
             continue
         given = {k: v for k, v in row.items() if k in _INPUTS and v is not None}
         if len(given) < len(_INPUTS):
@@ -274,9 +273,31 @@ def sweep_to_csv(path, designs=None, *, D=None, R1=None, R2=None, L=None, Lr=Non
     return total
 
 
-def _study_options(local, names):
-    """The keywords given (not None), for the module's own check of each."""
-    options = {name: local[name] for name in names if local[name] is not None}
+def _study_signature(table, own, left_out=()):
+    """The keywords of a study: D ... G, its table's (a flag False, another
+    None) and the package's own, each as given in `own`."""
+    parameter = inspect.Parameter
+    names = [(name, None) for name in _INPUTS]
+    names += [(name, False if kind == "flag" else None) for name, kind in table
+              if name not in left_out]
+    return inspect.Signature([parameter(name, parameter.KEYWORD_ONLY, default=default)
+                              for name, default in names + list(own)])
+
+
+def _study_options(function, given, table):
+    """The keywords given, as the module takes them: checked against the
+    signature (TypeError as for any function), None left out, flags True or
+    False and jobs an int."""
+    try:
+        options = dict(function.__signature__.bind(**given).arguments)
+    except TypeError as error:
+        raise TypeError(f"{function.__name__}() {error}") from None
+    flags = {name for name, kind in table if kind == "flag"}
+    for name in list(options):
+        if options[name] is None:
+            del options[name]
+        elif name in flags:
+            options[name] = _flag(options[name], name)
     if "jobs" in options:
         options["jobs"] = _threads(options["jobs"])
     if "model" in options:
@@ -284,61 +305,37 @@ def _study_options(local, names):
     return options
 
 
-_OPTIMIZE_KEYWORDS = ("D", "R1", "R2", "L", "Lr", "G", "maximize", "minimize", "regime",
-                      "max_modes", "max_voltage", "max_pump", "min_power", "min_clearance",
-                      "min_margin", "min_yield", "tol_D", "tol_R1", "tol_R2", "tol_L", "tol_Lr",
-                      "tol_G", "samples", "normal", "max_evals", "max_seconds", "model", "seed",
-                      "jobs")
-
-
-def optimize(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, maximize=None, minimize=None,
-             regime=None, max_modes=None, max_voltage=None, max_pump=None, min_power=None,
-             min_clearance=None, min_margin=None, min_yield=None, tol_D=None, tol_R1=None,
-             tol_R2=None, tol_L=None, tol_Lr=None, tol_G=None, samples=None, normal=False,
-             max_evals=None, max_seconds=None, model=None, seed=None, jobs=None, trace=False,
-             frame=False):
-    local = dict(locals())
-    options = _study_options(local, _OPTIMIZE_KEYWORDS)
-    options["normal"] = _flag(normal, "normal")
-    frame = _flag(frame, "frame")
+def optimize(**options):
+    options = _study_options(optimize, options, _core.optimize_keywords)
+    trace = _flag(options.pop("trace", False), "trace")
+    frame = _flag(options.pop("frame", False), "frame")
     if frame and not trace:
         raise ValueError("frame=True makes a DataFrame of the trace: give trace=True with it")
     pandas = _pandas("frame") if frame else None
-    result = _core.optimize(**options, trace=_flag(trace, "trace"))
+    result = _core.optimize(**options, trace=trace)
     if frame:
         result["trace"] = _frame_of_rows(pandas, result["trace"])
     return result
 
 
+optimize.__signature__ = _study_signature(_core.optimize_keywords,
+                                          (("trace", False), ("frame", False)),
+                                          left_out=("front", "front_points"))
 optimize.__doc__ = (_core.optimize.__doc__ or "") + """
     frame=True (with trace=True): the trace as a pandas.DataFrame, a row an
     evaluation, the units in df.attrs["units"].
     """
 
 
-def front(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, front=None, front_points=None,
-          maximize=None, minimize=None, regime=None, max_modes=None, max_voltage=None,
-          max_pump=None, min_power=None, min_clearance=None, min_margin=None, min_yield=None,
-          tol_D=None, tol_R1=None, tol_R2=None, tol_L=None, tol_Lr=None, tol_G=None,
-          samples=None, normal=False, max_evals=None, max_seconds=None, model=None, seed=None,
-          jobs=None):
-    local = dict(locals())
-    options = _study_options(local, _OPTIMIZE_KEYWORDS + ("front", "front_points"))
-    options["normal"] = _flag(normal, "normal")
-    return _core.front(**options)
+def front(**options):
+    return _core.front(**_study_options(front, options, _core.optimize_keywords))
 
 
+front.__signature__ = _study_signature(_core.optimize_keywords, ())
 front.__doc__ = _core.front.__doc__
 
 
-_TOLERANCE_KEYWORDS = ("D", "R1", "R2", "L", "Lr", "G", "tol_D", "tol_R1", "tol_R2", "tol_L",
-                       "tol_Lr", "tol_G", "samples", "seed", "jobs", "model", "min_clearance")
-
-
-def tolerance(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, tol_D=None, tol_R1=None,
-              tol_R2=None, tol_L=None, tol_Lr=None, tol_G=None, samples=None, seed=None,
-              jobs=None, model=None, min_clearance=None, normal=False, keep_samples=False,
-              frame=False, client=None, chunk=None, wait=True):
+def tolerance(**options):
     """How one design fares within tolerances of its inputs, like `hene tolerance`.
 
     D ... G: the design, one value each. tol_D ... tol_G: an amount in the
@@ -363,11 +360,11 @@ def tolerance(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, tol_D=None, 
     nominal design and its neighbours run here meanwhile. The result is the
     same, bit for bit.
     """
-    local = dict(locals())
-    options = _study_options(local, _TOLERANCE_KEYWORDS)
-    options["normal"] = _flag(normal, "normal")
-    options["keep_samples"] = keep = _flag(keep_samples, "keep_samples")
-    frame, chunk = _flag(frame, "frame"), _count(chunk, "chunk")
+    options = _study_options(tolerance, options, _core.tolerance_keywords)
+    keep = options["keep_samples"] = _flag(options.pop("keep_samples", False), "keep_samples")
+    frame = _flag(options.pop("frame", False), "frame")
+    client, chunk = options.pop("client", None), _count(options.pop("chunk", None), "chunk")
+    wait = options.pop("wait", True)
     if frame and not keep:
         raise ValueError("frame=True makes a DataFrame of the samples: give keep_samples=True "
                          "with it")
@@ -383,6 +380,11 @@ def tolerance(*, D=None, R1=None, R2=None, L=None, Lr=None, G=None, tol_D=None, 
     if frame:
         result["sampleResults"] = _frame_of_rows(pandas, result["sampleResults"])
     return result
+
+
+tolerance.__signature__ = _study_signature(
+    _core.tolerance_keywords, (("keep_samples", False), ("frame", False), ("client", None),
+                               ("chunk", None), ("wait", True)))
 
 
 # Designs a call of the local sweep_to_csv computes before it writes them.

@@ -506,7 +506,8 @@ class Interrupt(unittest.TestCase):
         box = dict(D="0.1:0.5", R1="0.5:10", R2="0.5:1000", L=30, Lr="35:100", G=1)
         for name, call in [
             ("optimize", lambda: hene.optimize(**box, max_evals=1000000, jobs=1)),
-            ("sweep", lambda: hene.sweep(D=0.2, R1=2, R2=5, L=40, Lr="20:300:0.0001", G=1,
+            # A few seconds of designs on one thread, whose dicts memory holds.
+            ("sweep", lambda: hene.sweep(D=0.2, R1=2, R2=5, L=40, Lr="20:300:0.001", G=1,
                                          jobs=1)),
             ("tolerance", lambda: hene.tolerance(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1,
                                                  tol_Lr=1, samples=10000000, jobs=1)),

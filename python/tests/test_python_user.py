@@ -227,6 +227,8 @@ class WrongTypes(unittest.TestCase):
              "path=: a str or an os.PathLike path, not bytes"),
             (lambda: hene.design(**self.GOOD, model=1), "model=: a str"),
             (lambda: hene.sweep(**self.GOOD, columns="yes"), "columns=: True or False"),
+            (lambda: hene.tolerance(**self.GOOD, tol_lr=1),
+             "tolerance() got an unexpected keyword argument 'tol_lr'"),
             (lambda: hene.sweep(5), "designs=: dicts of D ... G, a mapping of columns or a "
                                     "DataFrame, not int"),
             (lambda: hene.design(**{**self.GOOD, "D": object()}), "D=: a number or a text, "

@@ -220,12 +220,19 @@ std::string DesignSheet::caption() const {
     text += "The design stops: " + stopReason(result_);
     return text;
   }
-  text += quote("P", s.P, "mW") + " at " + quote("T2", 100 * double(s.T2), "%") + ", " +
-          (isMultimode(s) ? "multimode (TEM00 + TEM01)" : "TEM00") + ", " + quote("N", s.N, "") +
-          " longitudinal modes; " + quote("Kmax", s.Kmax, "1/cm") + ", " +
+  // With the converged model alone the power stage did not run: its figures stand in.
+  const bool dialogue = result_.reach.power;
+  const ConvergedPower& converged = result_.converged.power;
+  const bool multimode = dialogue ? isMultimode(s) : converged.multimode;
+  text += quote(dialogue ? "P" : "Pc", dialogue ? s.P : converged.P, "mW") + " at " +
+          quote(dialogue ? "T2" : "T2c", 100 * (dialogue ? double(s.T2) : converged.T2), "%") +
+          ", " + (multimode ? "multimode (TEM00 + TEM01)" : "TEM00") + ", " +
+          quote(dialogue ? "N" : "Nc", dialogue ? s.N : converged.N, "") + " longitudinal modes; " +
+          quote("Kmax", s.Kmax, "1/cm") + ", " +
           quote("w0", 1e4 * std::sqrt(double(s.w0sq)), "µm") + ", " + quote("θ", s.theta, "mrad") +
           ", " + quote("Utr", s.Utr, "V") + ", " +
-          quote("efficiency", 100 * double(s.efficiency), "%");
+          quote(dialogue ? "efficiency" : "efficiencyc",
+                100 * (dialogue ? double(s.efficiency) : result_.converged.efficiency), "%");
   return text;
 }
 

@@ -182,6 +182,21 @@ TEST(DesignSheet, AStoppedDesignDrawsWhatItHasWithItsReason) {
   EXPECT_EQ(unstable.blocks.count("TEM00 scan"), 0u);
 }
 
+// With the converged model alone the caption gives its power, not the power
+// stage's that did not run.
+TEST(DesignSheet, TheConvergedModelAloneCaptionsItsOwnPower) {
+  DesignTrace trace;
+  const DesignSheet alone(runDesign({0.2f, 2, 5, 40, 50, 1}, &trace, PowerModel::Converged), trace);
+  EXPECT_NE(alone.caption().find("\nPc = 19.838 mW at T2c = 2.2479 %, multimode (TEM00 + TEM01), "
+                                 "Nc = 7 longitudinal modes;"),
+            std::string::npos)
+      << alone.caption();
+  EXPECT_NE(alone.caption().find("efficiencyc = 0.076138 %"), std::string::npos) << alone.caption();
+  const DesignSheet both(runDesign({0.2f, 2, 5, 40, 50, 1}, &trace, PowerModel::Both), trace);
+  EXPECT_NE(both.caption().find("\nP = 19.897 mW at T2 = 2.9694 %"), std::string::npos)
+      << both.caption();
+}
+
 // A tube longer than its resonator is drawn, and said on the sheet.
 TEST(DesignSheet, ATubeLongerThanItsResonatorIsSaidNotBuildable) {
   DesignTrace trace;

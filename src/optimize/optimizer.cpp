@@ -100,7 +100,7 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem,
   // batch, and its output is not kept the same anyway.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < judged.size(); ++i) {
-    if (made[i]) judged[kept++] = std::move(judged[i]);
+    if (made[i]) judged[kept++] = judged[i];
   }
   judged.resize(kept);
   return judged;
@@ -210,7 +210,7 @@ class LocalSearch {
     if (search.permits_) search.permits_->acquire();
     Evaluation evaluation = judgeDesign(search.problem_, inputs);
     if (search.permits_) search.permits_->release();
-    search.log_.add(std::move(evaluation));
+    search.log_.add(evaluation);
     search.done_.fetch_add(1, std::memory_order_relaxed);
     const DesignScore& score = search.log_.evaluations.back().score;
     if (!score.feasible) return 10 + score.violation;

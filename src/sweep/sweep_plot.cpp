@@ -62,7 +62,8 @@ std::vector<double> distinctSorted(std::vector<double> values) {
 // as a map's cell of it.
 std::string rangeOfOneValue(const std::string& axis, const std::vector<double>& distinct) {
   if (distinct.size() != 1) return {};
-  const auto& [lo, hi] = cellEdges(distinct, false).begin()->second;
+  const auto edges = cellEdges(distinct, false);
+  const auto [lo, hi] = edges.begin()->second;
   return "set " + axis + "range [" + shortest(lo) + ":" + shortest(hi) + "]\n";
 }
 
