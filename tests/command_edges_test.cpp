@@ -47,6 +47,11 @@ TEST(CommandEdges, MistakesTellTheUsersOwnTextQuotedOneWay) {
        "hene tolerance: option --min-clearance: unknown unit 's' in '5s': --min-clearance takes "
        "um, "
        "µm, mm, cm or m (a bare number is in cm)\n"},
+      // A file's name is the user's text too.
+      {"merge-shards out.csv \"$(printf 'a\\033[2Jb.csv')\"",
+       "hene merge-shards: cannot read the share a\\x1b[2Jb.csv: No such file or directory\n"},
+      {"sweep --designs \"$(printf 'a\\033[2Jb.csv')\"",
+       "hene sweep: cannot read the designs file a\\x1b[2Jb.csv: No such file or directory\n"},
       // Options that would change nothing in the form asked for.
       {"design " + kGood + " --format csv --digits 3",
        "hene design: --digits shapes the text; --format csv keeps every value exact\n"},

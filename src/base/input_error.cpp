@@ -52,13 +52,12 @@ void appendHex(std::string& out, std::uint32_t value, int digits) {
     out.push_back(hex[(value >> shift) & 15]);
 }
 
-}  // namespace
-
-std::string quotedInput(std::string_view text) {
-  constexpr std::size_t shown = 40;
-  std::string out = "'";
+// Appends `text` as a message shows it, at most `most` characters of it;
+// returns the bytes taken. A line break is kept where `lineBreaks` allows it.
+std::size_t appendShown(std::string& out, std::string_view text, std::size_t most,
+                        bool lineBreaks) {
   std::size_t characters = 0, at = 0;
-  for (; at < text.size() && characters < shown; ++characters) {
+  for (; at < text.size() && characters < most; ++characters) {
     const Utf8Character character = firstCharacter(text.substr(at));
     if (character.length == 0) {
       out += "\\x";
@@ -66,7 +65,9 @@ std::string quotedInput(std::string_view text) {
       ++at;
       continue;
     }
-    if (character.code < 0x80 && isHidden(character.code)) {
+    if (lineBreaks && character.code == '\n') {
+      out.push_back('\n');
+    } else if (character.code < 0x80 && isHidden(character.code)) {
       out += "\\x";
       appendHex(out, character.code, 2);
     } else if (isHidden(character.code)) {
@@ -77,8 +78,23 @@ std::string quotedInput(std::string_view text) {
     }
     at += character.length;
   }
-  out += at < text.size() ? "'..." : "'";
+  return at;
+}
+
+}  // namespace
+
+std::string quotedInput(std::string_view text) {
+  constexpr std::size_t shown = 40;
+  std::string out = "'";
+  const std::size_t taken = appendShown(out, text, shown, false);
+  out += taken < text.size() ? "'..." : "'";
   if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) out += " (a trailing space)";
+  return out;
+}
+
+std::string shownText(std::string_view text) {
+  std::string out;
+  appendShown(out, text, text.size(), true);
   return out;
 }
 

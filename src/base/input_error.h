@@ -20,4 +20,8 @@ class InputError : public std::runtime_error {
 // in a blank: a bad cell can neither flood the terminal nor hide in it.
 std::string quotedInput(std::string_view text);
 
+// A whole message, or a file's name in one, as a terminal should show it:
+// the same escapes as quotedInput's, no quotes, no cut, line breaks kept.
+std::string shownText(std::string_view text);
+
 }  // namespace hene

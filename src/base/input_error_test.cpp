@@ -39,5 +39,11 @@ TEST(QuotedInput, CutsAfterFortyCharactersNotBytes) {
   EXPECT_EQ(quotedInput(micro + "m"), "'" + micro + "'...");
 }
 
+TEST(ShownText, AWholeMessageKeepsItsLinesAndPrintableTextAndTellsTheRest) {
+  EXPECT_EQ(shownText("cannot read a\x1b[2Jb.csv: no such file\nnext line µm"),
+            "cannot read a\\x1b[2Jb.csv: no such file\nnext line µm");
+  EXPECT_EQ(shownText("'0.2 ' (a trailing space)"), "'0.2 ' (a trailing space)");
+}
+
 }  // namespace
 }  // namespace hene

@@ -44,7 +44,7 @@ bool BatchOutput::prepared(const std::function<void()>& prepare) {
     prepare();
     return true;
   } catch (const InputError& error) {
-    streams_.err << name_ << ": " << error.what() << '\n' << synopsis_;
+    streams_.err << name_ << ": " << shownText(error.what()) << '\n' << synopsis_;
     return false;
   }
 }
@@ -86,7 +86,7 @@ bool BatchOutput::plotted(const GnuplotOutcome& outcome, std::string_view rest) 
 }
 
 void BatchOutput::tell(const std::string& message) {
-  streams_.err << name_ << ": " << message << '\n';
+  streams_.err << name_ << ": " << shownText(message) << '\n';
 }
 
 }  // namespace hene

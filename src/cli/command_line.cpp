@@ -262,7 +262,7 @@ std::optional<int> parseCommandLine(CLI::App& program, const std::vector<std::st
     }
   }
   if (!mistake) return std::nullopt;
-  streams.err << commandPath(*mistake->command) << ": " << mistake->message << '\n'
+  streams.err << commandPath(*mistake->command) << ": " << shownText(mistake->message) << '\n'
               << synopsisOf(*mistake->command);
   return exit_status::badCommandLine;
 }

@@ -76,6 +76,18 @@ void appendCsvRow(std::string& out, const DesignResult& result) {
   out.push_back('\n');
 }
 
+namespace {
+
+// The columns the studies add beside a design's that carry a unit: the
+// clearance Lr - L and the 5th percentile of P over the tolerance samples.
+// (margin, yield, feasible, ... are plain numbers or words.)
+struct ColumnUnit {
+  std::string_view name, unit;
+};
+constexpr ColumnUnit kStudyColumnUnits[] = {{"clearance", "cm"}, {"P05", "mW"}};
+
+}  // namespace
+
 std::string withUnits(const std::string& header) {
   std::string out;
   std::size_t start = 0;
@@ -86,6 +98,9 @@ std::string withUnits(const std::string& header) {
     out.append(name);
     for (const DesignValue& value : designValues()) {
       if (value.key == name && value.unit != "1") out += "[" + std::string(value.unit) + "]";
+    }
+    for (const ColumnUnit& column : kStudyColumnUnits) {
+      if (column.name == name) out += "[" + std::string(column.unit) + "]";
     }
     if (end < header.size()) out.push_back(header[end]);
     start = end + 1;
