@@ -127,13 +127,16 @@ TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
       {"sweep " + good + " --G 1 --format json",
        "hene sweep: option --format: 'json' is no format: csv or jsonl\n"},
       {"design " + good + " --G 1 --model exact",
-       "hene design: option --model: 'exact' is no model: dialogue|converged|both\n"},
+       "hene design: option --model: 'exact' is no model: dialogue|converged|both|physical|all\n"},
       {"sweep " + good + " --G 1 --model Converged",
-       "hene sweep: option --model: 'Converged' is no model: dialogue|converged|both\n"},
+       "hene sweep: option --model: 'Converged' is no model: "
+       "dialogue|converged|both|physical|all\n"},
       {"optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --model both",
-       "hene optimize: --model 'both': dialogue or converged (a study ranks by one model)\n"},
+       "hene optimize: --model 'both': physical, converged or dialogue (a study ranks by one "
+       "model)\n"},
       {"tolerance " + good + " --G 1 --model both",
-       "hene tolerance: --model 'both': dialogue or converged (a study ranks by one model)\n"},
+       "hene tolerance: --model 'both': physical, converged or dialogue (a study ranks by one "
+       "model)\n"},
   };
   for (const auto& [arguments, message] : cases) {
     const Outcome run = runInProcess(arguments);

@@ -48,6 +48,7 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
     }
     options.regime = c.regime;
     options.maxEvals = "600";
+    options.model = "converged";  // the dialogue's row is the point; the eigenmodes cost
     options.jobs = "3";
     std::ostringstream out, err;
     ASSERT_EQ(runOptimizeCommand(options, {out, err, false}), batch_status::done) << err.str();

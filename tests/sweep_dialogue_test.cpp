@@ -246,8 +246,10 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     EXPECT_EQ(rows[i + 1], expectedRow);
   }
   for (const VerdictRow& row : kVerdicts) {
-    // Only the converged model ends so: no dialogue to compare with.
-    if (row.converged && !row.power) continue;
+    // Only the converged or the physical model ends so: no dialogue to compare with.
+    if ((row.converged || row.physical) && !row.power && !row.resonator &&
+        row.verdict != DesignVerdict::NoDischargeOptimum)
+      continue;
     EXPECT_TRUE(seen[std::size_t(row.verdict)]) << "no design for " << row.name;
   }
 }

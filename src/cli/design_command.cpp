@@ -17,7 +17,7 @@ namespace hene {
 std::string designSynopsis() {
   return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n"
          "                   [--digits N | --exact] [--header names|units] [--plot FILE]\n"
-         "                   [--model dialogue|converged|both]\n";
+         "                   [--model dialogue|converged|both|physical|all]\n";
 }
 
 int runDesignCommand(const DesignOptions& options, const CommandStreams& streams) {

@@ -79,7 +79,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
 
   const std::string seedCell = "," + std::to_string(problem.draws.seed);
   RowOutput rows(samplesFile, streams.out);
-  rows.text = csvHeaderWith(",sample,seed,clearance,margin" + studyConvergedHeader(problem.model));
+  rows.text = csvHeaderWith(",sample,seed,clearance,margin" + studyModelsHeader(problem.model));
   if (options.unitsHeader) rows.text = withUnits(rows.text);
   ToleranceCallbacks callbacks;
   std::vector<std::pair<float, float>> cloud;  // the samples' (g1, g2), for the sheet
@@ -92,7 +92,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
       appendShortest(cells, clearance(result.inputs));
       cells += ",";
       if (const auto margin = stabilityMargin(result)) appendShortest(cells, *margin);
-      appendCsvRowWith(rows.text, result, cells + convergedCells(result));
+      appendCsvRowWith(rows.text, result, cells + studyModelsCells(result));
       rows.flushIfFull();
     };
   }

@@ -80,7 +80,8 @@ std::string optimizeSynopsis() {
          "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
          "                     [--max-evals N] [--max-seconds S] [--seed N] [--jobs N]\n"
          "                     [--out FILE] [--trace FILE]\n"
-         "                     [--plot FILE] [--header names|units] [--model converged|dialogue]\n";
+         "                     [--plot FILE] [--header names|units]\n"
+         "                     [--model physical|converged|dialogue]\n";
 }
 
 namespace {

@@ -55,7 +55,7 @@ std::string toleranceSynopsis() {
   return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
          "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
          "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
-         "                      [--model converged|dialogue] [--out FILE] [--plot FILE]\n"
+         "                      [--model physical|converged|dialogue] [--out FILE] [--plot FILE]\n"
          "                      [--sheet FILE] [--header names|units]\n";
 }
 

@@ -80,15 +80,18 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
     text += "  " + std::string(nominalPower.single ? "TEM00" : "multimode") + ", " +
             modelFiguresText(nominal, problem.model);
     if (nominal.reach.electrics) {
-      text += ", Utr " + shortest(s.Utr) + " V, Pn " + shortest(s.Pn) + " W";
+      // The physical model's discharge has electrics of its own, in double.
+      const bool own = runsPhysical(problem.model);
+      text += ", Utr " + (own ? shortest(nominalPower.Utr) : shortest(s.Utr)) + " V, Pn " +
+              (own ? shortest(nominalPower.Pn) : shortest(s.Pn)) + " W";
     }
     text += "\n";
   } else {
     text += "  does not lase: " + modelFiguresText(nominal, problem.model) + "\n";
   }
-  if (const std::optional<PowerModel> other = otherStudyModel(problem.model)) {
-    text += "  " + std::string(powerModelName(*other)) +
-            " model: " + modelFiguresText(nominal, *other) + "\n";
+  for (const PowerModel other : otherStudyModels(problem.model)) {
+    text += "  " + std::string(powerModelName(other)) +
+            " model: " + modelFiguresText(nominal, other) + "\n";
   }
 
   text += "Tolerances (" + std::string(problem.draws.normal ? "normal, 3 sigma" : "uniform") +

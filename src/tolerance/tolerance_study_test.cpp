@@ -12,8 +12,11 @@ namespace hene {
 namespace {
 
 // A single-mode design of some 10 mW.
+// On the converged model: the study's behaviour does not depend on the model,
+// and the physical model's eigenmodes cost ten times as much.
 ToleranceProblem problemAround() {
   ToleranceProblem problem;
+  problem.model = PowerModel::Converged;
   problem.nominal = {0.15f, 2, 1000, 30, 39.9f, 1};
   problem.samples = 300;
   problem.jobs = 3;
