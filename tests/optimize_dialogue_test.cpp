@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_status.h"
+#include "base/exit_statuses.h"
 #include "cli/optimize_command.h"
 #include "design/design_run.h"
 #include "design/result_csv.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_status.h"
+#include "base/exit_statuses.h"
 #include "batch/sweep_values.h"
 #include "cli/sweep_command.h"
 #include "design/design_run.h"

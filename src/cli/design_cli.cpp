@@ -18,7 +18,9 @@ namespace {
 // The sweep's help of each input, and for a mirror radius what the dialogue
 // tells at its prompt: a radius above 500 m is a flat mirror.
 std::string inputHelpOfDesign(int input) {
-  if (input == 1 || input == 2) return inputHelp(input) + " (above 500, or flat: a flat mirror)";
+  if (input == Input::R1 || input == Input::R2) {
+    return inputHelp(input) + " (above 500, or flat: a flat mirror)";
+  }
   return inputHelp(input);
 }
 

@@ -1,8 +1,8 @@
 #include "cli/design_command.h"
 
+#include "base/exit_statuses.h"
 #include "base/input_error.h"
 #include "batch/batch_output.h"
-#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "design/design_json.h"
 #include "design/design_report.h"

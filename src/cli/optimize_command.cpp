@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "base/exit_statuses.h"
 #include "base/input_error.h"
 #include "base/number_format.h"
 #include "batch/batch_output.h"
-#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "design/result_csv.h"
 #include "files/replacing_file.h"

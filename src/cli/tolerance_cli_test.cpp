@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "batch/batch_status.h"
+#include "base/exit_statuses.h"
 #include "cli/command_test_support.h"
 #include "cli/tolerance_command.h"
 #include "test_support.h"

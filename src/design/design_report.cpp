@@ -9,7 +9,6 @@
 #include "design/design_fit.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
-#include "design/readable_number.h"
 
 namespace hene {
 

@@ -9,7 +9,6 @@
 #include "design/design_fit.h"
 #include "design/design_report.h"
 #include "design/design_values.h"
-#include "design/readable_number.h"
 #include "plot/plot_script.h"
 
 namespace hene {

@@ -9,16 +9,13 @@
 #include "batch/design_runs.h"
 #include "batch/sweep_values.h"
 #include "design/result_csv.h"
+#include "optimize/input_box_test_support.h"
 #include "optimize/trade_off.h"
 
 namespace hene {
 namespace {
 
-InputBox box(const std::array<const char*, kInputCount>& texts) {
-  std::array<InputRange, kInputCount> ranges;
-  for (int i = 0; i < kInputCount; ++i) ranges[std::size_t(i)] = parseInputRange(texts[i], "--x");
-  return InputBox(ranges);
-}
+using optimize_test::box;
 
 // The bore and resonator length of a 30 cm tube between a 2 m and a flat
 // mirror: the best of both regimes lies inside the box.
