@@ -38,7 +38,7 @@ ConvergedInputs convergedInputs(const DesignState& state);
 // Reads p, Kmax, L, Lr, D, loss00, loss01, modeArea (as the resonator stage
 // leaves it) and G. A fault goes through the checked helpers.
 ConvergedPower convergedPower(const DesignState& state);
-ConvergedPower convergedPower(const ConvergedInputs& state);
+ConvergedPower convergedPower(const ConvergedInputs& inputs);
 
 // P against the output coupling in the regime the model decides, to draw:
 // `points` couplings evenly over (0, T2max), the comb at phase 0, and the
@@ -49,6 +49,6 @@ struct CouplingCurve {
   double T2c = 0, Pc = 0;
 };
 CouplingCurve convergedCouplingCurve(const DesignState& state, int points);
-CouplingCurve convergedCouplingCurve(const ConvergedInputs& state, int points);
+CouplingCurve convergedCouplingCurve(const ConvergedInputs& inputs, int points);
 
 }  // namespace hene
