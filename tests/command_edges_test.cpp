@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/command_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -19,71 +21,81 @@ using hene::testing::runHene;
 
 const std::string kGood = "--D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1";
 
-// Each mistake is status 2, nothing on standard output, the message its first line.
+// `first` and then `rest` split at blanks: the words of a command line.
+std::vector<std::string> words(std::vector<std::string> first, const std::string& rest) {
+  std::istringstream split(rest);
+  for (std::string word; split >> word;) first.push_back(word);
+  return first;
+}
+
+// Each mistake is status 2, nothing on standard output, the message its first
+// line; the words are given byte for byte, escapes and all, as a shell would
+// hand them on.
 TEST(CommandEdges, MistakesTellTheUsersOwnTextQuotedOneWay) {
   const std::string inputs = "--R1 2 --R2 5 --L 40 --Lr 50 --G 1";
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"design --D \"$(printf '0.2\\033[31mRED')\" " + inputs,
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {words({"design", "--D", "0.2\033[31mRED"}, inputs),
        "hene design: option --D: unknown unit '\\x1b[31mRED' in '0.2\\x1b[31mRED': D takes um, "
        "µm, mm, cm or m (a bare number is in cm)\n"},
-      {"design --D '0.2 ' " + inputs,
+      {words({"design", "--D", "0.2 "}, inputs),
        "hene design: option --D: '0.2 ' (a trailing space) is not a number\n"},
-      {"design --D 2µg " + inputs,
+      {words({"design", "--D", "2µg"}, inputs),
        "hene design: option --D: unknown unit 'µg' in '2µg': D takes um, µm, mm, cm or m (a bare "
        "number is in cm)\n"},
-      {"design --D \"$(printf '2\\265m')\" " + inputs,
+      {words({"design", "--D", "2\265m"}, inputs),
        "hene design: option --D: unknown unit '\\xb5m' in '2\\xb5m': D takes um, µm, mm, cm or m "
        "(a bare number is in cm)\n"},
-      {"design --D 1e306m " + inputs,
+      {words({"design", "--D", "1e306m"}, inputs),
        "hene design: option --D: '1e306m' is beyond single precision\n"},
-      {"design --D --R1 2 --R2 5 --L 40 --Lr 50 --G 1",
+      {words({"design", "--D"}, inputs),
        "hene design: option --D: '--R1' is not a number; a value must follow --D\n"},
-      {"design " + kGood + " --format \"$(printf '\\342\\200\\256csv')\"",
+      {words(words({"design"}, kGood), "--format \342\200\256csv"),
        "hene design: option --format: '\\u202ecsv' is no format: text, csv or json\n"},
-      {"tolerance " + kGood + " --tol-R1 5kg",
+      {words(words({"tolerance"}, kGood), "--tol-R1 5kg"),
        "hene tolerance: option --tol-R1: unknown unit 'kg' in '5kg': --tol-R1 takes um, µm, mm, cm "
        "or m (a bare number is in m)\n"},
-      {"tolerance " + kGood + " --min-clearance 5s",
+      {words(words({"tolerance"}, kGood), "--min-clearance 5s"),
        "hene tolerance: option --min-clearance: unknown unit 's' in '5s': --min-clearance takes "
        "um, "
        "µm, mm, cm or m (a bare number is in cm)\n"},
       // A file's name is the user's text too.
-      {"merge-shards out.csv \"$(printf 'a\\033[2Jb.csv')\"",
+      {{"merge-shards", "out.csv", "a\033[2Jb.csv"},
        "hene merge-shards: cannot read the share a\\x1b[2Jb.csv: No such file or directory\n"},
-      {"sweep --designs \"$(printf 'a\\033[2Jb.csv')\"",
+      {{"sweep", "--designs", "a\033[2Jb.csv"},
        "hene sweep: cannot read the designs file a\\x1b[2Jb.csv: No such file or directory\n"},
       // Options that would change nothing in the form asked for.
-      {"design " + kGood + " --format csv --digits 3",
+      {words(words({"design"}, kGood), "--format csv --digits 3"),
        "hene design: --digits shapes the text; --format csv keeps every value exact\n"},
-      {"design " + kGood + " --format json --exact",
+      {words(words({"design"}, kGood), "--format json --exact"),
        "hene design: --exact shapes the text; --format json keeps every value exact\n"},
-      {"design " + kGood + " --header units",
+      {words(words({"design"}, kGood), "--header units"),
        "hene design: --header units shapes the CSV header; --format text has none\n"},
-      {"design " + kGood + " --format json --header units",
+      {words(words({"design"}, kGood), "--format json --header units"),
        "hene design: --header units shapes the CSV header; --format json has none\n"},
-      {"sweep " + kGood + " --format jsonl --header units",
+      {words(words({"sweep"}, kGood), "--format jsonl --header units"),
        "hene sweep: --header units shapes the CSV header; --format jsonl has none\n"},
-      {"optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --samples 5 --normal",
+      {words({"optimize"}, "--D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --samples 5 --normal"),
        "hene optimize: --samples shapes the tolerance samples, and there are none: give one or "
        "more of --tol-D ... --tol-G\n"},
-      {"optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --normal",
+      {words({"optimize"}, "--D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --normal"),
        "hene optimize: --normal shapes the tolerance samples, and there are none: give one or "
        "more of --tol-D ... --tol-G\n"},
       // - is standard output, where it is the only thing there.
-      {"tolerance " + kGood + " --out -",
+      {words(words({"tolerance"}, kGood), "--out -"),
        "hene tolerance: --out -: the report goes to standard output; give the samples a file\n"},
-      {"optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --trace -",
+      {words({"optimize"}, "--D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --trace -"),
        "hene optimize: --trace - and the result would both go to standard output: give --out "
        "FILE too\n"},
-      {"optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --trace - --out -",
+      {words({"optimize"}, "--D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --trace - --out -"),
        "hene optimize: --out and --trace both name standard output (-): give one of them a "
        "file\n"},
   };
   for (const auto& [arguments, message] : cases) {
-    const Outcome run = runHene(arguments);
-    EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_EQ(run.out, "") << arguments;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), message) << arguments;
+    const Outcome run = hene::testing::runHeneInProcess(arguments);
+    const std::string given = ::testing::PrintToString(arguments);
+    EXPECT_EQ(run.status, 2) << given;
+    EXPECT_EQ(run.out, "") << given;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), message) << given;
   }
 }
 

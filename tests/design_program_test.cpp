@@ -14,10 +14,6 @@
 #include <string>
 
 #include "cli/command_test_support.h"
-#include "cli/design_cli.h"
-#include "cli/optimize_cli.h"
-#include "cli/sweep_cli.h"
-#include "cli/tolerance_cli.h"
 #include "test_support.h"
 
 namespace {
@@ -28,26 +24,6 @@ using hene::testing::readFile;
 
 using hene::testing::Outcome;
 using hene::testing::runHene;
-
-// `hene WORDS` run in this process (the words split at blanks): what is under
-// test is the command's reading of them, not the shell's.
-Outcome runInProcess(const std::string& words) {
-  std::istringstream split(words);
-  std::string name, word;
-  split >> name;
-  std::vector<std::string> arguments;
-  while (split >> word) arguments.push_back(word);
-  const std::pair<const char*, void (*)(CLI::App&, hene::CommandRun&)> commands[] = {
-      {"design", hene::addDesignCommand},
-      {"sweep", hene::addSweepCommand},
-      {"optimize", hene::addOptimizeCommand},
-      {"tolerance", hene::addToleranceCommand}};
-  for (const auto& [command, add] : commands) {
-    if (name == command) return hene::testing::runCommand(add, command, arguments);
-  }
-  ADD_FAILURE() << "no command " << name;
-  return {};
-}
 
 // Inputs that end at every stage, a fault and both regimes among them.
 const char* const kDesigns[] = {
@@ -139,7 +115,7 @@ TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
        "model)\n"},
   };
   for (const auto& [arguments, message] : cases) {
-    const Outcome run = runInProcess(arguments);
+    const Outcome run = hene::testing::runHeneInProcess(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_EQ(run.out, "") << arguments;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), message) << arguments;

@@ -1,6 +1,7 @@
 #pragma once
 // What the tests of a subcommand share: the command run from its command line
-// on, with its streams kept, and a set of options with some given anew.
+// on, with its streams kept (one command, or any by its name), and a set of
+// options with some given anew.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,11 @@
 
 #include "cli/command.h"
 #include "cli/command_line.h"
+#include "cli/design_cli.h"
+#include "cli/merge_shards_cli.h"
+#include "cli/optimize_cli.h"
+#include "cli/sweep_cli.h"
+#include "cli/tolerance_cli.h"
 #include "test_support.h"
 
 namespace hene::testing {
@@ -31,6 +37,35 @@ inline Outcome runCommand(void (*addCommand)(CLI::App&, CommandRun&), const char
   std::optional<int> status = parseCommandLine(program, arguments, streams);
   if (!status) status = chosen(streams);
   return {*status, out.str(), err.str()};
+}
+
+// `hene WORDS` run in this process, the first word naming the command: for
+// the tests of what a command reads, where neither the shell nor the process
+// boundary is under test.
+inline Outcome runHeneInProcess(std::vector<std::string> words) {
+  const std::pair<const char*, void (*)(CLI::App&, CommandRun&)> commands[] = {
+      {"design", addDesignCommand},
+      {"sweep", addSweepCommand},
+      {"optimize", addOptimizeCommand},
+      {"tolerance", addToleranceCommand},
+      {"merge-shards", addMergeShardsCommand}};
+  if (!words.empty()) {
+    for (const auto& [name, add] : commands) {
+      if (words.front() == name) {
+        return runCommand(add, name, std::vector<std::string>(words.begin() + 1, words.end()));
+      }
+    }
+  }
+  ADD_FAILURE() << "no command " << (words.empty() ? std::string() : words.front());
+  return {};
+}
+
+// The same, the words given in one string split at blanks.
+inline Outcome runHeneInProcess(const std::string& words) {
+  std::istringstream split(words);
+  std::vector<std::string> each;
+  for (std::string word; split >> word;) each.push_back(word);
+  return runHeneInProcess(std::move(each));
 }
 
 // `arguments` (option, value pairs) with each pair of `more` given anew in
