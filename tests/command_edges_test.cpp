@@ -18,6 +18,7 @@ namespace {
 using hene::testing::Outcome;
 using hene::testing::readFile;
 using hene::testing::runHene;
+using hene::testing::runHeneInProcess;
 
 const std::string kGood = "--D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1";
 
@@ -91,7 +92,7 @@ TEST(CommandEdges, MistakesTellTheUsersOwnTextQuotedOneWay) {
        "file\n"},
   };
   for (const auto& [arguments, message] : cases) {
-    const Outcome run = hene::testing::runHeneInProcess(arguments);
+    const Outcome run = runHeneInProcess(arguments);
     const std::string given = ::testing::PrintToString(arguments);
     EXPECT_EQ(run.status, 2) << given;
     EXPECT_EQ(run.out, "") << given;
@@ -100,16 +101,16 @@ TEST(CommandEdges, MistakesTellTheUsersOwnTextQuotedOneWay) {
 }
 
 TEST(CommandEdges, UnitsAnEngineerReachesFor) {
-  const Outcome bare = runHene("sweep --D 0.2 --R1 2,1e20 --R2 1e20 --L 40 --Lr 50 --G 1");
+  const Outcome bare = runHeneInProcess("sweep --D 0.2 --R1 2,1e20 --R2 1e20 --L 40 --Lr 50 --G 1");
   ASSERT_EQ(bare.status, 0) << bare.err;
   for (const char* given : {"sweep --D 2000um --R1 2,flat --R2 inf --L 40 --Lr 50 --G 1",
                             "sweep --D 2000µm --R1 2m,flat --R2 flat --L 400mm --Lr 0.5m --G 1%"}) {
-    const Outcome units = runHene(given);
+    const Outcome units = runHeneInProcess(given);
     EXPECT_EQ(units.status, 0) << units.err;
     EXPECT_EQ(units.out, bare.out) << given;
   }
   // A flat mirror is g = 1 exactly.
-  const std::string csv = runHene(
+  const std::string csv = runHeneInProcess(
                               "design --D 0.2 --R1 flat --R2 5 --L 40 --Lr 50 --G 1 "
                               "--format csv")
                               .out;
@@ -118,8 +119,8 @@ TEST(CommandEdges, UnitsAnEngineerReachesFor) {
       << csv;
   // A tolerance or a clearance in another unit is that amount in the input's own.
   const std::string tolerance = "tolerance " + kGood + " --samples 20 --tol-Lr ";
-  const Outcome cm = runHene(tolerance + "0.5 --min-clearance 9.8");
-  const Outcome mm = runHene(tolerance + "5mm --min-clearance 98mm");
+  const Outcome cm = runHeneInProcess(tolerance + "0.5 --min-clearance 9.8");
+  const Outcome mm = runHeneInProcess(tolerance + "5mm --min-clearance 98mm");
   ASSERT_EQ(cm.status, 0) << cm.err;
   EXPECT_EQ(mm.out, cm.out);
   EXPECT_NE(cm.out.find("Lr +-0.5 cm"), std::string::npos) << cm.out;
@@ -128,11 +129,11 @@ TEST(CommandEdges, UnitsAnEngineerReachesFor) {
 // G is in %: an amount of it is percentage points, a share of it a share.
 TEST(CommandEdges, TheToleranceReportTellsPercentagePointsFromAShare) {
   const std::string tolerance = "tolerance --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 2 --samples 5";
-  EXPECT_NE(runHene(tolerance + " --tol-G 0.1")
+  EXPECT_NE(runHeneInProcess(tolerance + " --tol-G 0.1")
                 .out.find("Tolerances (uniform, seed 1): G +-0.1 (percentage points)\n"),
             std::string::npos);
   EXPECT_NE(
-      runHene(tolerance + " --tol-G 0.1% --tol-L 5mm")
+      runHeneInProcess(tolerance + " --tol-G 0.1% --tol-L 5mm")
           .out.find("Tolerances (uniform, seed 1): L +-0.5 cm, G +-0.1 % of its value (+-0.002)\n"),
       std::string::npos);
 }
