@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -109,14 +110,30 @@ TEST_F(Shards, MistakesAreStatusTwoAndLeaveOutAsItWas) {
            {"hene merge-shards out.csv whole.csv 2.csv", "whole.csv:1: 'D,R1,R2,L,Lr,G,p,"},
            {"hene merge-shards out.csv 1.csv missing.csv", "cannot read the share missing.csv"},
            {"hene merge-shards 1.csv 1.csv 2.csv", "1.csv is a share too"},
-           {"hene merge-shards out.csv", "SHARE is required"},
-           {kSweep + " --shard 0/2", "'0/2' is no share"},
-           {kSweep + " --shard 3/2", "'3/2' is no share"},
-           {kSweep + " --shard 1/2 --plot p.svg", "a share of one (--shard) has no picture"},
        }) {
     EXPECT_EQ(run(c.line), 2) << c.line;
     EXPECT_NE(errors().find(c.told), std::string::npos) << c.line << "\n" << errors();
     EXPECT_EQ(readFile(dir_ / "out.csv"), "earlier\n") << c.line;
+  }
+}
+
+// What is refused before any share is read is read in process.
+TEST(ShardMistakes, ANoShareOrAPictureOfOneIsStatusTwo) {
+  const std::string sweep = kSweep.substr(std::string("hene ").size());
+  struct Case {
+    std::string line;
+    const char* told;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"merge-shards out.csv", "SHARE is required"},
+           {sweep + " --shard 0/2", "'0/2' is no share"},
+           {sweep + " --shard 3/2", "'3/2' is no share"},
+           {sweep + " --shard 1/2 --plot p.svg", "a share of one (--shard) has no picture"},
+       }) {
+    const hene::testing::Outcome run = hene::testing::runHeneInProcess(c.line);
+    EXPECT_EQ(run.status, 2) << c.line;
+    EXPECT_EQ(run.out, "") << c.line;
+    EXPECT_NE(run.err.find(c.told), std::string::npos) << c.line << "\n" << run.err;
   }
 }
 
