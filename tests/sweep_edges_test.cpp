@@ -1,7 +1,7 @@
 // `hene sweep` at its edges: names that must not become plotting commands,
 // outputs that would overwrite each other or the input, untrusted designs
-// files, and outputs that are written whole or not at all, whatever stops the
-// sweep (a full disk, a signal).
+// files (these two read in process), and outputs that are written whole or
+// not at all, whatever stops the sweep (a full disk, a signal).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/command_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -26,12 +27,23 @@ using namespace std::chrono_literals;
 
 const std::string oneDesign = "--D 0.2 --R1 5 --R2 5 --L 100 --G 1";
 
+using hene::testing::Outcome;
 using hene::testing::readFile;
 
 class SweepEdges : public hene::testing::ScratchDirectoryTest {
  protected:
   // What the directory holds besides errors.txt, in order.
   std::string listing() const { return hene::testing::listing(dir_); }
+
+  // `hene WORDS` run in this process with the directory as the working one,
+  // where the files' names as given are under test, not the shell.
+  Outcome runHere(const std::string& words) const {
+    const fs::path was = fs::current_path();
+    fs::current_path(dir_);
+    const Outcome run = hene::testing::runHeneInProcess(words);
+    fs::current_path(was);
+    return run;
+  }
 };
 
 TEST_F(SweepEdges, APlotNameCannotAddCommandsToThePlottingScript) {
@@ -55,42 +67,45 @@ TEST_F(SweepEdges, APlotNameCannotAddCommandsToThePlottingScript) {
 
 TEST_F(SweepEdges, TwoOutputsToOneFileOrOverTheInputAreRefusedBeforeAnyWork) {
   std::ofstream(dir_ / "designs.csv") << "D,R1,R2,L,Lr,G\n0.2,5,5,100,30,1\n0.2,5,5,100,40,1\n";
-  const std::string sweep = "hene sweep " + oneDesign + " --Lr 20:40:10 ";
+  fs::create_symlink("designs.csv", dir_ / "link.csv");
+  fs::copy_file(dir_ / "designs.csv", dir_ / "d.svg");
+  const std::string sweep = "sweep " + oneDesign + " --Lr 20:40:10 ";
   struct Case {
     std::string line;
     const char* told;
   };
   for (const Case& c :
        {Case{sweep + "--out s.svg --plot ./s.svg", "--out and --plot name the same file"},
-        Case{"ln -sf designs.csv link.csv && hene sweep --designs designs.csv --out link.csv",
-             "--out link.csv is the designs file"},
-        Case{"cp designs.csv d.svg && hene sweep --designs d.svg --plot d.svg",
-             "--plot d.svg is the designs file"},
-        Case{"hene sweep --designs ./designs.csv --plot designs.csv.svg --out designs.csv",
+        Case{"sweep --designs designs.csv --out link.csv", "--out link.csv is the designs file"},
+        Case{"sweep --designs d.svg --plot d.svg", "--plot d.svg is the designs file"},
+        Case{"sweep --designs ./designs.csv --plot designs.csv.svg --out designs.csv",
              "--out designs.csv is the designs file"}}) {
-    EXPECT_EQ(run(c.line + " > table.csv"), 2) << c.line;
-    EXPECT_NE(errors().find(c.told), std::string::npos) << c.line << ": " << errors();
-    EXPECT_EQ(readFile(dir_ / "table.csv"), "") << c.line;
+    const Outcome run = runHere(c.line);
+    EXPECT_EQ(run.status, 2) << c.line;
+    EXPECT_NE(run.err.find(c.told), std::string::npos) << c.line << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.line;
     EXPECT_FALSE(fs::exists(dir_ / "s.svg")) << c.line;
   }
   EXPECT_EQ(readFile(dir_ / "designs.csv"), "D,R1,R2,L,Lr,G\n0.2,5,5,100,30,1\n0.2,5,5,100,40,1\n");
 }
 
 TEST_F(SweepEdges, UntrustedInputIsAUsageErrorAtOnce) {
+  fs::create_directory(dir_ / "dir");
   struct Case {
     std::string line;
     const char* told;
   };
   for (const Case& c : {
            // No newline ever: refused at the line's bound, not after gigabytes.
-           Case{"hene sweep --designs /dev/zero", "/dev/zero:1: the line is longer than 65536"},
-           Case{"mkdir -p dir && hene sweep --designs dir", "designs file dir: Is a directory"},
+           Case{"sweep --designs /dev/zero", "/dev/zero:1: the line is longer than 65536"},
+           Case{"sweep --designs dir", "designs file dir: Is a directory"},
            // 10^300 would not fit the exact arithmetic of the range.
-           Case{"hene sweep " + oneDesign + " --Lr 0:1:1e-300", "mixes too many decimal places"},
+           Case{"sweep " + oneDesign + " --Lr 0:1:1e-300", "mixes too many decimal places"},
        }) {
-    EXPECT_EQ(run(c.line + " > table.csv"), 2) << c.line;
-    EXPECT_NE(errors().find(c.told), std::string::npos) << c.line << ": " << errors();
-    EXPECT_EQ(readFile(dir_ / "table.csv"), "") << c.line;
+    const Outcome run = runHere(c.line);
+    EXPECT_EQ(run.status, 2) << c.line;
+    EXPECT_NE(run.err.find(c.told), std::string::npos) << c.line << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.line;
   }
 }
 
