@@ -24,6 +24,7 @@ using hene::testing::readFile;
 
 using hene::testing::Outcome;
 using hene::testing::runHene;
+using hene::testing::runHeneInProcess;
 
 // Inputs that end at every stage, a fault and both regimes among them.
 const char* const kDesigns[] = {
@@ -44,16 +45,16 @@ const char* const kDesigns[] = {
 
 TEST(DesignProgram, TheCsvAndJsonAreTheSweepsForTheSameInputs) {
   for (const char* design : kDesigns) {
-    const Outcome csv = runHene(std::string("design --format csv ") + design);
+    const Outcome csv = runHeneInProcess(std::string("design --format csv ") + design);
     ASSERT_EQ(csv.status, 0) << design << csv.err;
     EXPECT_EQ(csv.err, "");
-    const Outcome table = runHene(std::string("sweep ") + design);
+    const Outcome table = runHeneInProcess(std::string("sweep ") + design);
     ASSERT_EQ(table.status, 0) << design << table.err;
     EXPECT_EQ(csv.out, table.out) << design;
 
-    const Outcome json = runHene(std::string("design --format json ") + design);
+    const Outcome json = runHeneInProcess(std::string("design --format json ") + design);
     ASSERT_EQ(json.status, 0) << design;
-    const Outcome lines = runHene(std::string("sweep --format jsonl --jobs 2 ") + design);
+    const Outcome lines = runHeneInProcess(std::string("sweep --format jsonl --jobs 2 ") + design);
     ASSERT_EQ(lines.status, 0) << design;
     ASSERT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 1) << lines.out;
     EXPECT_EQ(nlohmann::ordered_json::parse(json.out), nlohmann::ordered_json::parse(lines.out))
@@ -61,7 +62,7 @@ TEST(DesignProgram, TheCsvAndJsonAreTheSweepsForTheSameInputs) {
     // The indented object read back gives the one-line object.
     EXPECT_EQ(nlohmann::ordered_json::parse(json.out).dump() + "\n", lines.out) << design;
 
-    const Outcome text = runHene(std::string("design ") + design);
+    const Outcome text = runHeneInProcess(std::string("design ") + design);
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.out.rfind("Design D = ", 0), 0u) << text.out;
   }
@@ -69,8 +70,8 @@ TEST(DesignProgram, TheCsvAndJsonAreTheSweepsForTheSameInputs) {
 
 TEST(DesignProgram, JsonLinesOneObjectADesignInTheTablesOrder) {
   const std::string grid = "--D 0.1,0.2 --R1 0.5,2 --R2 5 --L 40 --Lr 20:200:60 --G 0,1";
-  const Outcome table = runHene("sweep --jobs 3 " + grid);
-  const Outcome lines = runHene("sweep --format jsonl --jobs 5 " + grid);
+  const Outcome table = runHeneInProcess("sweep --jobs 3 " + grid);
+  const Outcome lines = runHeneInProcess("sweep --format jsonl --jobs 5 " + grid);
   ASSERT_EQ(lines.status, 0) << lines.err;
   std::istringstream rows(table.out), objects(lines.out);
   std::string row, object;
@@ -115,7 +116,7 @@ TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
        "model)\n"},
   };
   for (const auto& [arguments, message] : cases) {
-    const Outcome run = hene::testing::runHeneInProcess(arguments);
+    const Outcome run = runHeneInProcess(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_EQ(run.out, "") << arguments;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), message) << arguments;
@@ -124,13 +125,14 @@ TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
 }
 
 TEST(DesignProgram, InputsWithUnitsAreTheNumbersTypedInTheInputsOwnUnits) {
-  const Outcome bare = runHene("sweep --D 0.2 --R1 0.5,2 --R2 5 --L 40 --Lr 20:30:5 --G 1");
-  const Outcome units =
-      runHene("sweep --D 2mm --R1 500mm,2m --R2 500cm --L 0.4m --Lr 20cm:300mm:5cm --G 1%");
+  const Outcome bare =
+      runHeneInProcess("sweep --D 0.2 --R1 0.5,2 --R2 5 --L 40 --Lr 20:30:5 --G 1");
+  const Outcome units = runHeneInProcess(
+      "sweep --D 2mm --R1 500mm,2m --R2 500cm --L 0.4m --Lr 20cm:300mm:5cm --G 1%");
   EXPECT_EQ(units.status, 0) << units.err;
   EXPECT_EQ(units.out, bare.out);
-  EXPECT_EQ(runHene("design --D 2mm --R1 2 --R2 5 --L 40 --Lr 50 --G 1 --format csv").out,
-            runHene("design --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1 --format csv").out);
+  EXPECT_EQ(runHeneInProcess("design --D 2mm --R1 2 --R2 5 --L 40 --Lr 50 --G 1 --format csv").out,
+            runHeneInProcess("design --D 0.2 --R1 2 --R2 5 --L 40 --Lr 50 --G 1 --format csv").out);
 }
 
 TEST(DesignProgram, AFailedWriteIsStatusOneWithTheReason) {
@@ -159,11 +161,11 @@ TEST_F(DesignSheetProgram, EveryKindOfDesignDrawsItsSheetBesideTheUnchangedText)
 TEST(DesignProgram, HelpTellsAboutTheDesign) {
   const Outcome help = runHene("--help");
   EXPECT_NE(help.out.find("\n  design "), std::string::npos) << help.out;
-  const Outcome designHelp = runHene("design --help");
+  const Outcome designHelp = runHeneInProcess("design --help");
   EXPECT_EQ(designHelp.status, 0);
   EXPECT_EQ(designHelp.out.rfind("usage: hene design --D V", 0), 0u) << designHelp.out;
   EXPECT_NE(designHelp.out.find("--format text|csv|json"), std::string::npos);
-  EXPECT_NE(runHene("sweep --help").out.find("--format csv|jsonl"), std::string::npos);
+  EXPECT_NE(runHeneInProcess("sweep --help").out.find("--format csv|jsonl"), std::string::npos);
 }
 
 }  // namespace
