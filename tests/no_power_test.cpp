@@ -8,16 +8,17 @@
 
 #include <string>
 
+#include "cli/command_test_support.h"
 #include "test_support.h"
 
 namespace {
 
-using hene::testing::runHene;
+using hene::testing::runHeneInProcess;
 
 const std::string design = "--D 0.1 --R1 0.5 --R2 0.5 --L 20 --Lr 25";
 
 TEST(NoPower, IsAVerdictOfItsOwnWithEveryFigure) {
-  const auto text = runHene("design " + design + " --G 17.4");
+  const auto text = runHeneInProcess("design " + design + " --G 17.4");
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out.rfind("Design D = 0.1 cm, R1 = 0.5 m, R2 = 0.5 m, L = 20 cm, Lr = 25 cm, "
                            "G = 17.4 %: no power\n",
@@ -33,11 +34,11 @@ TEST(NoPower, IsAVerdictOfItsOwnWithEveryFigure) {
   EXPECT_NE(text.out.find("\nElectrics\n  computed  Utr           1707.5"), std::string::npos)
       << text.out;
 
-  const auto json = runHene("design --format json " + design + " --G 17.4");
+  const auto json = runHeneInProcess("design --format json " + design + " --G 17.4");
   EXPECT_NE(json.out.find("\"verdict\": \"no power\",\n  \"stoppedAt\": \"power\",\n"),
             std::string::npos)
       << json.out;
-  const auto table = runHene("sweep " + design + " --G 17.4");
+  const auto table = runHeneInProcess("sweep " + design + " --G 17.4");
   EXPECT_NE(table.out.find(",0.00046601606,0.0075524505,single-mode,0,0.0065033124,1,1707.5258,"
                            "12.294185,0,23.999999364217125,,true,"),
             std::string::npos)
@@ -53,15 +54,15 @@ TEST(NoPower, IsAVerdictOfItsOwnWithEveryFigure) {
 TEST(NoPower, IsNoFeasibleDesignAndNoLasingSample) {
   for (const char* box : {"17.35:17.55", "1e18:1e20"}) {
     const auto found =
-        runHene("optimize " + design + " --G " + box + " --max-evals 60 --model dialogue");
+        runHeneInProcess("optimize " + design + " --G " + box + " --max-evals 60 --model dialogue");
     EXPECT_EQ(found.status, 4) << box << ": " << found.err;
     EXPECT_NE(found.err.find("hene optimize: no design in the box is feasible; the nearest (no "
                              "power) was found"),
               std::string::npos)
         << found.err;
   }
-  const auto study =
-      runHene("tolerance " + design + " --G 17.4 --tol-G 0.05 --samples 100 --model dialogue");
+  const auto study = runHeneInProcess("tolerance " + design +
+                                      " --G 17.4 --tol-G 0.05 --samples 100 --model dialogue");
   EXPECT_EQ(study.status, 0) << study.err;
   EXPECT_NE(study.out.find("  lasing:                0 of 100"), std::string::npos) << study.out;
 }
