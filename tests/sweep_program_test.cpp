@@ -1,4 +1,4 @@
-// `hene sweep` as a program: the table is the same byte for byte whatever the
+// `hene sweep` run in process: the table is the same byte for byte whatever the
 // number of jobs, bad input ends with status 2 and no table, and nothing but
 // the table is written when standard error is no terminal.
 
