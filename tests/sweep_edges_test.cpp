@@ -35,14 +35,9 @@ class SweepEdges : public hene::testing::ScratchDirectoryTest {
   // What the directory holds besides errors.txt, in order.
   std::string listing() const { return hene::testing::listing(dir_); }
 
-  // `hene WORDS` run in this process with the directory as the working one,
-  // where the files' names as given are under test, not the shell.
+  // `hene WORDS` run in this process in the directory.
   Outcome runHere(const std::string& words) const {
-    const fs::path was = fs::current_path();
-    fs::current_path(dir_);
-    const Outcome run = hene::testing::runHeneInProcess(words);
-    fs::current_path(was);
-    return run;
+    return hene::testing::runHeneInProcess(dir_, words);
   }
 };
 

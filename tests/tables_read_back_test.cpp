@@ -1,13 +1,14 @@
 // Every table hene sweep, hene optimize and hene tolerance write reads back
 // as a designs file: its six input columns give the same designs, and the
 // sweep of them the same rows. A tolerance band that would draw samples
-// beyond single precision is refused before any work.
+// beyond single precision is refused before any work (read in process).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "cli/command_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -43,17 +44,19 @@ TEST_F(TablesReadBack, AsTheDesignsTheyHold) {
 }
 
 TEST_F(TablesReadBack, NoToleranceBandReachesBeyondSinglePrecision) {
-  const std::string study = "hene tolerance --D 0.2 --R1 2 --L 100 --Lr 50 --G 1 --out t.csv ";
+  const std::string study = "tolerance --D 0.2 --R1 2 --L 100 --Lr 50 --G 1 --out t.csv ";
   for (const char* band : {"--R2 3e38 --tol-R2 3e38", "--R2 -3e38 --tol-R2 20%"}) {
-    EXPECT_EQ(run(study + band), 2) << band;
-    EXPECT_NE(errors().find("hene tolerance: option --tol-R2: R2 = "), std::string::npos)
-        << errors();
-    EXPECT_NE(errors().find(" reaches beyond single precision: no sample could be typed\n"),
+    const hene::testing::Outcome run = hene::testing::runHeneInProcess(dir_, study + band);
+    EXPECT_EQ(run.status, 2) << band;
+    EXPECT_NE(run.err.find("hene tolerance: option --tol-R2: R2 = "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" reaches beyond single precision: no sample could be typed\n"),
               std::string::npos)
-        << errors();
+        << run.err;
   }
   EXPECT_EQ(hene::testing::listing(dir_), "");
-  EXPECT_EQ(run(study + "--R2 3e38 --tol-R2 10% --samples 10"), 0) << errors();
+  const hene::testing::Outcome run =
+      hene::testing::runHeneInProcess(dir_, study + "--R2 3e38 --tol-R2 10% --samples 10");
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -66,6 +67,17 @@ inline Outcome runHeneInProcess(const std::string& words) {
   std::vector<std::string> each;
   for (std::string word; split >> word;) each.push_back(word);
   return runHeneInProcess(std::move(each));
+}
+
+// The same in `directory` as the working one, for the files a command names
+// as given: the working directory is the process's, so it is given back after.
+inline Outcome runHeneInProcess(const std::filesystem::path& directory, const std::string& words) {
+  struct Working {
+    std::filesystem::path was = std::filesystem::current_path();
+    ~Working() { std::filesystem::current_path(was); }
+  } working;
+  std::filesystem::current_path(directory);
+  return runHeneInProcess(words);
 }
 
 // `arguments` (option, value pairs) with each pair of `more` given anew in
