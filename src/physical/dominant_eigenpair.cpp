@@ -5,6 +5,32 @@
 
 namespace hene {
 
+namespace {
+
+// The eigenvalue of largest modulus; where several share it to rounding (a wide
+// stop leaves the lowest modes all lossless in double), the one whose vector
+// (basis times the small problem's) lies nearest the start.
+Eigen::Index largestNearest(const Eigen::ComplexEigenSolver<Eigen::MatrixXcd>& solver,
+                            const Eigen::MatrixXcd& basis, const Eigen::VectorXcd& first) {
+  const Eigen::Index count = solver.eigenvalues().size();
+  double largest = 0;
+  for (Eigen::Index i = 0; i < count; ++i)
+    largest = std::max(largest, std::abs(solver.eigenvalues()[i]));
+  Eigen::Index chosen = 0;
+  double overlap = -1;
+  for (Eigen::Index i = 0; i < count; ++i) {
+    if (std::abs(solver.eigenvalues()[i]) < largest * (1 - 1e-12)) continue;
+    const double near = std::abs(first.dot(basis * solver.eigenvectors().col(i).normalized()));
+    if (near > overlap) {
+      overlap = near;
+      chosen = i;
+    }
+  }
+  return chosen;
+}
+
+}  // namespace
+
 Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd& start,
                             double tolerance) {
   const Eigen::Index size = start.size();
@@ -15,7 +41,7 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
   Eigenpair best;
   const Eigen::VectorXcd first = start.normalized();
   Eigen::VectorXcd x = first;
-  for (int restart = 0; restart < 60; ++restart) {
+  for (int restart = 0; restart < 20; ++restart) {
     Eigen::MatrixXcd basis(size, dimension + 1);
     Eigen::MatrixXcd hessenberg = Eigen::MatrixXcd::Zero(dimension + 1, dimension);
     basis.col(0) = x;
@@ -38,22 +64,7 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
       basis.col(j + 1) = w / remaining;
     }
     Eigen::ComplexEigenSolver<Eigen::MatrixXcd> solver(hessenberg.topLeftCorner(steps, steps));
-    // The largest modulus; where several share it to rounding (a wide stop leaves
-    // the lowest modes all lossless in double), the one nearest the start.
-    double largest = 0;
-    for (Eigen::Index i = 0; i < steps; ++i)
-      largest = std::max(largest, std::abs(solver.eigenvalues()[i]));
-    Eigen::Index chosen = -1;
-    double overlap = -1;
-    for (Eigen::Index i = 0; i < steps; ++i) {
-      if (std::abs(solver.eigenvalues()[i]) < largest * (1 - 1e-12)) continue;
-      const double near =
-          std::abs(first.dot(basis.leftCols(steps) * solver.eigenvectors().col(i).normalized()));
-      if (near > overlap) {
-        overlap = near;
-        chosen = i;
-      }
-    }
+    const Eigen::Index chosen = largestNearest(solver, basis.leftCols(steps), first);
     const Eigen::VectorXcd y = solver.eigenvectors().col(chosen).normalized();
     best.value = solver.eigenvalues()[chosen];
     best.vector = (basis.leftCols(steps) * y).normalized();
@@ -66,6 +77,14 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
     x = best.vector;
   }
   return best;
+}
+
+Eigenpair dominantEigenpair(const Eigen::MatrixXcd& matrix, const Eigen::VectorXcd& start) {
+  const Eigen::ComplexEigenSolver<Eigen::MatrixXcd> solver(matrix);
+  const Eigen::MatrixXcd identity = Eigen::MatrixXcd::Identity(matrix.rows(), matrix.cols());
+  const Eigen::Index chosen = largestNearest(solver, identity, start.normalized());
+  return {solver.eigenvalues()[chosen], solver.eigenvectors().col(chosen).normalized(),
+          solver.info() == Eigen::Success};
 }
 
 }  // namespace hene

@@ -23,4 +23,9 @@ using LinearOperator = std::function<Eigen::VectorXcd(const Eigen::VectorXcd&)>;
 Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd& start,
                             double tolerance = 1e-12);
 
+// The same from the whole matrix by Eigen's dense solver: for where the wanted
+// eigenvalue shares its phase with the next (a mode-degenerate resonator, whose
+// modes differ only in their small losses), which Arnoldi separates too slowly.
+Eigenpair dominantEigenpair(const Eigen::MatrixXcd& matrix, const Eigen::VectorXcd& start);
+
 }  // namespace hene

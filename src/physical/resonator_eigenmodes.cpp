@@ -67,10 +67,15 @@ double intensityRadius(const RadialRule& rule, const Eigen::VectorXcd& field) {
 
 ResonatorEigenmodes computeEigenmodes(double D, double R1, double R2, double L, double Lr) {
   ResonatorEigenmodes modes;
-  if (!(L <= Lr) || !(L > 0) || !(D > 0)) return modes;
+  if (!(L <= Lr) || !(L > 0) || !(D > 0) || !std::isfinite(D) || !std::isfinite(Lr) ||
+      std::isnan(R1) || std::isnan(R2))
+    return modes;
   modes.resonator = true;
   const ResonatorGeometry geometry = resonatorGeometry(D, R1, R2, L, Lr);
-  int nodes = std::max(16, static_cast<int>(std::ceil(3.7 * largestFresnelNumber(geometry) + 10)));
+  // About 3.7 nodes per unit of the largest Fresnel number, and garbage below.
+  const double wanted = std::ceil(3.7 * largestFresnelNumber(geometry) + 10);
+  if (!(wanted <= kMostNodes)) return modes;
+  int nodes = std::max(16, static_cast<int>(wanted));
   std::optional<Losses> previous;
   std::optional<RoundTripSolution> solution;
   std::optional<Losses> current;

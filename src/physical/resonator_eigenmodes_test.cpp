@@ -136,13 +136,25 @@ TEST(ResonatorEigenmodes, NodeCountAndPlanesConverge) {
 // folded tube with the stop's edge wave against the direct kernel where both
 // can be had, and its limit, the stops at the mirrors.
 TEST(ResonatorEigenmodes, ShortGapAgreesWithTheDirectKernel) {
-  const double gap = 0.2;  // the gap segment's Fresnel number about 130
-  const ResonatorGeometry geometry =
-      resonatorGeometry(0.114, 0.4155, 0.4439, 41.37, 41.37 + 2 * gap);
-  const RoundTripSolution direct = solveRoundTrip(geometry, 614, 1e9);
-  const RoundTripSolution folded = solveRoundTrip(geometry, 24, 0);
-  EXPECT_NEAR(std::log(std::abs(folded.gamma00)) / std::log(std::abs(direct.gamma00)), 1, 0.025);
-  EXPECT_NEAR(std::log(std::abs(folded.gamma01)) / std::log(std::abs(direct.gamma01)), 1, 0.01);
+  struct Case {
+    double D, R1, R2, L, Lr;
+    int directNodes;
+    double tolerance00, tolerance01;
+  };
+  // Gap segments of Fresnel number about 130, the mirror focusing by 1 - A =
+  // 0.0096 and 0.048 across the gap.
+  for (const Case& c : {Case{0.114, 0.4155, 0.4439, 41.37, 41.77, 614, 0.01, 0.01},
+                        Case{0.2565, 0.4155, 0.4446, 39.544, 41.544, 640, 0.03, 0.07}}) {
+    const ResonatorGeometry geometry = resonatorGeometry(c.D, c.R1, c.R2, c.L, c.Lr);
+    const RoundTripSolution direct = solveRoundTrip(geometry, c.directNodes, 1e9);
+    const RoundTripSolution folded = solveRoundTrip(geometry, 40, 0);
+    EXPECT_NEAR(std::log(std::abs(folded.gamma00)) / std::log(std::abs(direct.gamma00)), 1,
+                c.tolerance00)
+        << c.D;
+    EXPECT_NEAR(std::log(std::abs(folded.gamma01)) / std::log(std::abs(direct.gamma01)), 1,
+                c.tolerance01)
+        << c.D;
+  }
   const ResonatorEigenmodes atMirrors = resonatorEigenmodes(0.114, 0.4155, 0.4439, 41.37, 41.37);
   const ResonatorEigenmodes nearMirrors =
       resonatorEigenmodes(0.114, 0.4155, 0.4439, 41.37, 41.37 + 2e-6);
@@ -185,6 +197,11 @@ TEST(ResonatorEigenmodes, TubeLongerThanTheResonatorIsNone) {
   const ResonatorEigenmodes modes = resonatorEigenmodes(0.2, 2, 5, 51, 50);
   EXPECT_FALSE(modes.resonator);
   EXPECT_FALSE(modes.converged);
+  EXPECT_FALSE(resonatorEigenmodes(0.2, std::nan(""), 5, 40, 50).resonator);
+  // A bore no node count can resolve is a resonator whose losses are unknown.
+  const ResonatorEigenmodes wide = resonatorEigenmodes(20, 2, 5, 40, 50);
+  EXPECT_TRUE(wide.resonator);
+  EXPECT_FALSE(wide.converged);
 }
 
 }  // namespace

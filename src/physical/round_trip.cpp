@@ -23,8 +23,19 @@ Abcd gapSegment(const ResonatorGeometry& geometry, double mirrorRadius) {
   return freeSpace(geometry.gap) * mirror(mirrorRadius) * freeSpace(geometry.gap);
 }
 
+// The edge's own unit: its Fresnel zone through the gap, sqrt(lambda B / 2A).
+double edgeUnit(const Abcd& gap) { return std::sqrt(kPhysicalWavelength * gap.B / (2 * gap.A)); }
+
+// Folding needs the gap short on two counts: its Fresnel number (else the direct
+// kernel is cheap enough) and the mirror's focusing across it, |1 - A| (the
+// edge wave is taken as a straight edge's carried to the stop along the mode's
+// own rays). At N about 130-150 the folded loss is off the direct kernel's by
+// 0.7-1 % at 1 - A = 0.01, 1-4 % at 0.02-0.05 (TEM01 up to 6 %), 14 % at 0.095;
+// beyond 0.05 a gap of high Fresnel number takes the direct kernel's many nodes
+// or is left unconverged.
 bool folded(const ResonatorGeometry& geometry, const Abcd& gap, double foldAbove) {
-  return gap.B == 0 || fresnelNumber(geometry.stop, gap) > foldAbove;
+  if (gap.B == 0) return true;
+  return fresnelNumber(geometry.stop, gap) > foldAbove && std::fabs(1 - gap.A) <= 0.05;
 }
 
 // The edge wave as the nodes see it. Its ripple is far finer than the nodes,
@@ -37,12 +48,14 @@ template <class Wave>
 Eigen::VectorXcd smeared(const ResonatorGeometry& geometry, const Abcd& gap, const RadialRule& rule,
                          double deepValue, const Wave& wave) {
   const double a = geometry.stop;
-  const double unit = std::sqrt(kPhysicalWavelength * gap.B / (2 * gap.A));
-  auto inside = [&](double r) { return (a - r / gap.A) / unit; };  // in edge units
+  const double unit = edgeUnit(gap);
+  // The mode's rays retrace themselves off the mirror, so the edge's shadow
+  // comes back to the edge, its unit widened by A.
+  auto inside = [&](double r) { return (a - r) / (gap.A * unit); };  // in edge units
   // Deeper inside than this the ripple is below 1 % and averages out: the wave
   // is taken as deepValue there.
   constexpr double kRippleEnd = 30;
-  const double deep = std::clamp(gap.A * (a - kRippleEnd * unit), 0.0, a);
+  const double deep = std::clamp(a - kRippleEnd * gap.A * unit, 0.0, a);
   const int n = static_cast<int>(rule.r.size());
   Eigen::VectorXcd integral = Eigen::VectorXcd::Zero(n);
   std::vector<double> basis(n);
@@ -131,7 +144,7 @@ Side side(const ResonatorGeometry& geometry, const RadialRule& rule, const Order
   }
   // The field u reaching the stop from the tube is cut there on its way out;
   // after the short gap that cut is the unobstructed field times a straight
-  // edge's wave about the stop's image r = A a, plus the edge's next order in
+  // edge's wave about the edge itself, plus the edge's next order in
   // sqrt(lambda B): the field's slope across the edge (with the disc's
   // sqrt(r1 / r2)) times its own wave, a chirp centred on the edge.
   OrderMatrices through =
@@ -153,8 +166,12 @@ Side side(const ResonatorGeometry& geometry, const RadialRule& rule, const Order
     for (std::size_t j = 0; j < rule.r.size(); ++j)
       slopeWave[j] *= std::sqrt(rule.w[j] * rule.r[j]);
     const EdgeRows rows0 = edgeRows(geometry, rule, 0), rows1 = edgeRows(geometry, rule, 1);
-    const Eigen::RowVectorXcd slope0 = rows0.slope + rows0.value / (2 * a);
-    const Eigen::RowVectorXcd slope1 = rows1.slope + rows1.value / (2 * a);
+    // The amplitude's slope: the wavefront's own tilt at the edge (the one whose
+    // ray A a + B tilt / k returns to a) is in the edge wave's place already.
+    const double tilt = 2 * std::numbers::pi / kPhysicalWavelength * a * (1 - gap.A) / gap.B;
+    const std::complex<double> detilt = std::complex<double>(0, -tilt) + 1 / (2 * a);
+    const Eigen::RowVectorXcd slope0 = rows0.slope + detilt * rows0.value;
+    const Eigen::RowVectorXcd slope1 = rows1.slope + detilt * rows1.value;
     through.order0 = edge.asDiagonal() * through.order0 + slopeWave * slope0;
     through.order1 = edge.asDiagonal() * through.order1 + slopeWave * slope1;
   }
@@ -184,10 +201,9 @@ double largestFresnelNumber(const ResonatorGeometry& geometry) {
   double largest = fresnelNumber(geometry.stop, freeSpace(geometry.tube));
   for (double radius : {geometry.rear, geometry.out}) {
     const Abcd gap = gapSegment(geometry, radius);
-    largest =
-        std::max(largest, fresnelNumber(geometry.stop, folded(geometry, gap, kFoldedGapFresnel)
-                                                           ? gap * freeSpace(geometry.tube)
-                                                           : gap));
+    const bool fold = folded(geometry, gap, kFoldedGapFresnel);
+    largest = std::max(largest,
+                       fresnelNumber(geometry.stop, fold ? gap * freeSpace(geometry.tube) : gap));
   }
   return largest;
 }
@@ -229,8 +245,17 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
                     : applied(second.order0, applied(first.order0, v));
     };
   };
-  const Eigenpair mode00 = dominantEigenpair(roundTrip(toOut, toRear, false), start0);
-  const Eigenpair mode01 = dominantEigenpair(roundTrip(toOut, toRear, true), start1);
+  auto solve = [&](bool order1, const Eigen::VectorXcd& start) {
+    Eigenpair pair = dominantEigenpair(roundTrip(toOut, toRear, order1), start);
+    if (pair.converged) return pair;
+    Eigen::MatrixXcd whole = Eigen::MatrixXcd::Identity(nodes, nodes);
+    for (const Side* part : {&toOut, &toRear})
+      for (const Eigen::MatrixXcd& matrix : order1 ? part->order1 : part->order0)
+        whole = matrix * whole;
+    return dominantEigenpair(whole, start);
+  };
+  const Eigenpair mode00 = solve(false, start0);
+  const Eigenpair mode01 = solve(true, start1);
   solution.gamma00 = mode00.value;
   solution.gamma01 = mode01.value;
   solution.converged = mode00.converged && mode01.converged;
