@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "batch/input_units.h"
+#include "cli/command_test_support.h"
 #include "design/power_model.h"
 #include "design/result_csv.h"
 #include "test_support.h"
@@ -223,11 +224,12 @@ TEST(OptionDocuments, TheDocumentsNameEveryUnitOfALength) {
 }
 
 TEST(OptionDocuments, TheUnitsHeaderGivesEveryStudyColumnItsUnit) {
-  const hene::testing::Outcome best = hene::testing::runHene(
+  const hene::testing::Outcome best = hene::testing::runHeneInProcess(
       "optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --header "
-      "units --max-evals 10 --tol-L 1 --samples 3 2> /dev/null | head -n 1");
+      "units --max-evals 10 --tol-L 1 --samples 3");
+  const std::string header = best.out.substr(0, best.out.find('\n') + 1);
   for (const char* column : {",clearance[cm],", ",P05[mW],", ",margin,", ",yield,"}) {
-    EXPECT_NE(best.out.find(column), std::string::npos) << column << best.out;
+    EXPECT_NE(header.find(column), std::string::npos) << column << header;
   }
 }
 
