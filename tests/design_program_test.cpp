@@ -153,9 +153,11 @@ TEST_F(DesignSheetProgram, EveryKindOfDesignDrawsItsSheetBesideTheUnchangedText)
     EXPECT_EQ(readFile(dir_ / "drawn.txt"), readFile(dir_ / "plain.txt")) << design;
     EXPECT_NE(readFile(dir_ / "sheet.svg").find("hene design sheet"), std::string::npos) << design;
   }
-  EXPECT_EQ(run(std::string("hene design ") + kDesigns[0] + " --plot sheet.pdf"), 2);
-  EXPECT_NE(errors().find("--plot sheet.pdf: the file must end in .svg or .png"), std::string::npos)
-      << errors();
+  const Outcome pdf =
+      runHeneInProcess(dir_, std::string("design ") + kDesigns[0] + " --plot sheet.pdf");
+  EXPECT_EQ(pdf.status, 2);
+  EXPECT_NE(pdf.err.find("--plot sheet.pdf: the file must end in .svg or .png"), std::string::npos)
+      << pdf.err;
 }
 
 TEST(DesignProgram, HelpTellsAboutTheDesign) {
