@@ -208,7 +208,8 @@ double largestFresnelNumber(const ResonatorGeometry& geometry) {
   return largest;
 }
 
-RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, double foldAbove) {
+RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, double foldAbove,
+                                 const RoundTripSolution* coarser) {
   RoundTripSolution solution;
   solution.rule = radialRule(geometry.stop, nodes);
   const RadialRule& rule = solution.rule;
@@ -236,6 +237,12 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
     start0[j] = gaussian;
     start1[j] = rule.r[j] * gaussian;
   }
+  if (coarser) {
+    for (int j = 0; j < nodes; ++j) {
+      start0[j] = interpolate(coarser->rule, coarser->mode00, rule.r[j]);
+      start1[j] = interpolate(coarser->rule, coarser->mode01, rule.r[j]);
+    }
+  }
   start0 = scaled(rule, start0);
   start1 = scaled(rule, start1);
 
@@ -246,7 +253,8 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
     };
   };
   auto solve = [&](bool order1, const Eigen::VectorXcd& start) {
-    Eigenpair pair = dominantEigenpair(roundTrip(toOut, toRear, order1), start);
+    Eigenpair pair =
+        dominantEigenpair(roundTrip(toOut, toRear, order1), start, 1e-12, coarser != nullptr);
     if (pair.converged) return pair;
     Eigen::MatrixXcd whole = Eigen::MatrixXcd::Identity(nodes, nodes);
     for (const Side* part : {&toOut, &toRear})
@@ -259,6 +267,8 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
   solution.gamma00 = mode00.value;
   solution.gamma01 = mode01.value;
   solution.converged = mode00.converged && mode01.converged;
+  solution.mode00 = unscaled(rule, mode00.vector);
+  solution.mode01 = unscaled(rule, mode01.vector);
   // The scaled samples' squared norm is the field's power through the stop.
   const Eigen::VectorXcd out = applied(toOut.field0, mode00.vector);
   const Eigen::VectorXcd rear = applied(toRear.field0, applied(toOut.order0, mode00.vector));
