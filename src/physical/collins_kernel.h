@@ -43,6 +43,15 @@ struct OrderMatrices {
 OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const RadialRule& out,
                               double lambda, bool withOrder1 = true);
 
+// The same matrices as diag(left) core diag(right), the core real (the Bessel
+// functions) and, on one rule, symmetric: half the memory a product reads.
+struct KernelFactors {
+  Eigen::VectorXcd left0, left1, right;
+  Eigen::MatrixXd core0, core1;
+};
+KernelFactors collinsFactors(const Abcd& system, const RadialRule& in, const RadialRule& out,
+                             double lambda, bool withOrder1 = true);
+
 // The order-0 matrix of collinsMatrices applied to each column of `samples`
 // without forming it: for kernels used once on a few fields, where building
 // and storing the matrix would cost more than the product.
