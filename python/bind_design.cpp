@@ -69,17 +69,21 @@ py::dict designSheet(py::object D, py::object R1, py::object R2, py::object L, p
 void bindDesign(py::module_& module) {
   module.attr("schema_version") = kJsonSchemaVersion;
   py::dict units;
-  py::list keys, convergedKeys;
+  py::list keys, convergedKeys, physicalKeys;
   for (const bool given : {true, false}) {
     for (const DesignValue& value : designValues()) {
       if (value.given != given) continue;
       units[py::str(std::string(value.key))] = std::string(value.unit);
-      (value.converged ? convergedKeys : keys).append(std::string(value.key));
+      (value.converged  ? convergedKeys
+       : value.physical ? physicalKeys
+                        : keys)
+          .append(std::string(value.key));
     }
   }
   module.attr("units") = units;
   module.attr("keys") = py::tuple(keys);
   module.attr("converged_keys") = py::tuple(convergedKeys);
+  module.attr("physical_keys") = py::tuple(physicalKeys);
 
   module.def("design", &design, kDesignDoc, py::arg("D") = py::none(), py::arg("R1") = py::none(),
              py::arg("R2") = py::none(), py::arg("L") = py::none(), py::arg("Lr") = py::none(),

@@ -7,8 +7,8 @@ inline constexpr const char* kDesignDoc =
     R"doc(One design: a dict of every value, the verdict and the fault.
 
     Like `hene design --D ... --G ... --model ...`: each input is one number
-    (or its text); model "dialogue" (the default), "converged" or "both". The
-    computation runs without the GIL.
+    (or its text); model "dialogue" (the default), "converged", "both",
+    "physical" or "all". The computation runs without the GIL.
     )doc";
 
 inline constexpr const char* kDesignSheetDoc =
@@ -34,9 +34,9 @@ inline constexpr const char* kOptimizeDoc =
     min_clearance (cm), min_margin, min_yield; tol_D ... tol_G, samples,
     normal=True; max_evals (default 4000 for each free input), max_seconds
     (no limit by default; with it the result may differ from run to run),
-    seed (default 1), jobs; model
-    ("converged", the default, or "dialogue": the model the search ranks by;
-    every design computes both). Their
+    seed (default 1), jobs; model ("physical", the default, "converged" or
+    "dialogue": the model the search ranks by; every design computes the
+    models below it too). Their
     numbers are the command line's, bit for bit, for the same seed whatever
     the jobs.
 

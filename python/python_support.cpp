@@ -153,6 +153,11 @@ py::dict resultDict(const DesignResult& result) {
     dict["regimec"] = textOrNone(words.regimec);
     dict["faultc"] = words.faultc ? py::object(py::int_(*words.faultc)) : py::object(py::none());
   }
+  if (words.physical) {
+    dict["verdicth"] = textOrNone(words.verdicth);
+    dict["regimeh"] = textOrNone(words.regimeh);
+    dict["faulth"] = words.faulth ? py::object(py::int_(*words.faulth)) : py::object(py::none());
+  }
   dict["buildable"] = words.buildable;
   dict["whyNotBuildable"] = textOrNone(words.whyNotBuildable);
   return dict;
@@ -188,7 +193,8 @@ PowerModel modelNamed(const py::object& model) {
   const std::string name = py::str(model);
   const std::optional<PowerModel> named = powerModelNamed(name);
   if (!named)
-    throw py::value_error("model: '" + name + "' is no model: dialogue, converged or both");
+    throw py::value_error("model: '" + name +
+                          "' is no model: dialogue, converged, both, physical or all");
   return *named;
 }
 

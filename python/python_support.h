@@ -63,7 +63,8 @@ void openPythonOutput(std::optional<ReplacingFile>& file, const std::string& pat
 // OSError(error, reason, path): what Python's own open() raises.
 [[noreturn]] void raiseOSError(int error, const std::string& reason, const std::string& path);
 
-// model=: "dialogue" (also for None), "converged" or "both"; ValueError else.
+// model=: "dialogue" (also for None), "converged", "both", "physical" or
+// "all"; ValueError else.
 PowerModel modelNamed(const py::object& model);
 
 // What a design's dict takes at the peak of a sweep's list of them, measured

@@ -138,7 +138,7 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
   std::vector<const DesignValue*> written;
   // The least a design takes here: its numbers, its fault and buildable
   // cells, a byte of each few-valued text and a character of each text array.
-  std::uint64_t perDesign = 4 + 4 + 1 + 7 * (1 + 4) + 1 + 4;
+  std::uint64_t perDesign = 4 + 4 + 4 + 1 + 9 * (1 + 4) + 1 + 4;
   for (const DesignValue& value : designValues()) {
     if (!writtenFor(value, model)) continue;
     written.push_back(&value);
@@ -152,12 +152,15 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     values.push_back(buffer(count * (value->singlePrecision ? 4 : 8)));
     cells.push_back(bytesOf(values.back()));
   }
-  py::bytearray faults = buffer(count * 4), faultsc = buffer(count * 4), buildable = buffer(count);
+  py::bytearray faults = buffer(count * 4), faultsc = buffer(count * 4),
+                faultsh = buffer(count * 4), buildable = buffer(count);
   char* faultCells = bytesOf(faults);
   char* faultcCells = bytesOf(faultsc);
+  char* faulthCells = bytesOf(faultsh);
   char* buildableCells = bytesOf(buildable);
   TextColumn verdict(true), stoppedAt(true), reason(false), regime(true);
   TextColumn verdictc(true), regimec(true), modelName(true), whyNotBuildable(true);
+  TextColumn verdicth(true), regimeh(true);
 
   std::size_t design = 0;
   DesignRunCallbacks callbacks;
@@ -189,6 +192,10 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     modelName.add(words.model);
     buildableCells[design] = words.buildable ? 1 : 0;
     whyNotBuildable.add(words.whyNotBuildable);
+    const std::int32_t faulth = words.faulth.value_or(0);
+    std::memcpy(faulthCells + design * 4, &faulth, 4);
+    verdicth.add(words.verdicth);
+    regimeh.add(words.regimeh);
     ++design;
   };
   callbacks.progress = [](std::uint64_t) { throwIfInterrupted(); };
@@ -220,6 +227,11 @@ py::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel mo
     columns["verdictc"] = verdictc.done(count);
     columns["regimec"] = regimec.done(count);
     columns["faultc"] = py::make_tuple(faultsc, "i");
+  }
+  if (runsPhysical(model)) {
+    columns["verdicth"] = verdicth.done(count);
+    columns["regimeh"] = regimeh.done(count);
+    columns["faulth"] = py::make_tuple(faultsh, "i");
   }
   columns["buildable"] = py::make_tuple(buildable, "?");
   columns["whyNotBuildable"] = whyNotBuildable.done(count);

@@ -21,7 +21,7 @@ namespace python {
 
 // The GIL is released while the designs run; Ctrl-C raises KeyboardInterrupt.
 // The converged model's columns (its doubles, verdictc, regimec, faultc) are
-// there where `model` computes it.
+// there where `model` computes it, the physical model's (verdicth, ...) likewise.
 pybind11::dict sweepColumns(const DesignList& designs, unsigned threads, PowerModel model);
 
 }  // namespace python

@@ -73,12 +73,12 @@ int runInteractive(hene::ReportPrinter& printer) {
 
 int runScripted(const std::string& script, hene::ReportPrinter& printer) {
   std::string reason;
-  const int fd = hene::openInputFile(script, reason);
-  if (fd < 0) {
+  const hene::InputDescriptor file = hene::openInputFile(script, reason);
+  if (!file) {
     std::cerr << "hene: cannot read the keystroke script " << script << ": " << reason << '\n';
     return exit_status::badCommandLine;
   }
-  hene::FdStreamBuf keyBuffer(fd);
+  hene::FdStreamBuf keyBuffer(file.get());
   std::istream keys(&keyBuffer);
   hene::ScriptedTerminal terminal(keys, std::cout);
   std::optional<hene::RunOutcome> outcome;  // none: the script ended first
@@ -89,7 +89,6 @@ int runScripted(const std::string& script, hene::ReportPrinter& printer) {
   } catch (const hene::FramesNotWritten&) {
     framesLost = true;
   }
-  if (fd != STDIN_FILENO) ::close(fd);
   tellAboutReport(printer);
   if (framesLost) {
     std::cerr << "hene: cannot write the screens to standard output: "

@@ -13,6 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "cli/command_test_support.h"
+#include "cli/design_cli.h"
+#include "cli/optimize_cli.h"
+#include "cli/sweep_cli.h"
+#include "cli/tolerance_cli.h"
 #include "test_support.h"
 
 namespace {
@@ -23,6 +28,26 @@ using hene::testing::readFile;
 
 using hene::testing::Outcome;
 using hene::testing::runHene;
+
+// `hene WORDS` run in this process (the words split at blanks): what is under
+// test is the command's reading of them, not the shell's.
+Outcome runInProcess(const std::string& words) {
+  std::istringstream split(words);
+  std::string name, word;
+  split >> name;
+  std::vector<std::string> arguments;
+  while (split >> word) arguments.push_back(word);
+  const std::pair<const char*, void (*)(CLI::App&, hene::CommandRun&)> commands[] = {
+      {"design", hene::addDesignCommand},
+      {"sweep", hene::addSweepCommand},
+      {"optimize", hene::addOptimizeCommand},
+      {"tolerance", hene::addToleranceCommand}};
+  for (const auto& [command, add] : commands) {
+    if (name == command) return hene::testing::runCommand(add, command, arguments);
+  }
+  ADD_FAILURE() << "no command " << name;
+  return {};
+}
 
 // Inputs that end at every stage, a fault and both regimes among them.
 const char* const kDesigns[] = {
@@ -102,16 +127,19 @@ TEST(DesignProgram, BadInputIsStatusTwoAndNothingIsWritten) {
       {"sweep " + good + " --G 1 --format json",
        "hene sweep: option --format: 'json' is no format: csv or jsonl\n"},
       {"design " + good + " --G 1 --model exact",
-       "hene design: option --model: 'exact' is no model: dialogue|converged|both\n"},
+       "hene design: option --model: 'exact' is no model: dialogue|converged|both|physical|all\n"},
       {"sweep " + good + " --G 1 --model Converged",
-       "hene sweep: option --model: 'Converged' is no model: dialogue|converged|both\n"},
+       "hene sweep: option --model: 'Converged' is no model: "
+       "dialogue|converged|both|physical|all\n"},
       {"optimize --D 0.2 --R1 1:10 --R2 5 --L 40 --Lr 50 --G 1 --model both",
-       "hene optimize: --model 'both': dialogue or converged (a study ranks by one model)\n"},
+       "hene optimize: --model 'both': physical, converged or dialogue (a study ranks by one "
+       "model)\n"},
       {"tolerance " + good + " --G 1 --model both",
-       "hene tolerance: --model 'both': dialogue or converged (a study ranks by one model)\n"},
+       "hene tolerance: --model 'both': physical, converged or dialogue (a study ranks by one "
+       "model)\n"},
   };
   for (const auto& [arguments, message] : cases) {
-    const Outcome run = runHene(arguments);
+    const Outcome run = runInProcess(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_EQ(run.out, "") << arguments;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), message) << arguments;

@@ -36,6 +36,8 @@ struct Cap {
 const Cap kCaps[] = {
     // 70 million designs in 100 shares: 11 thousand.
     {"--D 0.1:0.5:0.001 --R1 0.5:10:0.1", "--D 0.1:0.5:0.2 --R1 0.5,10"},
+    // 16,000 evaluations of the physical model: 100.
+    {"--regime single --max-voltage 2000", "--regime single --max-voltage 2000 --max-evals 100"},
 };
 
 struct Command {

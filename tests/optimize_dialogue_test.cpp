@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_status.h"
+#include "base/exit_statuses.h"
 #include "cli/optimize_command.h"
 #include "design/design_run.h"
 #include "design/result_csv.h"
@@ -48,6 +48,7 @@ TEST(OptimizeAgainstDialogue, ThePrintedOptimumTypedIntoTheDialogueGivesThePrint
     }
     options.regime = c.regime;
     options.maxEvals = "600";
+    options.model = "converged";  // the dialogue's row is the point; the eigenmodes cost
     options.jobs = "3";
     std::ostringstream out, err;
     ASSERT_EQ(runOptimizeCommand(options, {out, err, false}), batch_status::done) << err.str();

@@ -26,7 +26,7 @@ using hene::testing::readFile;
 
 const std::string sweep = "hene sweep --D 0.2 --R1 5 --R2 5 --L 100 --G 1 --Lr 20:40:10";
 const std::string optimize =
-    "hene optimize --D 0.2 --R1 0.5:5 --R2 5 --L 100 --Lr 20:300 --G 1 --seed 3";
+    "hene optimize --D 0.2 --R1 0.5:5 --R2 5 --L 100 --Lr 20:300 --G 1 --seed 3 --model converged";
 
 using hene::testing::listing;
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_status.h"
+#include "base/exit_statuses.h"
 #include "batch/sweep_values.h"
 #include "cli/sweep_command.h"
 #include "design/design_run.h"
@@ -246,8 +246,10 @@ TEST(SweepAgainstDialogue, EveryDesignGivesTheDialoguesRecordScreenAndLine) {
     EXPECT_EQ(rows[i + 1], expectedRow);
   }
   for (const VerdictRow& row : kVerdicts) {
-    // Only the converged model ends so: no dialogue to compare with.
-    if (row.converged && !row.power) continue;
+    // Only the converged or the physical model ends so: no dialogue to compare with.
+    if ((row.converged || row.physical) && !row.power && !row.resonator &&
+        row.verdict != DesignVerdict::NoDischargeOptimum)
+      continue;
     EXPECT_TRUE(seen[std::size_t(row.verdict)]) << "no design for " << row.name;
   }
 }

@@ -25,9 +25,13 @@ their order.
 model= names the model of the output power, as --model does: "dialogue" (the
 default) the dialogue's power stage; "converged" the same physics with its
 numerics converged, in double precision, with the band the power drifts in
-as the modes move, in place of the power stage; "both" both. The converged
-model adds its figures (doubles; their keys are `converged_keys`, in `units`
-too) and "verdictc", "regimec" and "faultc". Bad input raises ValueError with the command line's message, each
+as the modes move, in place of the power stage; "both" both; "physical" the
+converged model over the resonator's own eigenmodes (their diffraction
+losses through the bore and their cross-section) and the discharge at the
+exact maximum of its gain; "all" the three. The converged model adds its
+figures (doubles; their keys are `converged_keys`, in `units` too) and
+"verdictc", "regimec" and "faultc"; the physical model its own
+(`physical_keys`) and "verdicth", "regimeh" and "faulth". Bad input raises ValueError with the command line's message, each
 option named as its keyword (G= for --G). A text may carry its unit (D="2mm").
 """
 
@@ -46,6 +50,7 @@ schema_version = _core.schema_version
 units = dict(_core.units)
 keys = _core.keys
 converged_keys = _core.converged_keys
+physical_keys = _core.physical_keys
 
 _INPUTS = keys[:6]  # D ... G, the inputs first
 
@@ -90,7 +95,8 @@ def _path(path, keyword="path"):
 
 def _model(model):
     if model is not None and not isinstance(model, str):
-        raise _type_error("model", 'a str ("dialogue", "converged" or "both")', model)
+        raise _type_error("model", 'a str ("dialogue", "converged", "both", "physical" or "all")',
+                          model)
     return model
 
 
@@ -200,7 +206,7 @@ def sweep(designs=None, *, D=None, R1=None, R2=None, L=None, Lr=None, G=None,
 
     columns=True returns a dict of columns instead: with NumPy, float32 arrays
     of the single-precision values (NaN where a design stopped before them),
-    float64 for Fk, the beam's w0, zR, wRear, wOut and the converged figures,
+    float64 for Fk, the beam's w0, zR, wRear, wOut and the converged and physical figures,
     int32 arrays of faults (0 for none), a bool array of buildable and string
     arrays for the texts ("" for none); without NumPy, lists. More designs
     than memory holds so raise MemoryError before any work.

@@ -72,7 +72,7 @@ class CsvComparison(unittest.TestCase):
         decimal of the cell)."""
         for column, cell in row.items():
             value = result[column]
-            if column in ("verdict", "regime", "verdictc", "regimec", "model", "stoppedAt",
+            if column in ("verdict", "regime", "verdictc", "regimec", "verdicth", "regimeh", "model", "stoppedAt",
                           "reason", "whyNotBuildable"):
                 self.assertEqual(value or "", cell, column)
             elif column in ("fault", "faultc"):
@@ -200,7 +200,9 @@ class SameAsTheCommandLine(CsvComparison):
         self.assertEqual(hene.units["P"], "mW")
         self.assertEqual(hene.keys[:6], NAMES)
         self.assertEqual(len(hene.keys), 36)
-        self.assertEqual(hene.schema_version, 4)
+        self.assertEqual(hene.schema_version, 5)
+        self.assertEqual(len(hene.physical_keys), 23)
+        self.assertTrue(all(key.endswith("h") for key in hene.physical_keys))
         self.assertEqual(hene.__version__, run_hene("--version").stdout.split()[-1])
 
 
@@ -246,7 +248,7 @@ class Schema(unittest.TestCase):
         lines = run_hene("sweep", "--format", "jsonl", "--D", "0.05:0.2:0.05", "--R1", "0.3,2",
                          "--R2", "0.5,5", "--L", "10,40", "--Lr", "10:200:30", "--G", "-200,1")
         documents += [json.loads(line) for line in lines.stdout.splitlines()]
-        for model in ("converged", "both"):
+        for model in ("converged", "both", "physical", "all"):
             lines = run_hene("sweep", "--format", "jsonl", "--D", "0.05,0.2", "--R1", "0.3,2",
                              "--R2", "5", "--L", "10,40", "--Lr", "10:200:60", "--G", "-200,1",
                              "--model", model)
@@ -301,7 +303,7 @@ class Studies(CsvComparison):
         self.assertEqual(result["stop"], "budget", "150 evaluations leave no room for two rounds")
         self.assert_judged_as_csv(result["best"], row)
         self.assert_same_as_csv(result["best"], row)
-        self.assertLessEqual(result["best"]["N"], 5)
+        self.assertLessEqual(result["best"]["Nh"], 5)  # the model it ranks by
         self.assertEqual(len(result["trace"]), len(trace))
         for evaluation, line in zip(result["trace"], trace):
             self.assertEqual(evaluation["evaluation"], int(line.pop("evaluation")))
@@ -328,18 +330,20 @@ class Studies(CsvComparison):
             margin = row.pop("margin")
             self.assertEqual(None if margin == "" else float(margin), study["margins"][k])
             self.assert_same_as_csv(sample, row)
-        lasing = sum(r["regimec"] != "" for r in rows)
+        lasing = sum(r["regimeh"] != "" for r in rows)
         self.assertEqual(study["lasing"], lasing)
         self.assertIn(f"lasing:                {lasing} of 40", done.stdout)
-        # A study runs both models, ranking by the converged one.
-        self.assertEqual(study["model"], "converged")
+        # A study runs the three models, ranking by the physical one.
+        self.assertEqual(study["model"], "physical")
         self.assertEqual(study["nominal"],
-                         hene.design(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1, model="both"))
+                         hene.design(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1, model="all"))
         self.assertEqual(len(study["lasingPowers"]), lasing)
         self.assertTrue(study["sensitivity"]["Lr"]["known"])
 
     def test_the_new_goals_and_the_front(self):
-        box = dict(D=(0.1, 0.5), R1=2, R2=1000, L=30, Lr=(35, 100), G=1, jobs=2)
+        # On the converged model: the goals do not depend on it, and wide bores'
+        # eigenmodes cost the physical model a few tenths of a second a design.
+        box = dict(D=(0.1, 0.5), R1=2, R2=1000, L=30, Lr=(35, 100), G=1, jobs=2, model="converged")
         shortest = hene.optimize(**{**box, "L": (20, 60)}, minimize="L", min_power=5,
                                  max_evals=150)
         self.assertTrue(shortest["found"])
@@ -505,7 +509,10 @@ class Interrupt(unittest.TestCase):
     def test_ctrl_c_is_seen_within_about_a_second(self):
         box = dict(D="0.1:0.5", R1="0.5:10", R2="0.5:1000", L=30, Lr="35:100", G=1)
         for name, call in [
-            ("optimize", lambda: hene.optimize(**box, max_evals=1000000, jobs=1)),
+            # On the converged model: a wide bore's eigenmodes take up to a few tenths
+            # of a second a design, and the check comes between evaluations.
+            ("optimize", lambda: hene.optimize(**box, max_evals=1000000, jobs=1,
+                                               model="converged")),
             # A few seconds of designs on one thread, whose dicts memory holds.
             ("sweep", lambda: hene.sweep(D=0.2, R1=2, R2=5, L=40, Lr="20:300:0.001", G=1,
                                          jobs=1)),

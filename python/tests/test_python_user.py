@@ -100,7 +100,7 @@ class TheBeamInTheRecord(unittest.TestCase):
                                                        hene.units[key]}, key)
             self.assertEqual(float(line[key]), float(figure), key)
         self.assertEqual(hene.units["w0"], "µm")
-        self.assertEqual(document["schemaVersion"], 4)
+        self.assertEqual(document["schemaVersion"], 5)
         # A Gaussian beam: its radius at each mirror from the waist and the
         # Rayleigh range, against the diameters the resonator stage stored.
         for radius, z in (("wRear", record["z1"]), ("wOut", record["Lr"] - record["z1"])):

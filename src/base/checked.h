@@ -21,6 +21,19 @@ inline float store(double value, Place where) {
   return stored;
 }
 
+// How a formula written once for every model keeps a completed term: the
+// dialogue rounds it to single precision as it stores it, the converged and
+// physical models keep the double. Either way a NaN is fault 5.
+struct SinglePrecision {
+  float operator()(double value, Place where) const { return store(value, where); }
+};
+struct DoublePrecision {
+  double operator()(double value, Place where) const {
+    if (std::isnan(value)) raiseFault(fault::invalidOperation, where);
+    return value;
+  }
+};
+
 // a / b; b == 0 (also 0/0) is fault 11.
 inline double divide(double a, double b, Place where) {
   if (b == 0.0) raiseFault(fault::divisionByZero, where);

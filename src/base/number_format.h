@@ -1,6 +1,7 @@
 #pragma once
-// The number formats that reach the user: the dialogue's two, and the
-// shortest round-trip text of the batch outputs.
+// The number formats that reach the user: the dialogue's two, the shortest
+// round-trip text of the batch outputs, and a few significant digits for the
+// texts a person reads (hene design's text, the tolerance report, the sheet).
 
 #include <string>
 #include <string_view>
@@ -22,5 +23,15 @@ std::string shortest(float value);
 std::string shortest(double value);
 void appendShortest(std::string& out, float value);
 void appendShortest(std::string& out, double value);
+
+// A few significant digits, no trailing zeros, a short exponent ("51.333",
+// "0.0012", "1.5e-5").
+enum class NumberNotation {
+  Shortest,           // an exponent where %g takes one: "2e1" in one digit
+  PlainUpTo17Digits,  // a whole number of up to 17 digits without one: "20"
+};
+// `digits` significant digits (1 to 17).
+std::string readableNumber(double value, int digits,
+                           NumberNotation notation = NumberNotation::Shortest);
 
 }  // namespace hene

@@ -295,8 +295,11 @@ DesignTable readDesignsFile(std::istream& in, std::string_view fileName, std::si
     }
     for (int input = 0; input < kInputCount; ++input) {
       if (!seen[std::size_t(input)] && !unknown.empty()) {
+        std::string names;
+        for (const std::string_view name : kInputNames)
+          names += (names.empty() ? "" : ", ") + std::string(name);
         throw InputError(where() + ": unknown column " + quotedInput(unknown) +
-                         " (the columns are D, R1, R2, L, Lr, G)");
+                         " (the columns are " + names + ")");
       }
       if (!seen[std::size_t(input)]) {
         throw InputError(where() + ": no column " + std::string(kInputNames[std::size_t(input)]));

@@ -253,6 +253,7 @@ void mergeShares(const std::vector<ShareInput>& shares,
                  const std::function<void(std::string_view)>& write) {
   if (shares.empty()) return;
   std::vector<ShareReader> readers;
+  readers.reserve(shares.size());
   for (const ShareInput& share : shares) readers.push_back({share});
 
   // Every share's place in one sweep, from its first line.

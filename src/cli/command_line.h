@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_statuses.h"  // exit_status, which parseCommandLine returns
 #include "cli/command.h"
 #include "platform/printer_encoding.h"
 
@@ -67,16 +68,5 @@ CLI::Option* addTextOption(CLI::App& command, const std::string& name, const std
 void addHeaderOption(CLI::App& command, bool& unitsHeader);
 
 std::string versionText();
-
-// Exit statuses of the program.
-namespace exit_status {
-inline constexpr int finished = 0;
-inline constexpr int fault = 1;
-inline constexpr int badCommandLine = 2;
-inline constexpr int scriptEnded = 3;
-inline constexpr int noTerminal = 4;    // no terminal with cursor addressing to draw on
-inline constexpr int outputFailed = 5;  // standard output could not be written
-inline constexpr int internalError = 6;
-}  // namespace exit_status
 
 }  // namespace hene

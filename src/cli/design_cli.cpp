@@ -18,7 +18,9 @@ namespace {
 // The sweep's help of each input, and for a mirror radius what the dialogue
 // tells at its prompt: a radius above 500 m is a flat mirror.
 std::string inputHelpOfDesign(int input) {
-  if (input == 1 || input == 2) return inputHelp(input) + " (above 500, or flat: a flat mirror)";
+  if (input == Input::R1 || input == Input::R2) {
+    return inputHelp(input) + " (above 500, or flat: a flat mirror)";
+  }
   return inputHelp(input);
 }
 
@@ -50,14 +52,17 @@ void addDesignCommand(CLI::App& program, CommandRun& chosen) {
       "text: the given and computed values with their units, stage by stage (discharge,\n"
       "resonator with its verdict, power with the regime, electrics), and why the design\n"
       "stops where it does; computed values in 5 significant digits (--digits, --exact),\n"
-      "fractions such as T2 in %, the waist and the beam at the mirrors in µm. csv: the\n"
+      "fractions such as T2 in %, the waist and the beam at the mirrors in µm; with the\n"
+      "physical model a block after each stage (Resonator, physical: both modes' losses,\n"
+      "the mode area, the eigenmode's radius at each tube end against the bore). csv: the\n"
       "sweep's header and line. json: one object with the program and schema version,\n"
       "every value as {\"value\": ..., \"unit\": ...} (null where the design stopped\n"
       "before it), the verdict, the stage and reason of a stop, the regime and the fault\n"
       "(doc/json.md). CSV and JSON keep every value exact, fractions as fractions.\n"
       "\n"
-      "--plot draws the design sheet: the beam in the resonator, the stability diagram,\n"
-      "the coupling scan (with the converged model's P(T2)) and the gain line with its\n"
+      "--plot draws the design sheet: the beam in the resonator (with the physical\n"
+      "model the eigenmode's radius at the stops beside it), the stability diagram, the\n"
+      "coupling scan (with the converged model's P(T2)) and the gain line with its\n"
       "modes, the inputs and main results as a caption; a design that stops early draws\n"
       "what it has.\n"
       "\n"

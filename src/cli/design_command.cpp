@@ -1,8 +1,8 @@
 #include "cli/design_command.h"
 
+#include "base/exit_statuses.h"
 #include "base/input_error.h"
 #include "batch/batch_output.h"
-#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "design/design_json.h"
 #include "design/design_report.h"
@@ -17,7 +17,7 @@ namespace hene {
 std::string designSynopsis() {
   return "usage: hene design --D V --R1 V --R2 V --L V --Lr V --G V [--format text|csv|json]\n"
          "                   [--digits N | --exact] [--header names|units] [--plot FILE]\n"
-         "                   [--model dialogue|converged|both]\n";
+         "                   [--model dialogue|converged|both|physical|all]\n";
 }
 
 int runDesignCommand(const DesignOptions& options, const CommandStreams& streams) {

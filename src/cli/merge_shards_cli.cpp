@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_statuses.h"
 #include "base/input_error.h"
 #include "batch/batch_output.h"
-#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/shards.h"
 #include "cli/command_line.h"
@@ -45,12 +45,9 @@ void allowOpenFiles(std::size_t count) {
 }
 
 struct OpenShare {
-  int fd = -1;
+  InputDescriptor file;  // closed after the streams on it
   std::unique_ptr<FdStreamBuf> buffer;
   std::unique_ptr<std::istream> in;
-  ~OpenShare() {
-    if (fd > 0) ::close(fd);
-  }
 };
 
 int runMergeShards(const MergeOptions& options, const CommandStreams& streams) {
@@ -72,10 +69,10 @@ int runMergeShards(const MergeOptions& options, const CommandStreams& streams) {
             throw InputError(options.out + " is a share too: it would replace an input");
           }
           std::string reason;
-          open[k].fd = openInputFile(path, reason);
-          if (open[k].fd < 0) throw InputError("cannot read the share " + path + ": " + reason);
+          open[k].file = openInputFile(path, reason);
+          if (!open[k].file) throw InputError("cannot read the share " + path + ": " + reason);
           struct stat file {};
-          if (::fstat(open[k].fd, &file) == 0 && S_ISREG(file.st_mode)) {
+          if (::fstat(open[k].file.get(), &file) == 0 && S_ISREG(file.st_mode)) {
             const auto [at, added] = given.emplace(std::pair{file.st_dev, file.st_ino}, path);
             if (!added) {
               throw InputError("the share " + at->second + " is given twice" +
@@ -83,7 +80,7 @@ int runMergeShards(const MergeOptions& options, const CommandStreams& streams) {
                                ": give every share once");
             }
           }
-          open[k].buffer = std::make_unique<FdStreamBuf>(open[k].fd);
+          open[k].buffer = std::make_unique<FdStreamBuf>(open[k].file.get());
           open[k].in = std::make_unique<std::istream>(open[k].buffer.get());
           shares.push_back({open[k].in.get(), path});
         }

@@ -15,12 +15,13 @@ struct ModelChoices {
 };
 
 // The models' names and what each is, from their table; the default marked.
-ModelChoices modelChoices(PowerModel byDefault, bool bothAllowed) {
+ModelChoices modelChoices(PowerModel byDefault, bool combinedAllowed) {
   ModelChoices choices;
   choices.description =
       "the model of the output power (default " + std::string(powerModelName(byDefault)) + "):";
   for (const PowerModelRow& row : kPowerModels) {
-    if (row.model == PowerModel::Both && !bothAllowed) continue;
+    const bool combined = row.model == PowerModel::Both || row.model == PowerModel::All;
+    if (combined && !combinedAllowed) continue;
     choices.names += (choices.names.empty() ? "" : "|") + std::string(row.name);
     choices.description += "\n" + std::string(row.name) + ": " + std::string(row.meaning);
   }

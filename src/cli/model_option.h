@@ -12,12 +12,12 @@ class App;
 
 namespace hene {
 
-// --model dialogue|converged|both, `model`'s value the default (hene design,
+// --model dialogue|converged|both|physical|all, `model`'s value the default (hene design,
 // hene sweep).
 void addModelOption(CLI::App& command, PowerModel& model);
 
-// --model dialogue|converged for a study, which ranks or differentiates by
-// one model (default converged); the text is read with the study's problem.
+// --model physical|converged|dialogue for a study, which ranks or
+// differentiates by one model (default physical); the text is read with the study's problem.
 void addStudyModelOption(CLI::App& command, std::optional<std::string>& text);
 
 }  // namespace hene

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "batch/batch_status.h"
+#include "base/exit_statuses.h"
 #include "cli/command_test_support.h"
 #include "cli/optimize_command.h"
 #include "test_support.h"
@@ -85,11 +85,14 @@ TEST_F(OptimizeCommandTest, BadInputIsRefusedWithStatusTwoBeforeAnyWork) {
 }
 
 TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
-  const Outcome one = optimize(
-      box({"--max-evals", "300", "--seed", "4", "--jobs", "1", "--trace", path("trace1.csv")}));
+  // On the converged model, for speed: wide bores' eigenmodes cost the
+  // physical model tenths of a second (the tolerance command's test has its columns).
+  const Outcome one = optimize(box({"--max-evals", "300", "--seed", "4", "--jobs", "1", "--trace",
+                                    path("trace1.csv"), "--model", "converged"}));
   ASSERT_EQ(one.status, batch_status::done) << one.err;
-  const Outcome many = optimize(box({"--max-evals", "300", "--seed", "4", "--jobs", "6", "--out",
-                                     path("best.csv"), "--trace", path("trace6.csv")}));
+  const Outcome many =
+      optimize(box({"--max-evals", "300", "--seed", "4", "--jobs", "6", "--out", path("best.csv"),
+                    "--trace", path("trace6.csv"), "--model", "converged"}));
   ASSERT_EQ(many.status, batch_status::done) << many.err;
   EXPECT_EQ(many.out, "");
   EXPECT_EQ(readFile(path("best.csv")), one.out);
@@ -109,7 +112,11 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
   EXPECT_TRUE(header.ends_with(
       ",fault,evaluations,seed,feasible,failing,clearance,margin,P05,yield,agreement,stop" +
       converged));
-  EXPECT_NE(row.find(",300,4,true,,"), std::string::npos) << row;
+  // The evaluations the search took (at most its budget), the seed, feasible.
+  const std::size_t searchCells = row.find(",4,true,,");
+  ASSERT_NE(searchCells, std::string::npos) << row;
+  const std::size_t evaluationsAt = row.rfind(',', searchCells - 1) + 1;
+  EXPECT_LE(std::stoi(row.substr(evaluationsAt, searchCells - evaluationsAt)), 300) << row;
   EXPECT_NE(row.find(",accepted,"), std::string::npos);
   // The trace: a header and one numbered row per evaluation, the best among them.
   std::istringstream traceLines(trace);
@@ -119,7 +126,7 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
                              converged));
   int rows = 0;
   bool bestSeen = false;
-  const std::string bestCells = row.substr(0, row.rfind(",300,4,"));
+  const std::string bestCells = row.substr(0, evaluationsAt - 1);
   while (std::getline(traceLines, line)) {
     ++rows;
     EXPECT_NE(line.find("," + std::to_string(rows) + ",4,"), std::string::npos) << line;
@@ -134,7 +141,8 @@ TEST_F(OptimizeCommandTest, WritesTheBestRowAndTheTraceTheSameWhateverTheJobs) {
 }
 
 TEST_F(OptimizeCommandTest, TellsWhenNoDesignIsFeasibleTheNearestAndTheHardestLimit) {
-  const Outcome run = optimize(box({"--max-evals", "100", "--max-voltage", "10"}));
+  const Outcome run =
+      optimize(box({"--max-evals", "100", "--max-voltage", "10", "--model", "converged"}));
   EXPECT_EQ(run.status, batch_status::noFeasible);
   EXPECT_NE(run.err.find("no design in the box is feasible; the nearest (tube voltage over "
                          "--max-voltage)"),

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "base/exit_statuses.h"
 #include "base/input_error.h"
 #include "base/number_format.h"
 #include "batch/batch_output.h"
-#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "design/result_csv.h"
 #include "files/replacing_file.h"
@@ -25,14 +25,14 @@ FrontTable frontTable(const OptimizePlan& plan, const std::vector<FrontPoint>& p
   const TradeOff& front = *plan.front;
   FrontTable out;
   out.table = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader() +
-                            ",point,bound" + studyConvergedHeader(plan.problem.model));
+                            ",point,bound" + studyModelsHeader(plan.problem.model));
   for (std::size_t k = 0; k < points.size(); ++k) {
     const OptimizeResult& result = points[k].result;
     appendCsvRowWith(out.table, result.best.result,
                      "," + std::to_string(result.evaluations) + "," +
                          std::to_string(plan.problem.seed) + judgedCells(result.best) +
                          agreementCell(result) + "," + std::to_string(k + 1) + "," +
-                         shortest(points[k].bound) + convergedCells(result.best.result));
+                         shortest(points[k].bound) + studyModelsCells(result.best.result));
     if (result.found) {
       out.plotData += shortest(tradeOffValue(front.axis, result.best)) + ' ' +
                       shortest(result.best.power.P) + '\n';
@@ -111,8 +111,7 @@ std::string optimizeHelpFooter() {
          "Examples:\n"
          "  hene optimize --D 0.2 --R1 0.5:5 --R2 5 --L 100 --Lr 20:300 --G 1 --max-evals 200\n"
          "  hene optimize --D 0.2 --R1 0.5:5 --R2 0.5:5 --L 40 --Lr 45 --G 1 \\\n"
-         "                --maximize efficiency --regime single --max-evals 100 --plot "
-         "search.svg\n";
+         "                --maximize efficiency --max-evals 100 --plot search.svg\n";
 }
 
 int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& streams) {
@@ -164,7 +163,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
   } else {
     output.startProgress(problem.maxEvaluations);
     trace.text =
-        csvHeaderWith(",evaluation,seed" + judgedHeader() + studyConvergedHeader(problem.model));
+        csvHeaderWith(",evaluation,seed" + judgedHeader() + studyModelsHeader(problem.model));
     if (options.unitsHeader) trace.text = withUnits(trace.text);
     bool anyFeasible = false;
     double best = 0;
@@ -173,7 +172,7 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
       if (options.traceFile) {
         appendCsvRowWith(trace.text, evaluation.result,
                          "," + std::to_string(evaluation.number) + seedCell +
-                             judgedCells(evaluation) + convergedCells(evaluation.result));
+                             judgedCells(evaluation) + studyModelsCells(evaluation.result));
         trace.flushIfFull();
       }
       const DesignScore& score = evaluation.score;
@@ -192,12 +191,12 @@ int runOptimizeCommand(const OptimizeOptions& options, const CommandStreams& str
     const OptimizeResult result = optimizeDesign(problem, callbacks);
     output.finishProgress(result.evaluations);
     table.text = csvHeaderWith(",evaluations,seed" + judgedHeader() + agreementHeader() +
-                               studyConvergedHeader(problem.model));
+                               studyModelsHeader(problem.model));
     if (options.unitsHeader) table.text = withUnits(table.text);
     appendCsvRowWith(table.text, result.best.result,
                      "," + std::to_string(result.evaluations) + seedCell +
                          judgedCells(result.best) + agreementCell(result) +
-                         convergedCells(result.best.result));
+                         studyModelsCells(result.best.result));
     summary = optimizeSummary(problem, result);
     found = result.found;
   }

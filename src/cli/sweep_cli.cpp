@@ -89,7 +89,10 @@ void addSweepCommand(CLI::App& program, CommandRun& chosen) {
               "Columns: " + columnList(designCsvHeader(PowerModel::Dialogue)) +
               ". With --model converged or both, " +
               columnList(convergedCsvHeader(PowerModel::Both)) +
-              " follow buildable, and faultc ends the line. Values are the stored "
+              " follow buildable, and faultc ends the line. With --model physical or all, "
+              "faulth follows, then the physical model's " +
+              columnList(physicalCsvHeader(PowerModel::Physical)) +
+              ", last (doubles, every key ending in h). Values are the stored "
               "single-precision ones (doubles: Fk, the beam's w0, zR, wRear and wOut, the "
               "converged figures), in the fewest digits that read back the same; the cells of a "
               "stage the design did not reach are empty. Verdicts: " +

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "base/exit_statuses.h"
 #include "base/input_error.h"
 #include "batch/batch_output.h"
-#include "batch/batch_status.h"
 #include "batch/design_list.h"
 #include "batch/design_runs.h"
 #include "batch/output_paths.h"

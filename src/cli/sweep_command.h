@@ -10,7 +10,7 @@ namespace hene {
 // --out names a file; messages and the progress bar go to streams.err (the bar
 // only when errIsTerminal). Inputs that make no sweep (a malformed range, too
 // many designs, ...) are told before anything runs, with batch_status::badInput
-// (batch/batch_status.h).
+// (base/exit_statuses.h).
 int runSweepCommand(const SweepOptions& options, const CommandStreams& streams);
 
 }  // namespace hene

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "batch/batch_status.h"
+#include "base/exit_statuses.h"
 #include "cli/command_test_support.h"
 #include "cli/sweep_cli.h"
 #include "design/result_csv.h"

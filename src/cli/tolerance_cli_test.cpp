@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "batch/batch_status.h"
+#include "base/exit_statuses.h"
 #include "cli/command_test_support.h"
 #include "cli/tolerance_command.h"
 #include "test_support.h"
@@ -76,7 +76,7 @@ TEST_F(ToleranceCommandTest, ReportsTheStudyAndWritesEverySampleTheSameWhateverT
   EXPECT_EQ(std::count(samples.begin(), samples.end(), '\n'), 201);
   EXPECT_TRUE(samples.starts_with("D,R1,R2,L,Lr,G,"));
   EXPECT_NE(samples.find(",fault,sample,seed,clearance,margin,verdictc,regimec,Pc,T2c,Nc,"
-                         "PdriftMin,PdriftMean,PdriftMax,efficiencyc\n"),
+                         "PdriftMin,PdriftMean,PdriftMax,efficiencyc,verdicth,regimeh,ph,"),
             std::string::npos);
   EXPECT_NE(samples.find(",200,1,", samples.rfind('\n', samples.size() - 2)), std::string::npos);
   for (const char* expected :

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/exit_statuses.h"
 #include "base/input_error.h"
 #include "base/number_format.h"
 #include "batch/batch_output.h"
-#include "batch/batch_status.h"
 #include "batch/output_paths.h"
 #include "batch/sweep_values.h"
 #include "design/design_fit.h"
@@ -77,9 +77,9 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
   }
   output.startProgress(problem.samples);
 
-  const std::string seedCell = "," + std::to_string(problem.seed);
+  const std::string seedCell = "," + std::to_string(problem.draws.seed);
   RowOutput rows(samplesFile, streams.out);
-  rows.text = csvHeaderWith(",sample,seed,clearance,margin" + studyConvergedHeader(problem.model));
+  rows.text = csvHeaderWith(",sample,seed,clearance,margin" + studyModelsHeader(problem.model));
   if (options.unitsHeader) rows.text = withUnits(rows.text);
   ToleranceCallbacks callbacks;
   std::vector<std::pair<float, float>> cloud;  // the samples' (g1, g2), for the sheet
@@ -92,7 +92,7 @@ int runToleranceCommand(const ToleranceOptions& options, const CommandStreams& s
       appendShortest(cells, clearance(result.inputs));
       cells += ",";
       if (const auto margin = stabilityMargin(result)) appendShortest(cells, *margin);
-      appendCsvRowWith(rows.text, result, cells + convergedCells(result));
+      appendCsvRowWith(rows.text, result, cells + studyModelsCells(result));
       rows.flushIfFull();
     };
   }

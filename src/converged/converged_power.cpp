@@ -17,7 +17,7 @@ namespace {
 
 namespace physics = power_physics;
 
-LineConstants lineConstants(const DesignState& state) {
+LineConstants lineConstants(const ConvergedInputs& state) {
   LineConstants line;
   const double sqrtLn2 = physics::sqrtLn2(place(1), place(2));
   const double voigtA =
@@ -33,7 +33,7 @@ LineConstants lineConstants(const DesignState& state) {
   return line;
 }
 
-bool multimodeAt(const DesignState& state, double T2) {
+bool multimodeAt(const ConvergedInputs& state, double T2) {
   const double ratio00 = physics::gainToLossRatio(
       state.Kmax, state.L, physics::totalLoss(state.G, state.loss00, T2), place(7));
   const double ratio01 = physics::gainToLossRatio(
@@ -49,12 +49,12 @@ struct RegimeOptimum {
   CouplingOptimum optimum;
 };
 
-RegimeOptimum regimeOptimum(const DesignState& state, const LineConstants& line,
+RegimeOptimum regimeOptimum(const ConvergedInputs& state, const LineConstants& line,
                             PowerAtCoupling& power) {
   RegimeOptimum regime;
   const double bore = physics::boreCrossSection(state.D);
-  regime.cavity = Cavity{physics::tem00CavityLoss(state.G, state.loss00),
-                         std::min(double(state.modeArea), bore)};
+  regime.cavity =
+      Cavity{physics::tem00CavityLoss(state.G, state.loss00), std::min(state.modeArea, bore)};
   regime.optimum = optimumCoupling(line, regime.cavity, power);
   if (regime.optimum.outcome != ConvergedVerdict::Lasing) return regime;
   regime.multimode = multimodeAt(state, regime.optimum.T2);
@@ -68,11 +68,24 @@ RegimeOptimum regimeOptimum(const DesignState& state, const LineConstants& line,
 
 }  // namespace
 
+ConvergedInputs convergedInputs(const DesignState& state) {
+  return ConvergedInputs{state.p,      state.Kmax,   state.L,        state.Lr, state.D,
+                         state.loss00, state.loss01, state.modeArea, state.G};
+}
+
+ConvergedPower convergedPower(const DesignState& state) {
+  return convergedPower(convergedInputs(state));
+}
+
 CouplingCurve convergedCouplingCurve(const DesignState& state, int points) {
+  return convergedCouplingCurve(convergedInputs(state), points);
+}
+
+CouplingCurve convergedCouplingCurve(const ConvergedInputs& inputs, int points) {
   CouplingCurve curve;
-  const LineConstants line = lineConstants(state);
+  const LineConstants line = lineConstants(inputs);
   PowerAtCoupling power;
-  const RegimeOptimum regime = regimeOptimum(state, line, power);
+  const RegimeOptimum regime = regimeOptimum(inputs, line, power);
   if (regime.optimum.outcome != ConvergedVerdict::Lasing) return curve;
   curve.multimode = regime.multimode;
   curve.T2c = regime.optimum.T2;
@@ -89,11 +102,11 @@ CouplingCurve convergedCouplingCurve(const DesignState& state, int points) {
   return curve;
 }
 
-ConvergedPower convergedPower(const DesignState& state) {
+ConvergedPower convergedPower(const ConvergedInputs& inputs) {
   ConvergedPower result;
-  const LineConstants line = lineConstants(state);
+  const LineConstants line = lineConstants(inputs);
   PowerAtCoupling power;
-  const RegimeOptimum regime = regimeOptimum(state, line, power);
+  const RegimeOptimum regime = regimeOptimum(inputs, line, power);
   const CouplingOptimum& optimum = regime.optimum;
   const Cavity& cavity = regime.cavity;
   result.multimode = regime.multimode;

@@ -23,9 +23,22 @@ struct ConvergedPower {
   double driftMin = 0, driftMean = 0, driftMax = 0;  // mW
 };
 
+// What the model reads, in double: the resonator stage's values widened (a
+// float widens exactly), or the physical model's own.
+struct ConvergedInputs {
+  double p = 0;                   // mm Hg
+  double Kmax = 0;                // 1/cm
+  double L = 0, Lr = 0, D = 0;    // cm
+  double loss00 = 0, loss01 = 0;  // round-trip losses, natural-log units
+  double modeArea = 0;            // cm^2, the TEM00 cross-section in the tube
+  double G = 0;                   // %, harmful losses
+};
+ConvergedInputs convergedInputs(const DesignState& state);
+
 // Reads p, Kmax, L, Lr, D, loss00, loss01, modeArea (as the resonator stage
 // leaves it) and G. A fault goes through the checked helpers.
 ConvergedPower convergedPower(const DesignState& state);
+ConvergedPower convergedPower(const ConvergedInputs& inputs);
 
 // P against the output coupling in the regime the model decides, to draw:
 // `points` couplings evenly over (0, T2max), the comb at phase 0, and the
@@ -36,5 +49,6 @@ struct CouplingCurve {
   double T2c = 0, Pc = 0;
 };
 CouplingCurve convergedCouplingCurve(const DesignState& state, int points);
+CouplingCurve convergedCouplingCurve(const ConvergedInputs& inputs, int points);
 
 }  // namespace hene

@@ -38,6 +38,15 @@ inline constexpr std::array<InputRow, 6> kInputs = {{
 
 inline constexpr int kInputCount = int(kInputs.size());
 
+// The index of each input in kInputs, for the code that names one: Input::Lr.
+// Scoped, so that a D or an L of the physics never reads as an index.
+struct Input {
+  enum : int { D, R1, R2, L, Lr, G };
+};
+static_assert(kInputs[Input::D].name == "D" && kInputs[Input::R1].name == "R1" &&
+              kInputs[Input::R2].name == "R2" && kInputs[Input::L].name == "L" &&
+              kInputs[Input::Lr].name == "Lr" && kInputs[Input::G].name == "G");
+
 // The units a value may be given in: each a power of ten of its quantity's
 // base unit. An input takes the units of the quantity of its own unit above.
 struct UnitRow {

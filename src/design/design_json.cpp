@@ -57,6 +57,11 @@ Json designJson(const DesignResult& result) {
     object["regimec"] = textOrNull(words.regimec);
     object["faultc"] = words.faultc ? Json(*words.faultc) : Json();
   }
+  if (words.physical) {
+    object["verdicth"] = textOrNull(words.verdicth);
+    object["regimeh"] = textOrNull(words.regimeh);
+    object["faulth"] = words.faulth ? Json(*words.faulth) : Json();
+  }
   object["buildable"] = words.buildable;
   object["whyNotBuildable"] = textOrNull(words.whyNotBuildable);
   object["values"] = std::move(values);

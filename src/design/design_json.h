@@ -13,7 +13,7 @@ namespace hene {
 struct DesignResult;
 
 // Raised whenever a member is added, removed or changes its meaning.
-inline constexpr int kJsonSchemaVersion = 4;
+inline constexpr int kJsonSchemaVersion = 5;
 
 // Members in a fixed order, the same for every design.
 nlohmann::ordered_json designJson(const DesignResult& result);

@@ -49,12 +49,13 @@ std::vector<std::string> csvCells(std::string line) {
   return cells;
 }
 
-// With the dialogue's power alone and with both models: every value the run
-// writes is there, null where not reached, and each converged figure too;
-// the CSV line has every member of the object (the document's own program,
-// version and schemaVersion aside) and each text the same.
+// With the dialogue's power alone, with both and with all three models: every
+// value the run writes is there, null where not reached, and each converged
+// and physical figure too; the CSV line has every member of the object (the
+// document's own program, version and schemaVersion aside) and each text the
+// same.
 TEST(DesignJson, EveryValueReadsBackBitForBitWithTheCsvDigitsAndItsUnit) {
-  for (const PowerModel model : {PowerModel::Dialogue, PowerModel::Both}) {
+  for (const PowerModel model : {PowerModel::Dialogue, PowerModel::Both, PowerModel::All}) {
     const std::vector<std::string> columns = split(designCsvHeader(model), ',');
     for (const auto& [inputs, verdict] : design_test::stopCases()) {
       const DesignResult result = runDesign(inputs, nullptr, model);
@@ -127,7 +128,7 @@ TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
                                                "fault", "buildable", "whyNotBuildable", "values"}));
   EXPECT_EQ(accepted["program"], "hene");
   EXPECT_EQ(accepted["version"], HENE_VERSION);
-  EXPECT_EQ(accepted["schemaVersion"], 4);
+  EXPECT_EQ(accepted["schemaVersion"], 5);
   EXPECT_EQ(accepted["model"], "dialogue");
   EXPECT_EQ(accepted["buildable"], true);
   EXPECT_TRUE(accepted["whyNotBuildable"].is_null());
@@ -167,6 +168,27 @@ TEST(DesignJson, TheMembersAndWhereAndWhyADesignStops) {
   const Json outside = designJson(design_test::run({0.2f, 2, 5, 60, 50, 1}));
   EXPECT_EQ(outside["buildable"], false);
   EXPECT_EQ(outside["whyNotBuildable"], "the tube is longer than the resonator");
+  // The physical model's after the converged model's; alone, its verdict is
+  // the design's, and a tube longer than the resonator is none.
+  const Json all = designJson(runDesign({0.2f, 2, 5, 40, 50, 1}, nullptr, PowerModel::All));
+  members.clear();
+  for (const auto& item : all.items()) members.push_back(item.key());
+  EXPECT_EQ(members,
+            (std::vector<std::string>{"program", "version", "schemaVersion", "model", "inputs",
+                                      "verdict", "stoppedAt", "reason", "regime", "fault",
+                                      "verdictc", "regimec", "faultc", "verdicth", "regimeh",
+                                      "faulth", "buildable", "whyNotBuildable", "values"}));
+  EXPECT_EQ(all["verdicth"], "accepted");
+  EXPECT_FALSE(all["values"]["Ph"].is_null());
+  const Json noResonator =
+      designJson(runDesign({0.2f, 2, 5, 60, 50, 1}, nullptr, PowerModel::Physical));
+  EXPECT_EQ(noResonator["verdict"], "no physical resonator");
+  EXPECT_EQ(noResonator["verdicth"], "no physical resonator");
+  EXPECT_EQ(noResonator["stoppedAt"], "resonator");
+  EXPECT_EQ(noResonator["reason"],
+            "the tube is longer than the resonator (L = 60 cm > Lr = 50 cm): its ends cannot "
+            "stand between the mirrors");
+  EXPECT_TRUE(noResonator["values"]["Ph"].is_null());
 }
 
 // The schema document lists every value the program writes, in its order, with its unit.

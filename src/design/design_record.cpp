@@ -20,6 +20,11 @@ DesignWords designWords(const DesignResult& result) {
   words.regimec = convergedRegimeName(result);
   if (result.converged.ran && result.converged.verdict == DesignVerdict::Fault)
     words.faultc = result.converged.fault;
+  words.physical = runsPhysical(result.model);
+  words.verdicth = physicalVerdictName(result);
+  words.regimeh = physicalRegimeName(result);
+  if (result.physical.ran && result.physical.verdict == DesignVerdict::Fault)
+    words.faulth = result.physical.fault;
   words.whyNotBuildable = unbuildableReason(result.inputs);
   words.buildable = words.whyNotBuildable.empty();
   return words;

@@ -21,6 +21,10 @@ struct DesignWords {
   bool converged = false;
   std::string_view verdictc, regimec;
   std::optional<int> faultc;
+  // The physical model's likewise.
+  bool physical = false;
+  std::string_view verdicth, regimeh;
+  std::optional<int> faulth;
   bool buildable = true;
   std::string_view whyNotBuildable;
 };

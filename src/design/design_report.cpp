@@ -9,7 +9,6 @@
 #include "design/design_fit.h"
 #include "design/design_run.h"
 #include "design/design_values.h"
-#include "design/readable_number.h"
 
 namespace hene {
 
@@ -49,8 +48,9 @@ std::string stageHeading(DesignStage stage, const DesignResult& result, bool sto
   } else if (stage == DesignStage::Resonator) {
     heading += ": accepted";
   } else if (stage == DesignStage::Power) {
-    const bool multimode =
-        result.reach.power ? isMultimode(result.state) : result.converged.power.multimode;
+    const bool multimode = result.reach.power            ? isMultimode(result.state)
+                           : runsConverged(result.model) ? result.converged.power.multimode
+                                                         : result.physical.power.power.multimode;
     heading += multimode ? ": multimode (TEM00 with TEM01)" : ": TEM00 (one transverse mode)";
   }
   return heading;
@@ -80,10 +80,12 @@ std::string shown(const DesignValue& value, const DesignResult& result, const Nu
 }
 
 std::vector<ValueLine> valueLines(const DesignResult& result, DesignStage stage, bool given,
-                                  const NumberStyle& style) {
+                                  bool physical, const NumberStyle& style) {
   std::vector<ValueLine> lines;
   for (const DesignValue& value : designValues()) {
-    if (value.stage != stage || value.given != given || !value.reached(result)) continue;
+    if (value.stage != stage || value.given != given || value.physical != physical ||
+        !value.reached(result))
+      continue;
     const bool percent = value.readInPercent && !style.exact;
     lines.push_back(
         {lines.empty() ? (given ? "  given     " : "  computed  ") : std::string(12, ' '),
@@ -120,6 +122,10 @@ std::string wrapped(std::string_view lead, std::string_view text) {
   return out + '\n';
 }
 
+std::string number(double value, const NumberStyle& style) {
+  return style.exact ? shortest(value) : readableNumber(value, style.digits);
+}
+
 // The band the converged model's power drifts in, or why it has no power
 // where the dialogue's power stage has one.
 std::string convergedLines(const DesignResult& result, const NumberStyle& style) {
@@ -130,13 +136,90 @@ std::string convergedLines(const DesignResult& result, const NumberStyle& style)
     return wrapped("  converged ", std::string(verdictName(converged.verdict)) + ": " +
                                        convergedStopReason(result) + ".");
   }
-  auto number = [&](double value) {
-    return style.exact ? shortest(value) : readableNumber(value, style.digits);
-  };
   const ConvergedPower& power = converged.power;
-  return wrapped("  drift     ", number(power.driftMin) + " to " + number(power.driftMax) +
-                                     " mW as the modes drift (mean " + number(power.driftMean) +
-                                     " mW)");
+  return wrapped("  drift     ",
+                 number(power.driftMin, style) + " to " + number(power.driftMax, style) +
+                     " mW as the modes drift (mean " + number(power.driftMean, style) + " mW)");
+}
+
+// A fault of one of the models in place of the power stage.
+std::string modelFaultReason(int fault, std::string_view model) {
+  return "arithmetic fault " + std::to_string(fault) + " (" + std::string(faultMeaning(fault)) +
+         ") in the " + std::string(model) + " model";
+}
+
+// The reason the power stage gives for the same inputs and that verdict.
+std::string powerStageReason(const DesignResult& result, DesignVerdict verdict) {
+  DesignResult alike = result;
+  alike.verdict = verdict;
+  alike.model = PowerModel::Dialogue;
+  return stopReason(alike);
+}
+
+// Why the physical model gives no power, where it stops.
+std::string physicalStopReason(const DesignResult& result) {
+  const DesignInputs& in = result.inputs;
+  switch (result.physical.verdict) {
+    case DesignVerdict::NoPhysicalResonator:
+      return "the tube is longer than the resonator (" + quote("L", in.L, "cm") + " > " +
+             quote("Lr", in.Lr, "cm") + "): its ends cannot stand between the mirrors";
+    case DesignVerdict::NoDischargeOptimum:
+      return "no discharge gives the line a positive gain for " + quote("D", in.D, "cm");
+    case DesignVerdict::NotConverging:
+      return result.physical.power.stop == PhysicalStop::EigenmodesUnsettled
+                 ? "the resonator's eigenmodes did not settle within the node counts tried"
+                 : "the steady state of the longitudinal modes did not settle within its "
+                   "iterations";
+    case DesignVerdict::Fault:
+      return modelFaultReason(result.physical.fault, "physical");
+    default:
+      return powerStageReason(result, result.physical.verdict);
+  }
+}
+
+// A stage's value lines in the text's columns.
+std::string tableText(const std::vector<ValueLine>& lines, std::size_t valueWidth) {
+  std::string out;
+  for (const ValueLine& value : lines) {
+    std::string line = value.lead + value.key;
+    padTo(line, 26);
+    line += value.value;
+    padTo(line, 26 + valueWidth + 1);
+    line += value.unit;
+    padTo(line, 26 + valueWidth + 8);
+    line += value.meaning;
+    out += line + '\n';
+  }
+  return out;
+}
+
+// The physical model's block after a stage: its values there, its drift band
+// after the power, and why it stops where it stops there.
+std::string physicalBlock(const DesignResult& result, DesignStage stage,
+                          const std::vector<ValueLine>& lines, std::size_t valueWidth,
+                          const NumberStyle& style) {
+  const PhysicalResult& physical = result.physical;
+  if (!physical.ran) return {};
+  const bool stopsHere = !physical.lases() && verdictRow(physical.verdict).stage == stage;
+  if (lines.empty() && !stopsHere) return {};
+  std::string heading(stageName(stage));
+  heading[0] = char(std::toupper(static_cast<unsigned char>(heading[0])));
+  std::string out = '\n' + heading + ", physical";
+  if (stopsHere) out += ": " + std::string(verdictName(physical.verdict));
+  out += '\n' + tableText(lines, valueWidth);
+  if (stage == DesignStage::Resonator && physical.resonator()) {
+    out += wrapped("  stops     ", "the bore, radius " +
+                                       number(1e4 * double(result.inputs.D) / 2, style) +
+                                       " µm, at each tube end");
+  }
+  if (stage == DesignStage::Power && physical.lases()) {
+    const ConvergedPower& power = physical.power.power;
+    out += wrapped("  drift     ",
+                   number(power.driftMin, style) + " to " + number(power.driftMax, style) +
+                       " mW as the modes drift (mean " + number(power.driftMean, style) + " mW)");
+  }
+  if (stopsHere) out += wrapped("  why       ", physicalStopReason(result) + ".");
+  return out;
 }
 
 }  // namespace
@@ -152,15 +235,9 @@ std::string convergedStopReason(const DesignResult& result) {
       return "the converged model's steady state of the longitudinal modes did not settle "
              "within its iterations";
     case DesignVerdict::Fault:
-      return "arithmetic fault " + std::to_string(result.converged.fault) + " (" +
-             std::string(faultMeaning(result.converged.fault)) + ") in the converged model";
-    default: {
-      // The reasons the power stage gives, for the same inputs.
-      DesignResult alike = result;
-      alike.verdict = result.converged.verdict;
-      alike.model = PowerModel::Dialogue;
-      return stopReason(alike);
-    }
+      return modelFaultReason(result.converged.fault, "converged");
+    default:
+      return powerStageReason(result, result.converged.verdict);
   }
 }
 
@@ -226,7 +303,9 @@ std::string stopReason(const DesignResult& result) {
              " makes the cavity loss negative: the resonator would amplify without any output "
              "coupling";
     case DesignVerdict::TooManyModes:
-      if (!runsDialogue(result.model)) return convergedStopReason(result);
+      if (!runsDialogue(result.model) && runsConverged(result.model))
+        return convergedStopReason(result);
+      if (!runsDialogue(result.model)) return physicalStopReason(result);
       return std::string("more longitudinal modes above threshold than the mode table holds") +
              kAnotherTry;
     case DesignVerdict::Unsettled:
@@ -236,7 +315,9 @@ std::string stopReason(const DesignResult& result) {
              ": a design of no output power does not lase; smaller parasitic losses G or "
              "another resonator may do";
     case DesignVerdict::NotConverging:
-      return convergedStopReason(result);
+      return runsConverged(result.model) ? convergedStopReason(result) : physicalStopReason(result);
+    case DesignVerdict::NoPhysicalResonator:
+      return physicalStopReason(result);
     case DesignVerdict::Fault:
       return "arithmetic fault " + std::to_string(result.fault) + " (" +
              std::string(faultMeaning(result.fault)) + ") in the " +
@@ -260,13 +341,15 @@ std::string designReport(const DesignResult& result, const NumberStyle& style) {
 
   const DesignStage stop = stoppingStage(result);
   // One value column for the whole text, as wide as its widest value.
-  std::vector<ValueLine> lines[std::size(kStages)];
+  std::vector<ValueLine> lines[std::size(kStages)], physicalLines[std::size(kStages)];
   std::size_t valueWidth = 13;
   for (std::size_t i = 0; i < std::size(kStages); ++i) {
-    for (const bool given : {true, false}) {
-      for (ValueLine& line : valueLines(result, kStages[i].stage, given, style)) {
-        valueWidth = std::max(valueWidth, widthOf(line.value));
-        lines[i].push_back(std::move(line));
+    for (const bool physical : {false, true}) {
+      for (const bool given : {true, false}) {
+        for (ValueLine& line : valueLines(result, kStages[i].stage, given, physical, style)) {
+          valueWidth = std::max(valueWidth, widthOf(line.value));
+          (physical ? physicalLines : lines)[i].push_back(std::move(line));
+        }
       }
     }
   }
@@ -277,19 +360,13 @@ std::string designReport(const DesignResult& result, const NumberStyle& style) {
     const bool reached = accepted || int(stage) <= int(stop) ||
                          (stage == DesignStage::Electrics && result.reach.electrics);
     out += '\n' + stageHeading(stage, result, stopsHere, reached) + '\n';
-    if (!reached) continue;
-    for (const ValueLine& value : lines[i]) {
-      std::string line = value.lead + value.key;
-      padTo(line, 26);
-      line += value.value;
-      padTo(line, 26 + valueWidth + 1);
-      line += value.unit;
-      padTo(line, 26 + valueWidth + 8);
-      line += value.meaning;
-      out += line + '\n';
+    if (reached) {
+      out += tableText(lines[i], valueWidth);
+      if (stage == DesignStage::Power) out += convergedLines(result, style);
+      if (stopsHere) out += wrapped("  why       ", stopReason(result) + ".");
     }
-    if (stage == DesignStage::Power && reached) out += convergedLines(result, style);
-    if (stopsHere) out += wrapped("  why       ", stopReason(result) + ".");
+    if (runsDialogue(result.model) || runsConverged(result.model) || !stopsHere)
+      out += physicalBlock(result, stage, physicalLines[i], valueWidth, style);
   }
   const std::string_view unbuildable = unbuildableReason(result.inputs);
   if (!unbuildable.empty()) {

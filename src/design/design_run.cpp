@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "base/fault.h"
 #include "converged/converged_power.h"
@@ -93,6 +94,24 @@ ConvergedResult convergedFrom(DesignState state, float G) {
   return converged;
 }
 
+// The physical model from the design's inputs; a fault in it is its own
+// outcome and leaves the other models' runs alone.
+PhysicalResult physicalFrom(const DesignInputs& in) {
+  PhysicalResult physical;
+  physical.ran = true;
+  const std::optional<Fault> fault = catchFault([&] {
+    physical.power = physicalPower(PhysicalDesign{in.D, in.R1, in.R2, in.L, in.Lr, in.G});
+    physical.verdict = verdictOf(physical.power.stop);
+    if (physical.verdict == DesignVerdict::Accepted)
+      physical.verdict = verdictOf(physical.power.power.verdict);
+  });
+  if (fault) {
+    physical.verdict = DesignVerdict::Fault;
+    physical.fault = fault->number;
+  }
+  return physical;
+}
+
 void runElectrics(DesignResult& result) {
   HeadlessElectricsDialogue electricsDialogue;
   result.Fk = runElectricsFlow(electricsDialogue, result.state).cathodeArea;
@@ -124,15 +143,29 @@ DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
 
   HeadlessResonatorDialogue resonatorDialogue(in);
   const ResonatorEnd resonator = runResonatorFlow(resonatorDialogue, state);
-  if (resonator.stop == ResonatorStop::Rejected) return verdictOf(resonator.verdict);
-  if (resonator.stop == ResonatorStop::NoGeneration) return DesignVerdict::NoGeneration;
+  // The tables' refusals: the physical model has its own losses.
+  const bool tablesRefuse = resonator.stop == ResonatorStop::NoGeneration ||
+                            (resonator.stop == ResonatorStop::Rejected &&
+                             resonator.verdict == ResonatorVerdict::LossOutOfRange);
+  if (resonator.stop == ResonatorStop::Rejected && !tablesRefuse)
+    return verdictOf(resonator.verdict);
+  if (runsPhysical(result.model)) result.physical = physicalFrom(in);
+  const bool tablesModel = runsDialogue(result.model) || runsConverged(result.model);
+  if (tablesRefuse && tablesModel) {
+    return resonator.stop == ResonatorStop::NoGeneration ? DesignVerdict::NoGeneration
+                                                         : verdictOf(resonator.verdict);
+  }
 
   if (runsConverged(result.model)) result.converged = convergedFrom(state, in.G);
   if (!runsDialogue(result.model)) {
-    // The converged model in place of the power stage (a fault of it the design's).
-    if (result.converged.verdict != DesignVerdict::Accepted) {
-      result.fault = result.converged.fault;
-      return result.converged.verdict;
+    // The converged or the physical model in place of the power stage (a
+    // fault of it the design's).
+    const auto& [verdict, fault] = runsConverged(result.model)
+                                       ? std::pair{result.converged.verdict, result.converged.fault}
+                                       : std::pair{result.physical.verdict, result.physical.fault};
+    if (verdict != DesignVerdict::Accepted) {
+      result.fault = fault;
+      return verdict;
     }
     runElectrics(result);
     return DesignVerdict::Accepted;
@@ -151,6 +184,16 @@ DesignVerdict runStages(DesignResult& result, DesignTrace* trace) {
 }
 
 }  // namespace
+
+bool PhysicalResult::discharge() const {
+  return ran && verdict != DesignVerdict::Fault && power.stop != PhysicalStop::NoResonator &&
+         power.resonator.discharge.found;
+}
+
+bool PhysicalResult::resonator() const {
+  return ran && verdict != DesignVerdict::Fault &&
+         (power.stop == PhysicalStop::Ran || power.stop == PhysicalStop::NegativeLoss);
+}
 
 DesignResult runDesign(const DesignInputs& inputs, DesignTrace* trace, PowerModel model) {
   DesignResult result;

@@ -10,6 +10,7 @@
 #include "design/design_inputs.h"
 #include "design/design_verdict.h"
 #include "design/power_model.h"
+#include "physical/physical_power.h"
 #include "stage/design_state.h"
 
 namespace hene {
@@ -46,6 +47,23 @@ struct ConvergedResult {
   bool lases() const { return ran && verdict == DesignVerdict::Accepted; }
 };
 
+// What the physical model gave, where the run asked for it.
+struct PhysicalResult {
+  // The resonator stage's geometry checks passed (its tables' refusals and
+  // generation condition do not decide here), so the model had its input.
+  bool ran = false;
+  // Its own outcome: accepted where it lases; no physical resonator, no
+  // discharge optimum, not converging (the eigenmodes or the steady state),
+  // the power verdicts of the converged model, or fault.
+  DesignVerdict verdict = DesignVerdict::Accepted;
+  int fault = 0;
+  PhysicalPower power;
+  bool lases() const { return ran && verdict == DesignVerdict::Accepted; }
+  // How far the model got: its discharge, its resonator's losses and area.
+  bool discharge() const;
+  bool resonator() const;
+};
+
 struct DesignResult {
   DesignInputs inputs;
   DesignState state;  // as the dialogue would have stored it
@@ -53,11 +71,12 @@ struct DesignResult {
   DesignReach reach;
   int fault = 0;  // the fault number when verdict is Fault
   double Fk = 0;  // cm^2, cathode area as the electrics screen works it out
-  // The models of the output power that ran. With the converged model alone
-  // the power stage does not run (reach.power stays false) and the verdict
-  // takes the converged model's outcome in its place.
+  // The models of the output power that ran. With the converged or the
+  // physical model alone the power stage does not run (reach.power stays
+  // false) and the verdict takes that model's outcome in its place.
   PowerModel model = PowerModel::Dialogue;
   ConvergedResult converged;
+  PhysicalResult physical;
 };
 
 // Whether the design lases: it reached the power results and they give some

@@ -9,7 +9,6 @@
 #include "design/design_fit.h"
 #include "design/design_report.h"
 #include "design/design_values.h"
-#include "design/readable_number.h"
 #include "plot/plot_script.h"
 
 namespace hene {
@@ -95,8 +94,17 @@ std::vector<DesignSheet::Block> DesignSheet::blocks() const {
       appendRow(waist.text, {double(s.z1), 10 * std::sqrt(double(s.w0sq))});
       out.push_back(waist);
     }
-    Block tube{"tube: z cm, wall mm", {}};
     const double start = (double(in.Lr) - in.L) / 2, end = (double(in.Lr) + in.L) / 2;
+    if (result_.physical.resonator()) {
+      // The physical model's own TEM00 eigenmode where the bore stops it.
+      const ResonatorEigenmodes& modes = result_.physical.power.resonator.modes;
+      Block eigenmode{"eigenmode at the stops: z cm, w mm", {}};
+      appendRow(eigenmode.text, {start, 10 * modes.radiusRear});
+      appendRow(eigenmode.text, {end, 10 * modes.radiusOut});
+      widest = std::max({widest, 10 * modes.radiusRear, 10 * modes.radiusOut});
+      out.push_back(eigenmode);
+    }
+    Block tube{"tube: z cm, wall mm", {}};
     for (const double side : {1.0, -1.0}) {
       appendRow(tube.text, {start, side * bore});
       appendRow(tube.text, {end, side * bore});
@@ -324,6 +332,17 @@ std::string DesignSheet::beamPanel(const std::vector<Block>& blocks) const {
   } else {
     p += "set label 3 'no TEM00 beam: the resonator does not hold one' at graph 0.5, graph 0.5 "
          "center\n";
+  }
+  const bool eigenmodeKnown = std::any_of(blocks.begin(), blocks.end(), [](const Block& b) {
+    return b.name.rfind("eigenmode", 0) == 0;
+  });
+  if (eigenmodeKnown) {
+    const std::string eigenmode = indexOf(blocks, "eigenmode");
+    series.push_back("data index " + eigenmode +
+                     " using 1:2 with points pt 7 ps 1.2 lc rgb '#2e7d32' title "
+                     "'eigenmode at the stops, ±w (physical model)'");
+    series.push_back("data index " + eigenmode +
+                     " using 1:(-$2) with points pt 7 ps 1.2 lc rgb '#2e7d32' notitle");
   }
   series.push_back("data index " + indexOf(blocks, "tube") +
                    " using 1:2 with lines lw 3 lc rgb '#555555' title 'tube wall, ±D/2'");

@@ -39,6 +39,9 @@ bool electrics(const DesignResult& r) { return r.reach.electrics; }
 // The dialogue's efficiency is its power over the pump power: both there.
 bool powerAndElectrics(const DesignResult& r) { return r.reach.power && r.reach.electrics; }
 bool convergedLases(const DesignResult& r) { return r.converged.lases(); }
+bool physicalDischarge(const DesignResult& r) { return r.physical.discharge(); }
+bool physicalResonator(const DesignResult& r) { return r.physical.resonator(); }
+bool physicalLases(const DesignResult& r) { return r.physical.lases(); }
 
 // An input, with the name, unit and meaning of its row in the inputs table.
 template <float DesignInputs::*Member>
@@ -80,7 +83,14 @@ DesignValue input(DesignStage stage) {
                                                                        true                        \
   }
 
-const std::array<DesignValue, 43> kValues = {{
+#define HENE_PHYSICAL(key, unit, meaning, stage, member, reach, percent)                       \
+  {                                                                                            \
+#key "h", unit, meaning, stage, false, false,                                              \
+        [](const DesignResult& r) { return double(r.physical.power.member); }, reach, percent, \
+                                                                            false, false, true \
+  }
+
+const std::array<DesignValue, 66> kValues = {{
     input<&DesignInputs::D>(Stage::Discharge),
     HENE_STORED(p, "mm Hg", "gas pressure of maximum gain", Stage::Discharge, discharge),
     HENE_STORED(delta, "1", "neon fraction of the mixture", Stage::Discharge, discharge),
@@ -134,19 +144,70 @@ const std::array<DesignValue, 43> kValues = {{
                    efficiency, true),
     {"Fk", "cm^2", "cathode area", Stage::Electrics, false, false,
      [](const DesignResult& r) { return r.Fk; }, electrics},
+
+    // The physical model's, after every other.
+    HENE_PHYSICAL(p, "mm Hg", "pressure of exact maximum gain", Stage::Discharge,
+                  resonator.discharge.p, physicalDischarge, false),
+    HENE_PHYSICAL(delta, "1", "its neon fraction", Stage::Discharge, resonator.discharge.delta,
+                  physicalDischarge, false),
+    HENE_PHYSICAL(Ir, "mA", "its discharge current", Stage::Discharge, resonator.discharge.Ir,
+                  physicalDischarge, false),
+    HENE_PHYSICAL(Kmax, "1/cm", "exact maximum small-signal gain", Stage::Discharge,
+                  resonator.discharge.Kmax, physicalDischarge, false),
+    HENE_PHYSICAL(diffLoss00, "1", "TEM00 eigenmode diffraction loss/pass", Stage::Resonator,
+                  resonator.modes.passLoss00, physicalResonator, true),
+    HENE_PHYSICAL(diffLoss01, "1", "TEM01 eigenmode diffraction loss/pass", Stage::Resonator,
+                  resonator.modes.passLoss01, physicalResonator, true),
+    HENE_PHYSICAL(misLoss00, "1", "TEM00 misalignment loss", Stage::Resonator, resonator.misLoss00,
+                  physicalResonator, true),
+    HENE_PHYSICAL(misLoss01, "1", "TEM01 misalignment loss", Stage::Resonator, resonator.misLoss01,
+                  physicalResonator, true),
+    HENE_PHYSICAL(loss00, "1", "TEM00 eigenmode round-trip loss (ln)", Stage::Resonator,
+                  resonator.loss00, physicalResonator, true),
+    HENE_PHYSICAL(loss01, "1", "TEM01 eigenmode round-trip loss (ln)", Stage::Resonator,
+                  resonator.loss01, physicalResonator, true),
+    HENE_PHYSICAL(modeArea, "cm^2", "TEM00 eigenmode cross-section", Stage::Resonator,
+                  resonator.modeArea, physicalResonator, false),
+    HENE_PHYSICAL(fillRatio, "1", "eigenmode area / bore area", Stage::Resonator,
+                  resonator.fillRatio, physicalResonator, true),
+    {"wRearh", "µm", "eigenmode 1/e^2 radius, rear tube end", Stage::Resonator, false, false,
+     [](const DesignResult& r) { return 1e4 * r.physical.power.resonator.modes.radiusRear; },
+     physicalResonator, false, false, false, true},
+    {"wOuth", "µm", "eigenmode 1/e^2 radius, output end", Stage::Resonator, false, false,
+     [](const DesignResult& r) { return 1e4 * r.physical.power.resonator.modes.radiusOut; },
+     physicalResonator, false, false, false, true},
+    HENE_PHYSICAL(P, "mW", "output power, physical model", Stage::Power, power.P, physicalLases,
+                  false),
+    HENE_PHYSICAL(T2, "1", "its output mirror transmission", Stage::Power, power.T2, physicalLases,
+                  true),
+    HENE_PHYSICAL(N, "1", "its oscillating longitudinal modes", Stage::Power, power.N,
+                  physicalLases, false),
+    HENE_PHYSICAL(PdriftMin, "mW", "its least power as the modes drift", Stage::Power,
+                  power.driftMin, physicalLases, false),
+    HENE_PHYSICAL(PdriftMean, "mW", "its mean power as the modes drift", Stage::Power,
+                  power.driftMean, physicalLases, false),
+    HENE_PHYSICAL(PdriftMax, "mW", "its most power as the modes drift", Stage::Power,
+                  power.driftMax, physicalLases, false),
+    HENE_PHYSICAL(Utr, "V", "tube voltage at its discharge", Stage::Electrics, Utr,
+                  physicalDischarge, false),
+    HENE_PHYSICAL(Pn, "W", "pump power at its discharge", Stage::Electrics, Pn, physicalDischarge,
+                  false),
+    HENE_PHYSICAL(efficiency, "1", "physical power over its pump power", Stage::Electrics,
+                  efficiency, physicalLases, true),
 }};
 
 #undef HENE_STORED
 #undef HENE_BEAM
 #undef HENE_CONVERGED
 #undef HENE_SHARE
+#undef HENE_PHYSICAL
 
 }  // namespace
 
 std::span<const DesignValue> designValues() { return kValues; }
 
 bool writtenFor(const DesignValue& value, PowerModel model) {
-  return !value.converged || runsConverged(model);
+  return (!value.converged || runsConverged(model)) && (!value.physical || runsPhysical(model));
 }
 
 std::string valueText(const DesignValue& value, const DesignResult& result) {
@@ -169,12 +230,25 @@ std::string_view convergedVerdictName(const DesignResult& result) {
   return verdictName(result.converged.verdict);
 }
 
+std::string_view physicalRegimeName(const DesignResult& result) {
+  if (!result.physical.lases()) return {};
+  return result.physical.power.power.multimode ? "multimode" : "single-mode";
+}
+
+std::string_view physicalVerdictName(const DesignResult& result) {
+  if (!result.physical.ran) return {};
+  return verdictName(result.physical.verdict);
+}
+
 DesignStage stoppingStage(const DesignResult& result) {
   if (result.verdict != DesignVerdict::Fault) return verdictRow(result.verdict).stage;
   if (!result.reach.discharge) return DesignStage::Discharge;
   if (!result.reach.results) return DesignStage::Resonator;
-  // With the converged model in place of the power stage, its power is the stage's result.
-  const bool powered = runsDialogue(result.model) ? result.reach.power : result.converged.lases();
+  // With the converged or the physical model in place of the power stage, its
+  // power is the stage's result.
+  const bool powered = runsDialogue(result.model)    ? result.reach.power
+                       : runsConverged(result.model) ? result.converged.lases()
+                                                     : result.physical.lases();
   if (!powered) return DesignStage::Power;
   return DesignStage::Electrics;
 }

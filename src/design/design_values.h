@@ -31,7 +31,14 @@ struct DesignValue {
   // One of a few constants of the model (modeFactor's 1 or 1.5): the text
   // shows it as it is, whatever its digits.
   bool constant = false;
+  // A figure of the physical model, written only for a run that computes it;
+  // its key ends in kPhysicalSuffix.
+  bool physical = false;
 };
+
+// What the physical model's keys end in ("Ph", "loss00h"): no input's or
+// other value's name ends so.
+inline constexpr char kPhysicalSuffix = 'h';
 
 std::span<const DesignValue> designValues();
 
@@ -48,6 +55,9 @@ std::string_view regimeName(const DesignResult& result);
 std::string_view convergedRegimeName(const DesignResult& result);
 // The converged model's verdict once it ran, else empty.
 std::string_view convergedVerdictName(const DesignResult& result);
+// The same two of the physical model.
+std::string_view physicalRegimeName(const DesignResult& result);
+std::string_view physicalVerdictName(const DesignResult& result);
 
 // The verdict's stage: where a design that is not accepted stops.
 DesignStage stoppingStage(const DesignResult& result);

@@ -20,4 +20,10 @@ DesignVerdict verdictOf(ConvergedVerdict outcome) {
   return DesignVerdict::Accepted;
 }
 
+DesignVerdict verdictOf(PhysicalStop stop) {
+  for (const VerdictRow& row : kVerdicts)
+    if (row.physical == stop) return row.verdict;
+  return DesignVerdict::Accepted;
+}
+
 }  // namespace hene

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "converged/converged_verdict.h"
+#include "physical/physical_power.h"
 #include "power/power_flow.h"
 #include "resonator/resonator_verdict.h"
 
@@ -26,6 +27,7 @@ enum class DesignVerdict {
   ConvexMirror,
   StabilityLimit,
   LossOutOfRange,
+  NoPhysicalResonator,
   NoGeneration,
   NoGenerationAtAnyT2,
   NegativeLoss,
@@ -73,6 +75,7 @@ struct VerdictRow {
   std::optional<ResonatorVerdict> resonator;  // the rejection that gives it
   std::optional<PowerStop> power;             // the power stage's stop that gives it
   std::optional<ConvergedVerdict> converged;  // the converged model's outcome that gives it
+  std::optional<PhysicalStop> physical;       // the physical model's stop that gives it
 };
 
 namespace verdict_table {
@@ -82,45 +85,55 @@ using C = PlotCategory;
 using R = ResonatorVerdict;
 using P = PowerStop;
 using CV = ConvergedVerdict;
+using PS = PhysicalStop;
 constexpr std::nullopt_t none = std::nullopt;
 
 inline constexpr auto kRows = std::to_array<VerdictRow>({
-    {Accepted, "accepted", Electrics, C::Lasing, none, none, none},
+    {Accepted, "accepted", Electrics, C::Lasing, none, none, none, none},
     // no search is tried for such a bore diameter
-    {DiameterRefused, "diameter refused", Discharge, C::NotComputed, none, none, none},
-    // the search found no physical optimum
-    {NoDischargeOptimum, "no discharge optimum", Discharge, C::NotComputed, none, none, none},
-    {Unstable, "unstable", Resonator, C::Unstable, R::Unstable, none, none},
-    {ModeTooLarge, "mode too large", Resonator, C::Rejected, R::ModeTooLarge, none, none},
+    {DiameterRefused, "diameter refused", Discharge, C::NotComputed, none, none, none, none},
+    // the search found no physical optimum (the physical model: no discharge has gain)
+    {NoDischargeOptimum, "no discharge optimum", Discharge, C::NotComputed, none, none, none,
+     PS::NoDischarge},
+    {Unstable, "unstable", Resonator, C::Unstable, R::Unstable, none, none, none},
+    {ModeTooLarge, "mode too large", Resonator, C::Rejected, R::ModeTooLarge, none, none, none},
     {RearBeamTooLarge, "rear beam too large", Resonator, C::Rejected, R::RearBeamTooLarge, none,
-     none},
-    {OutputBeamTooLarge, "output beam too large", Resonator, C::Rejected, R::OutputBeamTooLarge,
      none, none},
-    {ConvexMirror, "convex mirror", Resonator, C::Rejected, R::ConvexMirror, none, none},
+    {OutputBeamTooLarge, "output beam too large", Resonator, C::Rejected, R::OutputBeamTooLarge,
+     none, none, none},
+    {ConvexMirror, "convex mirror", Resonator, C::Rejected, R::ConvexMirror, none, none, none},
     // both radii positive, at the edge of stability
-    {StabilityLimit, "stability limit", Resonator, C::Rejected, R::StabilityLimit, none, none},
+    {StabilityLimit, "stability limit", Resonator, C::Rejected, R::StabilityLimit, none, none,
+     none},
     // a diffraction loss outside 0..100 %
-    {LossOutOfRange, "loss out of range", Resonator, C::Rejected, R::LossOutOfRange, none, none},
+    {LossOutOfRange, "loss out of range", Resonator, C::Rejected, R::LossOutOfRange, none, none,
+     none},
+    // the physical model's: the tube is longer than the resonator
+    {NoPhysicalResonator, "no physical resonator", Resonator, C::Rejected, none, none, none,
+     PS::NoResonator},
     // the generation condition of the resonator fails
-    {NoGeneration, "no generation", Resonator, C::NotLasing, none, none, none},
+    {NoGeneration, "no generation", Resonator, C::NotLasing, none, none, none, none},
     // the power stage finds no transmission that lases
     {NoGenerationAtAnyT2, "no generation at any T2", Power, C::NotLasing, none, P::NoGeneration,
-     CV::NoGeneration},
+     CV::NoGeneration, none},
     // G makes the cavity loss negative
-    {NegativeLoss, "negative cavity loss", Power, C::NotLasing, none, P::NegativeLoss, none},
+    {NegativeLoss, "negative cavity loss", Power, C::NotLasing, none, P::NegativeLoss, none,
+     PS::NegativeLoss},
     // more modes above threshold than the mode table holds (the converged
     // model: more than 200 on one side of the line)
-    {TooManyModes, "too many modes", Power, C::NotComputed, none, P::TooManyModes,
-     CV::TooManyModes},
+    {TooManyModes, "too many modes", Power, C::NotComputed, none, P::TooManyModes, CV::TooManyModes,
+     none},
     // the mode intensities did not settle
-    {Unsettled, "modes unsettled", Power, C::NotComputed, none, P::Unsettled, none},
+    {Unsettled, "modes unsettled", Power, C::NotComputed, none, P::Unsettled, none, none},
     // the power stage's results give no output power (P <= 0): it does not
     // lase, though the dialogue shows its figures and goes on to the electrics
-    {NoPower, "no power", Power, C::NotLasing, none, none, none},
-    // the converged model's steady state of the modes did not settle
-    {NotConverging, "not converging", Power, C::NotComputed, none, none, CV::NotConverging},
+    {NoPower, "no power", Power, C::NotLasing, none, none, none, none},
+    // the converged model's steady state of the modes did not settle (the
+    // physical model: nor its eigenmodes)
+    {NotConverging, "not converging", Power, C::NotComputed, none, none, CV::NotConverging,
+     PS::EigenmodesUnsettled},
     // an arithmetic fault ended the calculation
-    {Fault, "fault", Electrics, C::NotComputed, none, none, none},
+    {Fault, "fault", Electrics, C::NotComputed, none, none, none, none},
 });
 
 constexpr bool inEnumOrder() {
@@ -146,6 +159,8 @@ DesignVerdict verdictOf(ResonatorVerdict rejection);
 DesignVerdict verdictOf(PowerStop stop);
 // The verdict of the converged model's outcome; Accepted where it lases.
 DesignVerdict verdictOf(ConvergedVerdict outcome);
+// The verdict of the physical model's stop; Accepted where it ran.
+DesignVerdict verdictOf(PhysicalStop stop);
 
 constexpr std::string_view stageName(DesignStage stage) { return kStages[std::size_t(stage)].name; }
 

@@ -18,7 +18,7 @@ void cell(std::string& out, float value, bool reached) {
 // A value of the record the columns before buildable leave out (the
 // converged figures have their own place after it).
 bool amongTheRest(const DesignValue& value) {
-  if (value.converged) return false;
+  if (value.converged || value.physical) return false;
   const std::string header = "," + csvHeader();
   return header.find("," + std::string(value.key) + ",") == std::string::npos &&
          header.find("," + std::string(value.key) + "\n") == std::string::npos;
@@ -132,27 +132,54 @@ void appendBuildableCsvRow(std::string& out, const DesignResult& result) {
   appendCsvRowWith(out, result, buildableCell(result));
 }
 
-std::string convergedCsvHeader(PowerModel model) {
-  if (!runsConverged(model)) return {};
-  std::string header = ",verdictc,regimec";
+namespace {
+
+// A model's columns: its verdict and regime, then the values it marks.
+std::string modelCsvHeader(bool model(const DesignValue&), char suffix) {
+  std::string header = ",verdict" + std::string(1, suffix) + ",regime" + std::string(1, suffix);
   for (const DesignValue& value : designValues()) {
-    if (value.converged) header += "," + std::string(value.key);
+    if (model(value)) header += "," + std::string(value.key);
   }
   return header;
 }
 
-std::string convergedCells(const DesignResult& result) {
-  if (!runsConverged(result.model)) return {};
+std::string modelCells(const DesignResult& result, bool model(const DesignValue&),
+                       std::string_view verdict, std::string_view regime) {
   std::string cells = ",";
-  cells += convergedVerdictName(result);
+  cells += verdict;
   cells += ",";
-  cells += convergedRegimeName(result);
+  cells += regime;
   for (const DesignValue& value : designValues()) {
-    if (!value.converged) continue;
+    if (!model(value)) continue;
     cells.push_back(',');
     if (value.reached(result)) cells += valueText(value, result);
   }
   return cells;
+}
+
+bool isConverged(const DesignValue& value) { return value.converged; }
+bool isPhysical(const DesignValue& value) { return value.physical; }
+
+}  // namespace
+
+std::string convergedCsvHeader(PowerModel model) {
+  if (!runsConverged(model)) return {};
+  return modelCsvHeader(isConverged, 'c');
+}
+
+std::string convergedCells(const DesignResult& result) {
+  if (!runsConverged(result.model)) return {};
+  return modelCells(result, isConverged, convergedVerdictName(result), convergedRegimeName(result));
+}
+
+std::string physicalCsvHeader(PowerModel model) {
+  if (!runsPhysical(model)) return {};
+  return modelCsvHeader(isPhysical, kPhysicalSuffix);
+}
+
+std::string physicalCells(const DesignResult& result) {
+  if (!runsPhysical(result.model)) return {};
+  return modelCells(result, isPhysical, physicalVerdictName(result), physicalRegimeName(result));
 }
 
 std::string recordCsvHeader(PowerModel model) {
@@ -161,7 +188,7 @@ std::string recordCsvHeader(PowerModel model) {
     if (amongTheRest(value)) header += "," + std::string(value.key);
   }
   return header + ",model,stoppedAt,reason,whyNotBuildable" +
-         (runsConverged(model) ? ",faultc" : "");
+         (runsConverged(model) ? ",faultc" : "") + (runsPhysical(model) ? ",faulth" : "");
 }
 
 std::string recordCells(const DesignResult& result) {
@@ -180,16 +207,22 @@ std::string recordCells(const DesignResult& result) {
     cells.push_back(',');
     if (words.faultc) cells += std::to_string(*words.faultc);
   }
+  if (words.physical) {
+    cells.push_back(',');
+    if (words.faulth) cells += std::to_string(*words.faulth);
+  }
   return cells;
 }
 
 std::string designCsvHeader(PowerModel model) {
-  return csvHeaderWith(",buildable" + convergedCsvHeader(model) + recordCsvHeader(model));
+  return csvHeaderWith(",buildable" + convergedCsvHeader(model) + recordCsvHeader(model) +
+                       physicalCsvHeader(model));
 }
 
 void appendDesignCsvRow(std::string& out, const DesignResult& result) {
-  appendCsvRowWith(out, result,
-                   buildableCell(result) + convergedCells(result) + recordCells(result));
+  appendCsvRowWith(
+      out, result,
+      buildableCell(result) + convergedCells(result) + recordCells(result) + physicalCells(result));
 }
 
 }  // namespace hene

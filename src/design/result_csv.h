@@ -42,14 +42,20 @@ std::string convergedCells(const DesignResult& result);
 // The rest of a design's record, each with its leading comma: the values
 // the columns above leave out, in the order of the values table (w0sq, w0,
 // z1, ...), then model, stoppedAt, reason and whyNotBuildable, a text quoted
-// as RFC 4180 quotes it where it holds a comma, and faultc with the converged
-// model.
+// as RFC 4180 quotes it where it holds a comma, faultc with the converged
+// model and faulth with the physical.
 std::string recordCsvHeader(PowerModel model);
 std::string recordCells(const DesignResult& result);
 
+// The physical model's columns likewise: verdicth, regimeh, then its figures
+// (ph ... efficiencyh).
+std::string physicalCsvHeader(PowerModel model);
+std::string physicalCells(const DesignResult& result);
+
 // The table of hene design and hene sweep for a run of `model`: the buildable
 // table, where the run computes them the converged model's columns, then the
-// rest of the record, so that the table has every field of the JSON object.
+// rest of the record, so that the table has every field of the JSON object,
+// and last the physical model's columns where it runs.
 std::string designCsvHeader(PowerModel model);
 void appendDesignCsvRow(std::string& out, const DesignResult& result);
 

@@ -6,17 +6,31 @@ namespace hene {
 
 constexpr FaultPlaces place{22};  // this file's number in the fault report (README)
 
-float gainCoefficient(float D, float p, float delta, float Ir) {
-  // Each term is stored the moment it is complete; products run left to right.
-  const double squareD = double(D) * D;
-  const double squareP = double(p) * p;
+namespace {
+
+// The formula once for either precision: `keep` rounds each term the moment it
+// is complete. Products run left to right.
+template <class Keep>
+double gain(double D, double p, double delta, double Ir, Keep keep) {
+  const double squareD = D * D;
+  const double squareP = p * p;
   const double depletion = 1.0 - delta;
-  const float A = store(divide(double(delta) * 1.83e-5 * p * Ir, squareD, place(2)), place(1));
-  const float B = store(depletion * depletion * p * D, place(3));
-  const float C = store(squareP * delta * squareD +
-                            (double(p) * 0.2 + 1.0) * 0.0256 * (squareP * 0.23 * D * Ir + 1.0),
-                        place(4));
-  return store((divide(B, C, place(6)) - 1.0) * A, place(5));
+  const auto A = keep(divide(delta * 1.83e-5 * p * Ir, squareD, place(2)), place(1));
+  const auto B = keep(depletion * depletion * p * D, place(3));
+  const auto C =
+      keep(squareP * delta * squareD + (p * 0.2 + 1.0) * 0.0256 * (squareP * 0.23 * D * Ir + 1.0),
+           place(4));
+  return keep((divide(B, C, place(6)) - 1.0) * A, place(5));
+}
+
+}  // namespace
+
+float gainCoefficient(float D, float p, float delta, float Ir) {
+  return float(gain(D, p, delta, Ir, SinglePrecision{}));
+}
+
+double gainCoefficientDouble(double D, double p, double delta, double Ir) {
+  return gain(D, p, delta, Ir, DoublePrecision{});
 }
 
 }  // namespace hene

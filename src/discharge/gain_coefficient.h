@@ -7,4 +7,7 @@ namespace hene {
 // Evaluated for whatever arguments it is given: nothing keeps them physical.
 float gainCoefficient(float D, float p, float delta, float Ir);
 
+// The same formula with every term kept in double: the physical model's.
+double gainCoefficientDouble(double D, double p, double delta, double Ir);
+
 }  // namespace hene

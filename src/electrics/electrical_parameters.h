@@ -16,6 +16,13 @@ struct ElectricalParameters {
 ElectricalParameters computeElectricalParameters(float D, float p, float delta, float Ir, float L,
                                                  float P);
 
+// The same formulas with every result kept in double: the physical model's.
+struct ElectricalParametersDouble {
+  double fieldStrength = 0, Utr = 0, Pn = 0, efficiency = 0;
+};
+ElectricalParametersDouble electricalParametersDouble(double D, double p, double delta, double Ir,
+                                                      double L, double P);
+
 // Cathode area in cm^2 for a discharge current in mA; never stored, so it is
 // worked out afresh wherever it is shown.
 double cathodeArea(float Ir);

@@ -6,10 +6,26 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace hene {
 
-int openInputFile(const std::string& path, std::string& reason) {
+InputDescriptor::InputDescriptor(InputDescriptor&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)) {}
+
+InputDescriptor& InputDescriptor::operator=(InputDescriptor&& other) noexcept {
+  if (this != &other) {
+    InputDescriptor gone(std::move(*this));
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+InputDescriptor::~InputDescriptor() {
+  if (fd_ > STDIN_FILENO) ::close(fd_);
+}
+
+InputDescriptor openInputFile(const std::string& path, std::string& reason) {
   int fd = STDIN_FILENO;
   if (path != "-") {
     do {
@@ -17,23 +33,23 @@ int openInputFile(const std::string& path, std::string& reason) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       reason = std::strerror(errno);
-      return -1;
+      return InputDescriptor();
     }
   }
+  InputDescriptor opened(fd);
   // A directory opens for reading but gives no keys: each read fails.
   struct stat info {};
   int error = 0;
-  if (::fstat(fd, &info) != 0) {
+  if (::fstat(opened.get(), &info) != 0) {
     error = errno;
   } else if (S_ISDIR(info.st_mode)) {
     error = EISDIR;
   }
   if (error != 0) {
-    if (fd != STDIN_FILENO) ::close(fd);
     reason = std::strerror(error);
-    return -1;
+    return InputDescriptor();
   }
-  return fd;
+  return opened;
 }
 
 }  // namespace hene

@@ -70,9 +70,9 @@ double quantityOf(Quantity quantity, const DesignResult& result, const PowerFigu
     case Quantity::Lr:
       return result.inputs.Lr;
     case Quantity::Pn:
-      return result.state.Pn;
+      return power.Pn;
     case Quantity::Utr:
-      return result.state.Utr;
+      return power.Utr;
   }
   return 0;
 }
@@ -148,13 +148,12 @@ DesignScore scoreDesign(const DesignResult& result, const PowerFigures& power,
     score.violations[std::size_t(Limit::Lasing)] = kNoLasing + refusalDistance(result);
     score.slack[std::size_t(Limit::Lasing)] = 1;
   } else {
-    const DesignState& s = result.state;
     if (constraints.regime != RegimeWanted::Any) {
       judge(Limit::Regime, inRegime(constraints.regime, power.single) ? -1 : 1);
     }
     if (constraints.maxModes) judge(Limit::Modes, over(power.N, *constraints.maxModes));
-    if (constraints.maxVoltage) judge(Limit::Voltage, over(s.Utr, *constraints.maxVoltage));
-    if (constraints.maxPump) judge(Limit::Pump, over(s.Pn, *constraints.maxPump));
+    if (constraints.maxVoltage) judge(Limit::Voltage, over(power.Utr, *constraints.maxVoltage));
+    if (constraints.maxPump) judge(Limit::Pump, over(power.Pn, *constraints.maxPump));
     if (constraints.minPower) judge(Limit::Power, -over(power.P, *constraints.minPower));
     if (constraints.minEfficiency) {
       judge(Limit::Efficiency, -over(power.efficiency, *constraints.minEfficiency));

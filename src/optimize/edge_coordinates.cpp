@@ -9,7 +9,6 @@ namespace hene {
 
 namespace {
 
-constexpr int kR1 = 1, kR2 = 2, kLr = 4;
 constexpr double kCmPerM = 100;
 // g = 1 - Lr/R on an asinh scale: near linear within this of the edge g = 0,
 // logarithmic beyond, so that the few per mille next to it get their share.
@@ -21,11 +20,11 @@ double unstretched(double t) { return kNearEdge * std::sinh(t); }
 }  // namespace
 
 EdgeCoordinates::EdgeCoordinates(const InputBox& box, bool on, bool logRadii) : box_(box) {
-  if (!on || !box.range(kLr).free()) return;
-  const InputRange& lr = box.range(kLr);
+  if (!on || !box.range(Input::Lr).free()) return;
+  const InputRange& lr = box.range(Input::Lr);
   const std::vector<int>& free = box.freeInputs();
   for (std::size_t k = 0; k < free.size(); ++k) {
-    if (free[k] != kR1 && free[k] != kR2) continue;
+    if (free[k] != Input::R1 && free[k] != Input::R2) continue;
     const InputRange& r = box.range(free[k]);
     // A radius searched on a log scale spans long, nearly flat mirrors too,
     // where the edge is no guide; measured, the frame alone then misses
@@ -43,7 +42,8 @@ DesignInputs EdgeCoordinates::at(const std::vector<double>& point) const {
     const double tLo = stretched(1 - q.hi), tHi = stretched(1 - q.lo);
     const double ratio = 1 - unstretched(tLo + u * (tHi - tLo));
     const InputRange& r = box_.range(q.radius);
-    inputs[q.radius] = std::clamp(typedFloat(double(inputs[kLr]) / (kCmPerM * ratio)), r.lo, r.hi);
+    inputs[q.radius] =
+        std::clamp(typedFloat(double(inputs[Input::Lr]) / (kCmPerM * ratio)), r.lo, r.hi);
   }
   return inputs;
 }
@@ -51,7 +51,7 @@ DesignInputs EdgeCoordinates::at(const std::vector<double>& point) const {
 std::vector<double> EdgeCoordinates::pointOf(const DesignInputs& inputs) const {
   std::vector<double> point = box_.unitOf(inputs);
   for (const Ratio& q : ratios_) {
-    const double ratio = double(inputs[kLr]) / (kCmPerM * double(inputs[q.radius]));
+    const double ratio = double(inputs[Input::Lr]) / (kCmPerM * double(inputs[q.radius]));
     const double tLo = stretched(1 - q.hi), tHi = stretched(1 - q.lo);
     point[q.coordinate] = std::clamp((stretched(1 - ratio) - tLo) / (tHi - tLo), 0.0, 1.0);
   }

@@ -5,15 +5,12 @@
 #include <cmath>
 
 #include "batch/sweep_values.h"
+#include "optimize/input_box_test_support.h"
 
 namespace hene {
 namespace {
 
-InputBox box(const std::array<const char*, kInputCount>& texts) {
-  std::array<InputRange, kInputCount> ranges;
-  for (int i = 0; i < kInputCount; ++i) ranges[std::size_t(i)] = parseInputRange(texts[i], "--x");
-  return InputBox(ranges);
-}
+using optimize_test::box;
 
 // A short curved resonator: R1 and Lr free, R1 within a factor of ten (a linear scale).
 const std::array<const char*, kInputCount> kShortCurved = {"0.2", "0.5:3",  "1000",

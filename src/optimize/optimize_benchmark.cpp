@@ -7,7 +7,7 @@
 // of all the searches. The model is a parameter (the search's default, or
 // another model named in kModels).
 //
-// The short form in CI: --benchmark_filter='BM_Optimize/[012]/0/0$' with
+// The short form in CI: --benchmark_filter='BM_Optimize/[012]/0/1$' with
 // HENE_OPTIMIZE_SEEDS=2 (the ctest optimize_benchmark_short).
 
 #include <benchmark/benchmark.h>
@@ -224,8 +224,10 @@ void BM_Optimize(benchmark::State& state) {
 
 void boxesAndJobs(benchmark::internal::Benchmark* benchmark) {
   for (int box = 0; box < int(std::size(kBoxes)); ++box) {
-    benchmark->Args({box, 0, 0});  // every core
-    benchmark->Args({box, 1, 0});
+    // On the converged model, whose best values the boxes know (the default,
+    // the physical model, has other optima).
+    benchmark->Args({box, 0, 1});  // every core
+    benchmark->Args({box, 1, 1});
   }
   benchmark->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 }

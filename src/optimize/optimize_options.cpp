@@ -80,7 +80,8 @@ std::string optimizeSynopsis() {
          "                     [--front Pn|Utr|efficiency|yield] [--front-points N]\n"
          "                     [--max-evals N] [--max-seconds S] [--seed N] [--jobs N]\n"
          "                     [--out FILE] [--trace FILE]\n"
-         "                     [--plot FILE] [--header names|units] [--model converged|dialogue]\n";
+         "                     [--plot FILE] [--header names|units]\n"
+         "                     [--model physical|converged|dialogue]\n";
 }
 
 namespace {
@@ -171,10 +172,11 @@ OptimizePlan makeOptimizePlan(const OptimizeOptions& options) {
                        " is a share of the samples: a number above 0 and at most 1");
     }
   }
-  // L is input 3, Lr input 4; with both held, the resonator's own length.
-  constraints.lengthScale = std::max(boxWidth(problem.box, 3), boxWidth(problem.box, 4));
+  // With both lengths held, the resonator's own length.
+  constraints.lengthScale =
+      std::max(boxWidth(problem.box, Input::L), boxWidth(problem.box, Input::Lr));
   if (constraints.lengthScale == 0) {
-    constraints.lengthScale = std::max(1.0, double(problem.box.range(4).hi));
+    constraints.lengthScale = std::max(1.0, double(problem.box.range(Input::Lr).hi));
   }
   problem.samples = options.samples
                         ? countOption(*options.samples, "--samples", 1, kMostCandidateSamples)

@@ -22,7 +22,7 @@ struct OptimizeOptions {
   bool normal = false;
   std::optional<std::string> front, frontPoints;
   std::optional<std::string> maxEvals, maxSeconds, seed, jobs;
-  std::optional<std::string> model;  // --model dialogue|converged
+  std::optional<std::string> model;  // --model physical|converged|dialogue
   std::optional<std::string> outFile, traceFile, plotFile;
   bool unitsHeader = false;  // --header units: P[mW]
 };

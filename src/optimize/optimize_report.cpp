@@ -29,16 +29,16 @@ std::string quantityText(Quantity quantity, double value) {
          (info.unit == "1" ? "" : " " + std::string(info.unit));
 }
 
-// The figures of the model the search ranks by, then those of the other model
+// The figures of the model the search ranks by, then those of the other models
 // the designs ran with.
 std::string figuresLine(const OptimizeProblem& problem, const Evaluation& best) {
-  const DesignState& s = best.result.state;
+  const PowerFigures ranked = powerFigures(best.result, problem.model);
   std::string line = "  " + std::string(powerModelName(problem.model)) +
                      " model: " + modelFiguresText(best.result, problem.model) + "; Utr " +
-                     figure(double(s.Utr)) + " V, Pn " + figure(double(s.Pn)) + " W\n";
-  if (const std::optional<PowerModel> other = otherStudyModel(problem.model)) {
-    line += "  " + std::string(powerModelName(*other)) +
-            " model: " + modelFiguresText(best.result, *other) + "\n";
+                     figure(ranked.Utr) + " V, Pn " + figure(ranked.Pn) + " W\n";
+  for (const PowerModel other : otherStudyModels(problem.model)) {
+    line += "  " + std::string(powerModelName(other)) +
+            " model: " + modelFiguresText(best.result, other) + "\n";
   }
   return line;
 }

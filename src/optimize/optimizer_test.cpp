@@ -9,16 +9,13 @@
 #include "batch/design_runs.h"
 #include "batch/sweep_values.h"
 #include "design/result_csv.h"
+#include "optimize/input_box_test_support.h"
 #include "optimize/trade_off.h"
 
 namespace hene {
 namespace {
 
-InputBox box(const std::array<const char*, kInputCount>& texts) {
-  std::array<InputRange, kInputCount> ranges;
-  for (int i = 0; i < kInputCount; ++i) ranges[std::size_t(i)] = parseInputRange(texts[i], "--x");
-  return InputBox(ranges);
-}
+using optimize_test::box;
 
 // The bore and resonator length of a 30 cm tube between a 2 m and a flat
 // mirror: the best of both regimes lies inside the box.
@@ -48,8 +45,11 @@ DesignGrid boreAndLengthGrid() {
                      SweepValues::parse("35:100:1", "--Lr"), SweepValues::parse("1", "--G")});
 }
 
+// On the converged model: the search's behaviour does not depend on the
+// model, and the physical model's eigenmodes cost ten times as much.
 OptimizeProblem problemOver(InputBox inputs, std::uint64_t evaluations) {
   OptimizeProblem problem;
+  problem.model = PowerModel::Converged;
   problem.box = std::move(inputs);
   problem.maxEvaluations = evaluations;
   problem.jobs = 3;
@@ -76,7 +76,7 @@ TEST(OptimizerTest, FindsAtLeastTheBestOfADenseSweepInAFractionOfItsDesigns) {
   }
 }
 
-// The converged model, the default, smooth in the resonator where the
+// The converged model, smooth in the resonator where the
 // dialogue's power jumps: the search ends at least as high as a sweep of the
 // converged power over the same box. (Along D the discharge stage's own search
 // makes the pressure and current, and so either power, step.)
@@ -86,8 +86,9 @@ TEST(OptimizerTest, FindsAtLeastTheBestOfASweepOfTheConvergedPower) {
                          SweepValues::parse("35:100:1", "--Lr"), SweepValues::parse("1", "--G")});
   const double swept = bestOfSweep(grid, Quantity::P, {}, PowerModel::Converged);
   ASSERT_GT(swept, 0);
-  const OptimizeResult found =
-      optimizeDesign(problemOver(box({"0.2", "1:10", "1000", "30", "35:100", "1"}), 300));
+  OptimizeProblem problem = problemOver(box({"0.2", "1:10", "1000", "30", "35:100", "1"}), 300);
+  problem.model = PowerModel::Converged;
+  const OptimizeResult found = optimizeDesign(problem);
   ASSERT_TRUE(found.found);
   EXPECT_GE(found.best.score.value, swept);
   EXPECT_EQ(found.best.score.value, found.best.result.converged.power.P);
@@ -310,7 +311,7 @@ TEST(TradeOffTest, TheFrontGivesMorePowerForMorePump) {
   for (std::size_t k = 0; k < front.size(); ++k) {
     SCOPED_TRACE(k);
     ASSERT_TRUE(front[k].result.found);
-    EXPECT_LE(front[k].result.best.result.state.Pn, front[k].bound * (1 + 1e-6));
+    EXPECT_LE(front[k].result.best.power.Pn, front[k].bound * (1 + 1e-6));
     if (k > 0) {
       EXPECT_GT(front[k].bound, front[k - 1].bound);
       EXPECT_GE(front[k].result.best.power.P, 0.98 * front[k - 1].result.best.power.P);
@@ -329,8 +330,8 @@ TEST(TradeOffTest, TheFrontHoldsNoDominatedPointAndNoDesignTwice) {
     for (const FrontPoint& b : traced.points) {
       if (&a == &b) continue;
       const Evaluation &x = a.result.best, &y = b.result.best;
-      EXPECT_FALSE(x.power.P >= y.power.P && x.result.state.Pn <= y.result.state.Pn)
-          << "P " << y.power.P << " at Pn " << y.result.state.Pn << " is dominated or a duplicate";
+      EXPECT_FALSE(x.power.P >= y.power.P && x.power.Pn <= y.power.Pn)
+          << "P " << y.power.P << " at Pn " << y.power.Pn << " is dominated or a duplicate";
     }
   }
 }

@@ -10,14 +10,19 @@ namespace hene {
 PowerModel studyModelFrom(const std::optional<std::string>& text) {
   if (!text) return kStudyModel;
   const std::optional<PowerModel> model = powerModelNamed(*text);
-  if (!model || *model == PowerModel::Both) {
-    throw InputError("--model '" + *text + "': dialogue or converged (a study ranks by one model)");
+  if (!model || *model == PowerModel::Both || *model == PowerModel::All) {
+    throw InputError("--model '" + *text +
+                     "': physical, converged or dialogue (a study ranks by one model)");
   }
   return *model;
 }
 
-std::string studyConvergedHeader(PowerModel model) {
-  return convergedCsvHeader(studyRunModel(model));
+std::string studyModelsHeader(PowerModel model) {
+  return convergedCsvHeader(studyRunModel(model)) + physicalCsvHeader(studyRunModel(model));
+}
+
+std::string studyModelsCells(const DesignResult& result) {
+  return convergedCells(result) + physicalCells(result);
 }
 
 DesignResult runDesignWith(const DesignInputs& inputs, PowerModel model) {
@@ -26,6 +31,23 @@ DesignResult runDesignWith(const DesignInputs& inputs, PowerModel model) {
 
 PowerFigures powerFigures(const DesignResult& result, PowerModel model) {
   PowerFigures figures;
+  if (runsPhysical(model)) {
+    const PhysicalResult& physical = result.physical;
+    if (!physical.lases()) return figures;
+    const ConvergedPower& power = physical.power.power;
+    figures.single = !power.multimode;
+    figures.P = power.P;
+    figures.T2 = power.T2;
+    figures.N = power.N;
+    figures.Pmin = power.driftMin;
+    figures.efficiency = physical.power.efficiency;
+    figures.Utr = physical.power.Utr;
+    figures.Pn = physical.power.Pn;
+    figures.lases = figures.P > 0;
+    return figures;
+  }
+  figures.Utr = result.state.Utr;
+  figures.Pn = result.state.Pn;
   if (runsConverged(model)) {
     const ConvergedResult& converged = result.converged;
     if (!converged.lases()) return figures;
@@ -68,21 +90,32 @@ std::string modelFiguresText(const DesignResult& result, PowerModel model) {
   const PowerFigures power = powerFigures(result, model);
   if (!power.lases) {
     const DesignVerdict verdict =
-        runsConverged(model) && result.converged.ran ? result.converged.verdict : result.verdict;
+        runsPhysical(model) && result.physical.ran     ? result.physical.verdict
+        : runsConverged(model) && result.converged.ran ? result.converged.verdict
+                                                       : result.verdict;
     return std::string(verdictName(verdict));
   }
   std::string text = "P " + figure(power.P) + " mW";
-  if (runsConverged(model)) {
-    text += " (" + figure(result.converged.power.driftMin) + " to " +
-            figure(result.converged.power.driftMax) + " mW as the modes drift)";
+  if (runsPhysical(model) || runsConverged(model)) {
+    const ConvergedPower& drifting =
+        runsPhysical(model) ? result.physical.power.power : result.converged.power;
+    text += " (" + figure(drifting.driftMin) + " to " + figure(drifting.driftMax) +
+            " mW as the modes drift)";
   }
   return text + ", T2 " + figure(power.T2) + ", N " + figure(power.N) + ", efficiency " +
          figure(power.efficiency);
 }
 
-std::optional<PowerModel> otherStudyModel(PowerModel model) {
-  if (studyRunModel(model) != PowerModel::Both) return std::nullopt;
-  return model == PowerModel::Converged ? PowerModel::Dialogue : PowerModel::Converged;
+std::vector<PowerModel> otherStudyModels(PowerModel model) {
+  std::vector<PowerModel> others;
+  const PowerModel run = studyRunModel(model);
+  for (const PowerModel one : {PowerModel::Dialogue, PowerModel::Converged, PowerModel::Physical}) {
+    const bool ran = (one == PowerModel::Dialogue && runsDialogue(run)) ||
+                     (one == PowerModel::Converged && runsConverged(run)) ||
+                     (one == PowerModel::Physical && runsPhysical(run));
+    if (ran && one != model) others.push_back(one);
+  }
+  return others;
 }
 
 }  // namespace hene

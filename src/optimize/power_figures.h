@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "design/design_inputs.h"
 #include "design/power_model.h"
@@ -18,7 +19,7 @@ struct DesignResult;
 // The model the studies use unless told otherwise: a search or a derivative
 // on the dialogue's power, with its jumps between neighbouring designs, is
 // misled.
-inline constexpr PowerModel kStudyModel = PowerModel::Converged;
+inline constexpr PowerModel kStudyModel = PowerModel::Physical;
 
 struct PowerFigures {
   bool lases = false;   // the model gives a power (> 0) and the electrics are worked out
@@ -28,21 +29,29 @@ struct PowerFigures {
   double N = 0;         // longitudinal modes
   double efficiency = 0;
   double Pmin = 0;  // mW, the least while the modes drift (P where the model has no drift)
+  // The electrics at the model's discharge (the physical model has its own).
+  double Utr = 0, Pn = 0;  // V, W
 };
 
-// The model a study ranks by, from --model (or model=) as typed: dialogue or
-// converged, the default without one. Throws InputError.
+// The model a study ranks by, from --model (or model=) as typed: physical,
+// converged or dialogue, the default without one. Throws InputError.
 PowerModel studyModelFrom(const std::optional<std::string>& text);
 
-// What a study runs each design with to rank it by `model`: with the converged
-// model the dialogue's figures come along (they cost a small part of it), so
-// that every table and report of a study shows both.
+// What a study runs each design with to rank it by `model`: the models below
+// it come along (they cost a small part of it), so that every table and
+// report of a study shows them: all three for the physical model, both for
+// the converged.
 constexpr PowerModel studyRunModel(PowerModel model) {
-  return runsConverged(model) ? PowerModel::Both : PowerModel::Dialogue;
+  return runsPhysical(model)    ? PowerModel::All
+         : runsConverged(model) ? PowerModel::Both
+                                : PowerModel::Dialogue;
 }
 
-// The converged model's columns of a study's tables (result_csv), where it runs.
-std::string studyConvergedHeader(PowerModel model);
+// The converged and the physical model's columns of a study's tables
+// (result_csv), where they run.
+std::string studyModelsHeader(PowerModel model);
+// Their cells of a design's row.
+std::string studyModelsCells(const DesignResult& result);
 
 // The design run so that `model`'s figures are there.
 DesignResult runDesignWith(const DesignInputs& inputs, PowerModel model);
@@ -55,7 +64,7 @@ PowerFigures powerFigures(const DesignResult& result, PowerModel model);
 // where the model gives no power, its verdict.
 std::string modelFiguresText(const DesignResult& result, PowerModel model);
 
-// The model a study runs beside the one it ranks by, if any.
-std::optional<PowerModel> otherStudyModel(PowerModel model);
+// The models a study runs beside the one it ranks by, in the order of the table.
+std::vector<PowerModel> otherStudyModels(PowerModel model);
 
 }  // namespace hene

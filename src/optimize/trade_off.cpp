@@ -107,9 +107,9 @@ std::string_view tradeOffAxisUnit(TradeOffAxis axis) { return axisInfo(axis).uni
 double tradeOffValue(TradeOffAxis axis, const Evaluation& evaluation) {
   switch (axis) {
     case TradeOffAxis::Pn:
-      return evaluation.result.state.Pn;
+      return evaluation.power.Pn;
     case TradeOffAxis::Utr:
-      return evaluation.result.state.Utr;
+      return evaluation.power.Utr;
     case TradeOffAxis::Efficiency:
       return evaluation.power.efficiency;
     case TradeOffAxis::Yield:

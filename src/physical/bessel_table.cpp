@@ -14,10 +14,10 @@ constexpr int kEntries = 1024 * 64;
 // equation, y'' = -y'/x - (1 - m^2/x^2) y, their limits at 0).
 struct Table {
   std::vector<double> values;
-  Table() : values(6 * (kEntries + 1)) {
+  Table() : values(6 * std::size_t(kEntries + 1)) {
     for (int i = 0; i <= kEntries; ++i) {
       const double x = i * kStep, j0 = ::j0(x), j1 = ::j1(x);
-      double* entry = &values[6 * i];
+      double* entry = &values[6 * std::size_t(i)];
       entry[0] = j0;
       entry[1] = -j1;
       entry[3] = j1;
@@ -53,7 +53,7 @@ BesselPair tabulatedBessel(double x) {
   const double slope1 = (-4 * t3 + 7 * t4 - 3 * t5) * kStep;
   const double curve0 = (t2 - 3 * t3 + 3 * t4 - t5) / 2 * kStep * kStep;
   const double curve1 = (t3 - 2 * t4 + t5) / 2 * kStep * kStep;
-  const double* a = &table.values[6 * i];
+  const double* a = &table.values[6 * std::size_t(i)];
   const double* b = a + 6;
   return {
       value0 * a[0] + slope0 * a[1] + curve0 * a[2] + value1 * b[0] + slope1 * b[1] + curve1 * b[2],

@@ -7,9 +7,12 @@ namespace hene {
 
 namespace {
 
-// The eigenvalue of largest modulus; where several share it to rounding (a wide
-// stop leaves the lowest modes all lossless in double), the one whose vector
-// (basis times the small problem's) lies nearest the start.
+// The eigenvalue of largest modulus; where several share it to within 1e-8 (a
+// wide stop leaves the lowest modes all lossless in double; near a confocal
+// resonator two modes of one order cross in loss), the one whose vector (basis
+// times the small problem's) lies nearest the start. Losses that close are one
+// loss to the model (they settle to 1e-4), and the mode nearest the Gaussian is
+// then the same whatever the rounding picks.
 Eigen::Index largestNearest(const Eigen::ComplexEigenSolver<Eigen::MatrixXcd>& solver,
                             const Eigen::MatrixXcd& basis, const Eigen::VectorXcd& first) {
   const Eigen::Index count = solver.eigenvalues().size();
@@ -19,7 +22,7 @@ Eigen::Index largestNearest(const Eigen::ComplexEigenSolver<Eigen::MatrixXcd>& s
   Eigen::Index chosen = 0;
   double overlap = -1;
   for (Eigen::Index i = 0; i < count; ++i) {
-    if (std::abs(solver.eigenvalues()[i]) < largest * (1 - 1e-12)) continue;
+    if (std::abs(solver.eigenvalues()[i]) < largest * (1 - 1e-8)) continue;
     const double near = std::abs(first.dot(basis * solver.eigenvectors().col(i).normalized()));
     if (near > overlap) {
       overlap = near;

@@ -20,13 +20,14 @@ namespace {
 // |gamma| on an M x M grid `span` stop radii wide.
 double cartesianGamma(double D, double R1, double R2, double L, int order) {
   constexpr int M = 192;
+  constexpr double middle = (M - 1) / 2.0;  // the grid's centre, between its two middle cells
   constexpr double span = 6, lambda = 0.63e-4;
   const double a = D / 2, width = span * a, dx = width / M, k = 2 * std::numbers::pi / lambda;
   Eigen::MatrixXcd stop(M, M), rear(M, M), out(M, M), tube(M, M), start(M, M);
   constexpr int sub = 8;
   for (int i = 0; i < M; ++i) {
     for (int j = 0; j < M; ++j) {
-      const double x = (i - M / 2 + 0.5) * dx, y = (j - M / 2 + 0.5) * dx;
+      const double x = (i - middle) * dx, y = (j - middle) * dx;
       int inside = 0;
       for (int p = 0; p < sub; ++p)
         for (int q = 0; q < sub; ++q) {
@@ -76,10 +77,10 @@ double cartesianGamma(double D, double R1, double R2, double L, int order) {
       const Eigen::MatrixXcd copy = field;
       for (int i = 0; i < M; ++i) field.row(i) = (copy.row(i) - copy.row(M - 1 - i)) / 2.0;
     }
-    return Eigen::VectorXcd(Eigen::Map<const Eigen::VectorXcd>(field.data(), M * M));
+    return Eigen::VectorXcd(Eigen::Map<const Eigen::VectorXcd>(field.data(), Eigen::Index{M} * M));
   };
-  const Eigenpair pair =
-      dominantEigenpair(roundTrip, Eigen::Map<const Eigen::VectorXcd>(start.data(), M * M), 1e-9);
+  const Eigenpair pair = dominantEigenpair(
+      roundTrip, Eigen::Map<const Eigen::VectorXcd>(start.data(), Eigen::Index{M} * M), 1e-9);
   EXPECT_TRUE(pair.converged);
   return std::abs(pair.value);
 }

@@ -231,9 +231,18 @@ void installHandlers() {
   sigaction(SIGWINCH, &action, &previousWinch);
 }
 
+// A handler put in over ours while the terminal was in use (the one of
+// files/signal_cleanup.h, for a report being written) stays: it chains to
+// ours, which with the terminal given back only ends the program by the
+// signal. Putting back what was there before ours would drop it, and a
+// temporary file would outlive a Ctrl-C.
 void removeHandlers() {
   for (std::size_t i = 0; i < std::size(stopSignals); ++i) {
-    sigaction(stopSignals[i], &previousActions[i], nullptr);
+    struct sigaction current {};
+    sigaction(stopSignals[i], nullptr, &current);
+    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == onStopSignal) {
+      sigaction(stopSignals[i], &previousActions[i], nullptr);
+    }
   }
   sigaction(SIGWINCH, &previousWinch, nullptr);
 }

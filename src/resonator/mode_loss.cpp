@@ -30,39 +30,55 @@ bool diffractionLossesInRange(const DesignState& state) {
   return true;
 }
 
-float misalignmentLoss(const DesignState& s) {
+namespace {
+
+// The misalignment formula once for either precision: `keep` rounds what the
+// dialogue stores.
+template <class Keep>
+double misalignment(const MisalignmentGeometry& s, Keep keep) {
   const double R1 = s.R1, R2 = s.R2, Lr = s.Lr;
-  const double zW = double(s.z1) / 100;       // waist from the rear mirror, m
+  const double zW = s.z1 / 100;               // waist from the rear mirror, m
   const double gap = ((Lr - s.L) / 100) / 2;  // mirror to the near tube end, m
   const double ell = Lr / 100;                // resonator length, m
 
   // The larger distance from the waist to a tube end (the second on a tie).
   const double toRearEnd = zW - gap;
   const double toOutputEnd = (Lr / 100 - zW) - gap;
-  const float farEndDistance = store(toRearEnd > toOutputEnd ? toRearEnd : toOutputEnd, place(7));
+  const auto farEndDistance = keep(toRearEnd > toOutputEnd ? toRearEnd : toOutputEnd, place(7));
 
   // Square of the confocal parameter, m^2.
-  float confocalSq;
+  double confocalSq;
   if (s.R1 == s.R2) {
-    confocalSq = store(ell * ((R2 + R1) - ell), place(8));
+    confocalSq = keep(ell * ((R2 + R1) - ell), place(8));
   } else {
     const double denominator = (R2 + R1) - (Lr * 2) / 100;
-    confocalSq = store(divide(ell * 4 * (R1 - ell) * (R2 - ell) * ((R2 + R1) - ell),
-                              denominator * denominator, place(10)),
-                       place(9));
+    confocalSq = keep(divide(ell * 4 * (R1 - ell) * (R2 - ell) * ((R2 + R1) - ell),
+                             denominator * denominator, place(10)),
+                      place(9));
     if (confocalSq == 0) return s.diffLoss;
   }
 
-  const float scaledAperture = store(
+  const auto scaledAperture = keep(
       divide(
-          double(s.D) * 0.01 * 1.4142,
+          s.D * 0.01 * 1.4142,
           squareRoot(divide(double(farEndDistance) * farEndDistance * 4, confocalSq, place(14)) + 1,
                      place(13)),
           place(12)),
       place(11));
   const double exponent =
       ((double(scaledAperture) - squareRoot(confocalSq, place(15)) * 2.4e-5) * 9.015e-5) / 6.3e-7;
-  return store((power(10, exponent, place(17)) - 1) * s.diffLoss, place(16));
+  return keep((power(10, exponent, place(17)) - 1) * s.diffLoss, place(16));
+}
+
+}  // namespace
+
+float misalignmentLoss(const DesignState& s) {
+  return float(misalignment(MisalignmentGeometry{s.D, s.R1, s.R2, s.L, s.Lr, s.z1, s.diffLoss},
+                            SinglePrecision{}));
+}
+
+double misalignmentLoss(const MisalignmentGeometry& geometry) {
+  return misalignment(geometry, DoublePrecision{});
 }
 
 float modeLoss(DesignState& s, int mode) {

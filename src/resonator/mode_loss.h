@@ -17,6 +17,15 @@ bool diffractionLossesInRange(const DesignState& state);
 // Misalignment loss from the current diffLoss and the beam at the far tube end.
 float misalignmentLoss(const DesignState& state);
 
+// What the misalignment loss reads, in double: D and L, Lr in cm, R1 and R2 in
+// m, z1 (the waist from the rear mirror) in cm, and the per-pass diffraction
+// loss of the mode.
+struct MisalignmentGeometry {
+  double D = 0, R1 = 0, R2 = 0, L = 0, Lr = 0, z1 = 0, diffLoss = 0;
+};
+// The same formula with every term kept in double: the physical model's.
+double misalignmentLoss(const MisalignmentGeometry& geometry);
+
 // Sets diffLoss and misLoss of the mode and returns its round-trip loss
 // (natural-log units). A misalignment loss of 1 or more is an arithmetic fault.
 float modeLoss(DesignState& state, int mode);

@@ -22,6 +22,11 @@ ResonatorVerdict negativeRoot(const DesignState& s) {
 
 }  // namespace
 
+double waistFromRearMirror(double R1, double R2, double Lr) {
+  if (R1 == R2) return Lr / 2;
+  return divide((100 * R2 - Lr) * Lr, 100 * (R2 + R1) - 2 * Lr, place(15));
+}
+
 ResonatorVerdict resonatorGeometry(DesignState& s) {
   const double R1 = s.R1, R2 = s.R2, L = s.L, Lr = s.Lr, D = s.D;
 
@@ -41,7 +46,7 @@ ResonatorVerdict resonatorGeometry(DesignState& s) {
     const double radicand = (R1 * 200 - Lr) * Lr;
     if (radicand < 0) return negativeRoot(s);
     s.w0sq = store(squareRoot(radicand, place(9)) * lambda / 6.28, place(8));
-    s.z1 = store(Lr / 2, place(10));
+    s.z1 = store(waistFromRearMirror(R1, R2, Lr), place(10));
   } else {
     const double A = (R1 * 100 - Lr) * Lr * (R2 * 100 - Lr) * ((R2 + R1) * 100 - Lr);
     const double B = (R2 + R1) * 100 - 2 * Lr;
@@ -51,7 +56,7 @@ ResonatorVerdict resonatorGeometry(DesignState& s) {
     // A mirror with g exactly 0 leaves no waist; shown as the rear-mirror case
     // whichever mirror it is.
     if (s.w0sq == 0) return ResonatorVerdict::RearBeamTooLarge;
-    s.z1 = store(divide((100 * R2 - Lr) * Lr, 100 * (R2 + R1) - 2 * Lr, place(15)), place(14));
+    s.z1 = store(waistFromRearMirror(R1, R2, Lr), place(14));
   }
 
   // Mode volume: the integral of pi w(z)^2 over the tube, centred between the mirrors.

@@ -13,6 +13,9 @@ struct DesignState;
 // rejection. Never returns LossOutOfRange.
 ResonatorVerdict resonatorGeometry(DesignState& state);
 
+// cm: the waist's distance from the rear mirror, R1 and R2 in m, Lr in cm.
+double waistFromRearMirror(double R1, double R2, double Lr);
+
 // theta from w0sq.
 void beamDivergence(DesignState& state);
 

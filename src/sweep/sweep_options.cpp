@@ -8,10 +8,11 @@ namespace hene {
 std::string sweepSynopsis() {
   return "usage: hene sweep --D V --R1 V --R2 V --L V --Lr V --G V [--out FILE]\n"
          "                  [--format csv|jsonl] [--header names|units] [--plot FILE]\n"
-         "                  [--jobs N] [--force] [--shard K/N] [--model dialogue|converged|both]\n"
+         "                  [--jobs N] [--force] [--shard K/N]\n"
+         "                  [--model dialogue|converged|both|physical|all]\n"
          "       hene sweep --designs FILE [--out FILE] [--format csv|jsonl]\n"
          "                  [--header names|units] [--plot FILE] [--jobs N] [--force]\n"
-         "                  [--shard K/N] [--model dialogue|converged|both]\n";
+         "                  [--shard K/N] [--model dialogue|converged|both|physical|all]\n";
 }
 
 void checkOutputPaths(const SweepOptions& options) {

@@ -25,20 +25,12 @@ std::unique_ptr<DesignList> makeDesigns(const SweepOptions& options, const Sweep
       throw InputError("--designs takes every input from the file: give no --D ... --G with it");
     const std::string& path = *options.designsFile;
     std::string reason;
-    const int fd = openInputFile(path, reason);
-    if (fd < 0) throw InputError("cannot read the designs file " + path + ": " + reason);
-    FdStreamBuf buffer(fd);
+    const InputDescriptor file = openInputFile(path, reason);
+    if (!file) throw InputError("cannot read the designs file " + path + ": " + reason);
+    FdStreamBuf buffer(file.get());
     std::istream in(&buffer);
     const std::string name = path == "-" ? "standard input" : path;
-    auto table = [&] {
-      try {
-        return readDesignsFile(in, name, kMaxDesignsInFile, std::min(jobs, availableCores()));
-      } catch (...) {
-        if (fd != 0) ::close(fd);
-        throw;
-      }
-    }();
-    if (fd != 0) ::close(fd);
+    auto table = readDesignsFile(in, name, kMaxDesignsInFile, std::min(jobs, availableCores()));
     if (buffer.error() != 0) {
       throw InputError("cannot read the designs file " + name + ": " +
                        std::strerror(buffer.error()));

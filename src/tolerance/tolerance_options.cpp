@@ -55,7 +55,7 @@ std::string toleranceSynopsis() {
   return "usage: hene tolerance --D V --R1 V --R2 V --L V --Lr V --G V [--tol-D T] [--tol-R1 T]\n"
          "                      [--tol-R2 T] [--tol-L T] [--tol-Lr T] [--tol-G T] [--samples N]\n"
          "                      [--normal] [--min-clearance CM] [--seed N] [--jobs N]\n"
-         "                      [--model converged|dialogue] [--out FILE] [--plot FILE]\n"
+         "                      [--model physical|converged|dialogue] [--out FILE] [--plot FILE]\n"
          "                      [--sheet FILE] [--header names|units]\n";
 }
 
@@ -66,14 +66,15 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   problem.nominal = singleDesignInputs(options.inputs, kToleranceRefusal, [&](int input) {
     const auto& tolerance = options.tolerances[std::size_t(input)];
     if (tolerance) {
-      problem.tolerances[std::size_t(input)] = parseTolerance(*tolerance, input);
+      problem.draws.tolerances[std::size_t(input)] = parseTolerance(*tolerance, input);
     }
   });
   // A sample beyond single precision could be typed by nobody and would only
   // fault: the band is refused before any work.
   for (int input = 0; input < kInputCount; ++input) {
     const double nominal = problem.nominal[input];
-    const double half = problem.tolerances[std::size_t(input)].halfWidth(problem.nominal[input]);
+    const double half =
+        problem.draws.tolerances[std::size_t(input)].halfWidth(problem.nominal[input]);
     if (std::fabs(nominal) + half > double(std::numeric_limits<float>::max())) {
       const std::string name(kInputNames[std::size_t(input)]);
       throw InputError("option --tol-" + name + ": " + name + " = " +
@@ -83,12 +84,12 @@ ToleranceProblem makeToleranceProblem(const ToleranceOptions& options) {
   }
   problem.samples = options.samples ? countOption(*options.samples, "--samples", 1, kMostSamples)
                                     : kDefaultSamples;
-  problem.normal = options.normal;
+  problem.draws.normal = options.normal;
   if (options.minClearance) {
     problem.minClearance = nonNegativeOption(
         optionInUnit(*options.minClearance, "cm", "--min-clearance"), "--min-clearance");
   }
-  problem.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
+  problem.draws.seed = options.seed ? countOption(*options.seed, "--seed", 0, UINT64_MAX) : 1;
   problem.model = studyModelFrom(options.model);
   problem.jobs = options.jobs ? jobsOption(*options.jobs, "--jobs") : availableCores();
   if (options.plotFile) plotFormatFor("--plot", *options.plotFile);

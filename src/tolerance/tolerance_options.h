@@ -15,7 +15,7 @@ struct ToleranceOptions {
   std::array<std::optional<std::string>, kInputCount> inputs;      // --D ... --G
   std::array<std::optional<std::string>, kInputCount> tolerances;  // --tol-D ... --tol-G
   std::optional<std::string> samples, seed, jobs, minClearance;
-  std::optional<std::string> model;  // --model dialogue|converged
+  std::optional<std::string> model;  // --model physical|converged|dialogue
   bool normal = false;
   std::optional<std::string> outFile, plotFile;
   std::optional<std::string> sheetFile;  // the nominal design's sheet, the samples on it

@@ -19,7 +19,7 @@ std::string printed(const char* format, double value) {
   return text;
 }
 
-std::string general(double value) { return printed("%.6g", value); }
+std::string general(double value) { return readableNumber(value, 6); }
 
 std::string percent(double share) { return printed("%.1f", 100 * share); }
 
@@ -80,22 +80,25 @@ std::string toleranceReport(const ToleranceProblem& problem, const ToleranceSumm
     text += "  " + std::string(nominalPower.single ? "TEM00" : "multimode") + ", " +
             modelFiguresText(nominal, problem.model);
     if (nominal.reach.electrics) {
-      text += ", Utr " + shortest(s.Utr) + " V, Pn " + shortest(s.Pn) + " W";
+      // The physical model's discharge has electrics of its own, in double.
+      const bool own = runsPhysical(problem.model);
+      text += ", Utr " + (own ? shortest(nominalPower.Utr) : shortest(s.Utr)) + " V, Pn " +
+              (own ? shortest(nominalPower.Pn) : shortest(s.Pn)) + " W";
     }
     text += "\n";
   } else {
     text += "  does not lase: " + modelFiguresText(nominal, problem.model) + "\n";
   }
-  if (const std::optional<PowerModel> other = otherStudyModel(problem.model)) {
-    text += "  " + std::string(powerModelName(*other)) +
-            " model: " + modelFiguresText(nominal, *other) + "\n";
+  for (const PowerModel other : otherStudyModels(problem.model)) {
+    text += "  " + std::string(powerModelName(other)) +
+            " model: " + modelFiguresText(nominal, other) + "\n";
   }
 
-  text += "Tolerances (" + std::string(problem.normal ? "normal, 3 sigma" : "uniform") + ", seed " +
-          std::to_string(problem.seed) + "):";
+  text += "Tolerances (" + std::string(problem.draws.normal ? "normal, 3 sigma" : "uniform") +
+          ", seed " + std::to_string(problem.draws.seed) + "):";
   bool any = false;
   for (int input = 0; input < kInputCount; ++input) {
-    const InputTolerance& t = problem.tolerances[std::size_t(input)];
+    const InputTolerance& t = problem.draws.tolerances[std::size_t(input)];
     if (t.amount == 0) continue;
     // A share of the value and an amount in G's own % are told apart, each
     // with what it comes to.

@@ -15,7 +15,7 @@
 namespace hene {
 
 DesignInputs toleranceSample(const ToleranceProblem& problem, std::uint64_t index) {
-  return drawnInputs(problem.nominal, {problem.tolerances, problem.normal, problem.seed}, index);
+  return drawnInputs(problem.nominal, problem.draws, index);
 }
 
 double sensitivityStep(float value, const InputTolerance& tolerance) {
@@ -83,7 +83,7 @@ ToleranceSummary toleranceAround(const ToleranceProblem& problem) {
   for (int input = 0; input < kInputCount; ++input) {
     const double value = problem.nominal[input];
     steps[std::size_t(input)] =
-        sensitivityStep(problem.nominal[input], problem.tolerances[std::size_t(input)]);
+        sensitivityStep(problem.nominal[input], problem.draws.tolerances[std::size_t(input)]);
     const double step = steps[std::size_t(input)];
     for (int k = 0; k < kJumpRow; ++k) {
       DesignInputs at = problem.nominal;

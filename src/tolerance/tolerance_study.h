@@ -20,12 +20,8 @@ namespace hene {
 
 struct ToleranceProblem {
   DesignInputs nominal;
-  std::array<InputTolerance, kInputCount> tolerances{};
+  ToleranceDraws draws;  // the tolerances, uniform or normal, and the seed
   std::uint64_t samples = 1000;
-  // Uniform within +-tolerance, or normal with the tolerance as 3 sigma,
-  // drawn again beyond the tolerance.
-  bool normal = false;
-  std::uint64_t seed = 1;
   unsigned jobs = 1;
   PowerModel model = kStudyModel;
   double minClearance = 0;  // cm: a sample with less Lr − L is not built

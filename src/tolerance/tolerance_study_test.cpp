@@ -12,8 +12,11 @@ namespace hene {
 namespace {
 
 // A single-mode design of some 10 mW.
+// On the converged model: the study's behaviour does not depend on the model,
+// and the physical model's eigenmodes cost ten times as much.
 ToleranceProblem problemAround() {
   ToleranceProblem problem;
+  problem.model = PowerModel::Converged;
   problem.nominal = {0.15f, 2, 1000, 30, 39.9f, 1};
   problem.samples = 300;
   problem.jobs = 3;
@@ -38,7 +41,7 @@ TEST(ToleranceStudyTest, ZeroTolerancesGiveTheNominalDesignExactly) {
   ToleranceProblem problem = problemAround();
   problem.samples = 20;
   for (const bool normal : {false, true}) {
-    problem.normal = normal;
+    problem.draws.normal = normal;
     ToleranceSummary summary;
     const std::string rows = rowsOf(problem, &summary);
     std::string nominal;
@@ -60,11 +63,11 @@ TEST(ToleranceStudyTest, ZeroTolerancesGiveTheNominalDesignExactly) {
 
 TEST(ToleranceStudyTest, SamplesLieWithinTheTolerancesAndDependOnTheSeedOnly) {
   ToleranceProblem problem = problemAround();
-  problem.tolerances[1] = parseTolerance("3%", 1);
-  problem.tolerances[4] = parseTolerance("0.5", 4);
+  problem.draws.tolerances[1] = parseTolerance("3%", 1);
+  problem.draws.tolerances[4] = parseTolerance("0.5", 4);
   for (const bool normal : {false, true}) {
     SCOPED_TRACE(normal ? "normal" : "uniform");
-    problem.normal = normal;
+    problem.draws.normal = normal;
     double lowest = 1e9, highest = -1e9;
     for (std::uint64_t i = 0; i < 2000; ++i) {
       const DesignInputs sample = toleranceSample(problem, i);
@@ -82,13 +85,13 @@ TEST(ToleranceStudyTest, SamplesLieWithinTheTolerancesAndDependOnTheSeedOnly) {
     EXPECT_LT(lowest, normal ? 39.7 : 39.41);
     EXPECT_GT(highest, normal ? 40.1 : 40.39);
   }
-  problem.normal = false;
+  problem.draws.normal = false;
   problem.jobs = 1;
   ToleranceSummary one;
   const std::string rows = rowsOf(problem, &one);
   problem.jobs = 5;
   EXPECT_EQ(rowsOf(problem), rows);
-  problem.seed = 7;
+  problem.draws.seed = 7;
   EXPECT_NE(rowsOf(problem), rows);
   EXPECT_GT(one.lasing, 0u);
   EXPECT_LE(one.inNominalRegime, one.lasing);
@@ -118,7 +121,7 @@ TEST(ToleranceStudyTest, TheStepIsTheInputsToleranceAndTheDialoguesJumpsAreFound
   // its mode table has an even count there, and R1 6.49 and 6.51 have not.
   ToleranceProblem problem;
   problem.nominal = {0.2f, 6.5f, 9.7f, 50, 60, 1};
-  problem.tolerances[1] = parseTolerance("0.02", 1);
+  problem.draws.tolerances[1] = parseTolerance("0.02", 1);
   problem.samples = 10;
   problem.jobs = 2;
   const ToleranceSummary summary = runToleranceStudy(problem);
@@ -143,7 +146,7 @@ TEST(ToleranceStudyTest, SharesComeWithWilsonsIntervalAndEverySampleItsClearance
   // A tube 0.5 cm shorter than its resonator, drawn +-1 cm: some samples stick out.
   ToleranceProblem problem = problemAround();
   problem.nominal.L = 39.4f;
-  problem.tolerances[3] = parseTolerance("1", 3);
+  problem.draws.tolerances[3] = parseTolerance("1", 3);
   const ToleranceSummary summary = runToleranceStudy(problem);
   ASSERT_EQ(summary.clearances.size(), problem.samples);
   ASSERT_EQ(summary.margins.size(), problem.samples);
