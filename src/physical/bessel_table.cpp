@@ -67,7 +67,7 @@ double tabulatedBessel0(double x) {
   const int i = static_cast<int>(position);
   if (i >= kEntries) return ::j0(x);
   const double t = position - i, t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
-  const double* a = &table.values[6 * i];
+  const double* a = &table.values[6 * std::size_t(i)];
   const double* b = a + 6;
   return (1 - 10 * t3 + 15 * t4 - 6 * t5) * a[0] + (t - 6 * t3 + 8 * t4 - 3 * t5) * kStep * a[1] +
          (t2 - 3 * t3 + 3 * t4 - t5) / 2 * kStep * kStep * a[2] +
