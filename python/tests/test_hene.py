@@ -516,8 +516,11 @@ class Interrupt(unittest.TestCase):
             # A few seconds of designs on one thread, whose dicts memory holds.
             ("sweep", lambda: hene.sweep(D=0.2, R1=2, R2=5, L=40, Lr="20:300:0.001", G=1,
                                          jobs=1)),
+            # Converged too: the nominal design's neighbours run before the first check,
+            # and under the sanitizers their eigenmodes alone take seconds.
             ("tolerance", lambda: hene.tolerance(D=0.2, R1=2, R2=5, L=40, Lr=50, G=1,
-                                                 tol_Lr=1, samples=10000000, jobs=1)),
+                                                 tol_Lr=1, samples=10000000, jobs=1,
+                                                 model="converged")),
         ]:
             with self.subTest(name):
                 timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))

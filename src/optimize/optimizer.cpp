@@ -9,10 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <semaphore>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -49,7 +50,37 @@ void runSideBySide(std::size_t count, unsigned jobs, const std::function<void(st
 // side by side, more of them than threads, each take one for an evaluation,
 // so that all of them go on together and none waits for a thread of its own
 // while others end: the threads stay busy until the last search ends.
-using EvaluationPermits = std::counting_semaphore<>;
+// A mutex and a condition rather than std::counting_semaphore, whose GCC 12
+// build once left a search asleep in acquire with every permit free (the
+// benchmark hung); and the permit comes back also when an evaluation throws.
+class EvaluationPermits {
+ public:
+  explicit EvaluationPermits(unsigned count) : free_(count) {}
+
+  Evaluation judge(const OptimizeProblem& problem, const DesignInputs& inputs) {
+    {
+      std::unique_lock lock(mutex_);
+      freed_.wait(lock, [&] { return free_ > 0; });
+      --free_;
+    }
+    struct Back {
+      EvaluationPermits& permits;
+      ~Back() {
+        {
+          const std::lock_guard lock(permits.mutex_);
+          ++permits.free_;
+        }
+        permits.freed_.notify_one();
+      }
+    } back{*this};
+    return judgeDesign(problem, inputs);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  unsigned free_;
+};
 
 // The evaluations of one stage or run, in the order it made them.
 struct RunLog {
@@ -207,9 +238,8 @@ class LocalSearch {
     ++search.used_;
     const std::size_t n = search.problem_.box.freeInputs().size();
     const DesignInputs inputs = search.frame_.at({x, x + n});
-    if (search.permits_) search.permits_->acquire();
-    Evaluation evaluation = judgeDesign(search.problem_, inputs);
-    if (search.permits_) search.permits_->release();
+    Evaluation evaluation = search.permits_ ? search.permits_->judge(search.problem_, inputs)
+                                            : judgeDesign(search.problem_, inputs);
     search.log_.add(evaluation);
     search.done_.fetch_add(1, std::memory_order_relaxed);
     const DesignScore& score = search.log_.evaluations.back().score;
@@ -462,7 +492,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     std::vector<std::unique_ptr<RunLog>> logs;
     for (std::size_t k = 0; k < starts.size(); ++k) logs.push_back(std::make_unique<RunLog>());
     const std::uint64_t each = starts.empty() ? 0 : std::min(localCap, room / starts.size());
-    EvaluationPermits permits(std::ptrdiff_t(std::max(problem.jobs, 1u)));
+    EvaluationPermits permits(std::max(problem.jobs, 1u));
     runSideBySide(
         logs.size(), unsigned(std::max<std::size_t>(logs.size(), problem.jobs)),
         [&](std::uint64_t run) {
