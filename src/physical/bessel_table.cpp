@@ -34,10 +34,15 @@ struct Table {
   }
 };
 
+const Table& builtTable() {
+  static const Table built;
+  return built;
+}
+
 }  // namespace
 
 BesselPair tabulatedBessel(double x) {
-  static const Table table;
+  const Table& table = builtTable();
   const double position = x / kStep;
   const int i = static_cast<int>(position);
   if (i >= kEntries) return {::j0(x), ::j1(x)};
@@ -54,6 +59,20 @@ BesselPair tabulatedBessel(double x) {
       value0 * a[0] + slope0 * a[1] + curve0 * a[2] + value1 * b[0] + slope1 * b[1] + curve1 * b[2],
       value0 * a[3] + slope0 * a[4] + curve0 * a[5] + value1 * b[3] + slope1 * b[4] +
           curve1 * b[5]};
+}
+
+double tabulatedBessel0(double x) {
+  const Table& table = builtTable();
+  const double position = x / kStep;
+  const int i = static_cast<int>(position);
+  if (i >= kEntries) return ::j0(x);
+  const double t = position - i, t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
+  const double* a = &table.values[6 * std::size_t(i)];
+  const double* b = a + 6;
+  return (1 - 10 * t3 + 15 * t4 - 6 * t5) * a[0] + (t - 6 * t3 + 8 * t4 - 3 * t5) * kStep * a[1] +
+         (t2 - 3 * t3 + 3 * t4 - t5) / 2 * kStep * kStep * a[2] +
+         (10 * t3 - 15 * t4 + 6 * t5) * b[0] + (-4 * t3 + 7 * t4 - 3 * t5) * kStep * b[1] +
+         (t3 - 2 * t4 + t5) / 2 * kStep * kStep * b[2];
 }
 
 }  // namespace hene

@@ -11,5 +11,6 @@ struct BesselPair {
 };
 
 BesselPair tabulatedBessel(double x);  // x >= 0
+double tabulatedBessel0(double x);     // J0 alone, x >= 0
 
 }  // namespace hene

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <vector>
 
 #include "converged/gauss_legendre.h"
 #include "physical/bessel_table.h"
@@ -68,8 +69,8 @@ std::complex<double> interpolate(const RadialRule& rule, const Eigen::VectorXcd&
   return numerator / denominator;
 }
 
-OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const RadialRule& out,
-                              double lambda, bool withOrder1) {
+KernelFactors collinsFactors(const Abcd& system, const RadialRule& in, const RadialRule& out,
+                             double lambda, bool withOrder1) {
   const int rows = static_cast<int>(out.r.size()), columns = static_cast<int>(in.r.size());
   const double k = 2 * std::numbers::pi / lambda;
   const double scale = k / system.B;  // the Bessel functions' argument over r1 r2
@@ -85,10 +86,15 @@ OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const Ra
     }
     return phase;
   };
-  const Eigen::VectorXcd outPhase = phases(out, system.D), inPhase = phases(in, system.A);
-  OrderMatrices matrices;
-  matrices.order0.resize(rows, columns);
-  if (withOrder1) matrices.order1.resize(rows, columns);
+  const Eigen::VectorXcd outPhase = phases(out, system.D);
+  KernelFactors factors;
+  factors.right = phases(in, system.A);
+  factors.left0 = front0 * outPhase;
+  factors.core0.resize(rows, columns);
+  if (withOrder1) {
+    factors.left1 = front1 * outPhase;
+    factors.core1.resize(rows, columns);
+  }
   const bool same = &in == &out;
   for (int row = 0; row < rows; ++row) {
     for (int column = same ? row : 0; column < columns; ++column) {
@@ -96,18 +102,69 @@ OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const Ra
       // J1 is odd, J0 even: a negative B only turns J1's sign.
       const BesselPair bessel = tabulatedBessel(std::fabs(x));
       const double j1 = x < 0 ? -bessel.j1 : bessel.j1;
-      matrices.order0(row, column) = bessel.j0;
-      if (same) matrices.order0(column, row) = bessel.j0;
+      factors.core0(row, column) = bessel.j0;
+      if (same) factors.core0(column, row) = bessel.j0;
       if (withOrder1) {
-        matrices.order1(row, column) = j1;
-        if (same) matrices.order1(column, row) = j1;
+        factors.core1(row, column) = j1;
+        if (same) factors.core1(column, row) = j1;
       }
     }
   }
-  matrices.order0 = (front0 * outPhase).asDiagonal() * matrices.order0 * inPhase.asDiagonal();
+  return factors;
+}
+
+OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const RadialRule& out,
+                              double lambda, bool withOrder1) {
+  const KernelFactors factors = collinsFactors(system, in, out, lambda, withOrder1);
+  OrderMatrices matrices;
+  matrices.order0 = factors.left0.asDiagonal() * factors.core0.cast<std::complex<double>>() *
+                    factors.right.asDiagonal();
   if (withOrder1)
-    matrices.order1 = (front1 * outPhase).asDiagonal() * matrices.order1 * inPhase.asDiagonal();
+    matrices.order1 = factors.left1.asDiagonal() * factors.core1.cast<std::complex<double>>() *
+                      factors.right.asDiagonal();
   return matrices;
+}
+
+Eigen::MatrixXcd collinsApplied(const Abcd& system, const RadialRule& in, const RadialRule& out,
+                                double lambda, const Eigen::MatrixXcd& samples) {
+  const int rows = static_cast<int>(out.r.size()), columns = static_cast<int>(in.r.size());
+  const int fields = static_cast<int>(samples.cols());
+  const double k = 2 * std::numbers::pi / lambda;
+  const double scale = std::fabs(k / system.B);  // J0 is even
+  const std::complex<double> front = k / system.B / std::complex<double>(0, 1);
+  // The input side's phase and scaling on the samples, field by field in
+  // contiguous rows of `weighted` (node-major) for the inner loop.
+  std::vector<std::complex<double>> weighted(static_cast<std::size_t>(columns) * fields);
+  for (int j = 0; j < columns; ++j) {
+    const double r = in.r[j];
+    const std::complex<double> phase =
+        std::polar(std::sqrt(in.w[j] * r), system.A * r * r * k / (2 * system.B));
+    for (int f = 0; f < fields; ++f) weighted[j * fields + f] = phase * samples(j, f);
+  }
+  std::vector<std::complex<double>> sums(static_cast<std::size_t>(rows) * fields);
+  const bool same = &in == &out;
+  for (int row = 0; row < rows; ++row) {
+    const double x = scale * out.r[row];
+    std::complex<double>* sum = &sums[row * fields];
+    for (int column = same ? row : 0; column < columns; ++column) {
+      const double bessel = tabulatedBessel0(x * in.r[column]);
+      const std::complex<double>* from = &weighted[column * fields];
+      for (int f = 0; f < fields; ++f) sum[f] += bessel * from[f];
+      if (same && column != row) {
+        std::complex<double>* mirrored = &sums[column * fields];
+        const std::complex<double>* back = &weighted[row * fields];
+        for (int f = 0; f < fields; ++f) mirrored[f] += bessel * back[f];
+      }
+    }
+  }
+  Eigen::MatrixXcd result(rows, fields);
+  for (int i = 0; i < rows; ++i) {
+    const double r = out.r[i];
+    const std::complex<double> phase =
+        front * std::polar(std::sqrt(out.w[i] * r), system.D * r * r * k / (2 * system.B));
+    for (int f = 0; f < fields; ++f) result(i, f) = phase * sums[i * fields + f];
+  }
+  return result;
 }
 
 Eigen::VectorXcd scaled(const RadialRule& rule, const Eigen::VectorXcd& field) {

@@ -43,6 +43,21 @@ struct OrderMatrices {
 OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const RadialRule& out,
                               double lambda, bool withOrder1 = true);
 
+// The same matrices as diag(left) core diag(right), the core real (the Bessel
+// functions) and, on one rule, symmetric: half the memory a product reads.
+struct KernelFactors {
+  Eigen::VectorXcd left0, left1, right;
+  Eigen::MatrixXd core0, core1;
+};
+KernelFactors collinsFactors(const Abcd& system, const RadialRule& in, const RadialRule& out,
+                             double lambda, bool withOrder1 = true);
+
+// The order-0 matrix of collinsMatrices applied to each column of `samples`
+// without forming it: for kernels used once on a few fields, where building
+// and storing the matrix would cost more than the product.
+Eigen::MatrixXcd collinsApplied(const Abcd& system, const RadialRule& in, const RadialRule& out,
+                                double lambda, const Eigen::MatrixXcd& samples);
+
 // The field's samples u(r_j) as the scaled vector sqrt(w_j r_j) u(r_j) and back.
 Eigen::VectorXcd scaled(const RadialRule& rule, const Eigen::VectorXcd& field);
 Eigen::VectorXcd unscaled(const RadialRule& rule, const Eigen::VectorXcd& samples);

@@ -35,7 +35,7 @@ Eigen::Index largestNearest(const Eigen::ComplexEigenSolver<Eigen::MatrixXcd>& s
 }  // namespace
 
 Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd& start,
-                            double tolerance) {
+                            double tolerance, bool warm) {
   const Eigen::Index size = start.size();
   // Enough Krylov vectors to tell apart the many eigenvalues of nearly the same
   // modulus a low-loss resonator has (they differ in phase); the whole space
@@ -44,11 +44,24 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
   Eigenpair best;
   const Eigen::VectorXcd first = start.normalized();
   Eigen::VectorXcd x = first;
+  // The Ritz pair of the first `steps` vectors; true once it is good enough.
+  auto ritz = [&](const Eigen::MatrixXcd& basis, const Eigen::MatrixXcd& hessenberg,
+                  Eigen::Index steps, bool whole) {
+    Eigen::ComplexEigenSolver<Eigen::MatrixXcd> solver(hessenberg.topLeftCorner(steps, steps));
+    const Eigen::Index chosen = largestNearest(solver, basis.leftCols(steps), first);
+    const Eigen::VectorXcd y = solver.eigenvectors().col(chosen).normalized();
+    best.value = solver.eigenvalues()[chosen];
+    best.vector = (basis.leftCols(steps) * y).normalized();
+    const double residual = whole ? 0 : std::abs(hessenberg(steps, steps - 1) * y[steps - 1]);
+    best.converged = residual <= tolerance * std::abs(best.value);
+    return best.converged;
+  };
   for (int restart = 0; restart < 20; ++restart) {
     Eigen::MatrixXcd basis(size, dimension + 1);
     Eigen::MatrixXcd hessenberg = Eigen::MatrixXcd::Zero(dimension + 1, dimension);
     basis.col(0) = x;
     Eigen::Index steps = dimension;
+    bool whole = false;
     for (Eigen::Index j = 0; j < dimension; ++j) {
       Eigen::VectorXcd w = apply(basis.col(j));
       const double norm = w.norm();
@@ -62,21 +75,18 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
       hessenberg(j + 1, j) = remaining;
       if (remaining <= 1e-14 * norm) {  // an invariant subspace: its eigenvalues are exact
         steps = j + 1;
+        whole = true;
         break;
       }
       basis.col(j + 1) = w / remaining;
+      // A start from the same mode on fewer nodes is most of the way there:
+      // a few vectors may already hold it.
+      const Eigen::Index done = j + 1;
+      if (warm && done < dimension && (done == 4 || done == 8 || done % 16 == 0) &&
+          ritz(basis, hessenberg, done, false))
+        return best;
     }
-    Eigen::ComplexEigenSolver<Eigen::MatrixXcd> solver(hessenberg.topLeftCorner(steps, steps));
-    const Eigen::Index chosen = largestNearest(solver, basis.leftCols(steps), first);
-    const Eigen::VectorXcd y = solver.eigenvectors().col(chosen).normalized();
-    best.value = solver.eigenvalues()[chosen];
-    best.vector = (basis.leftCols(steps) * y).normalized();
-    const double residual =
-        steps < dimension ? 0 : std::abs(hessenberg(steps, steps - 1) * y[steps - 1]);
-    if (residual <= tolerance * std::abs(best.value)) {
-      best.converged = true;
-      return best;
-    }
+    if (ritz(basis, hessenberg, steps, whole || steps < dimension)) return best;
     x = best.vector;
   }
   return best;

@@ -19,9 +19,11 @@ struct Eigenpair {
 using LinearOperator = std::function<Eigen::VectorXcd(const Eigen::VectorXcd&)>;
 
 // `start` should lie near the wanted eigenvector (it need not); the residual
-// |A x - value x| is brought below `tolerance` |value|.
+// |A x - value x| is brought below `tolerance` |value|. A `warm` start (the
+// mode itself, from a coarser discretisation) is tested for convergence on the
+// way, after a few Krylov vectors, rather than only on a full space.
 Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd& start,
-                            double tolerance = 1e-12);
+                            double tolerance = 1e-12, bool warm = false);
 
 // The same from the whole matrix by Eigen's dense solver: for where the wanted
 // eigenvalue shares its phase with the next (a mode-degenerate resonator, whose

@@ -122,34 +122,76 @@ EdgeRows edgeRows(const ResonatorGeometry& geometry, const RadialRule& rule, int
   return rows;
 }
 
+// One segment's matrix as diag(left) core diag(right) + column row: the kernel's
+// factors, and the edge's slope term where the gap is folded.
+struct Segment {
+  Eigen::VectorXcd left, right;
+  const Eigen::MatrixXd* core = nullptr;  // symmetric: the segment maps the rule to itself
+  Eigen::VectorXcd column;
+  Eigen::RowVectorXcd row;  // empty without the slope term
+
+  Eigen::VectorXcd operator*(const Eigen::VectorXcd& v) const {
+    const Eigen::VectorXcd weighted = right.cwiseProduct(v);
+    Eigen::MatrixXd parts(v.size(), 2);
+    parts.col(0) = weighted.real();
+    parts.col(1) = weighted.imag();
+    const Eigen::MatrixXd products = core->selfadjointView<Eigen::Lower>() * parts;
+    Eigen::VectorXcd result(v.size());
+    result.real() = products.col(0);
+    result.imag() = products.col(1);
+    result = left.cwiseProduct(result);
+    if (row.size() > 0) result += column * (row * v).value();
+    return result;
+  }
+
+  Eigen::MatrixXcd dense() const {
+    Eigen::MatrixXcd matrix =
+        left.asDiagonal() * core->cast<std::complex<double>>() * right.asDiagonal();
+    if (row.size() > 0) matrix += column * row;
+    return matrix;
+  }
+};
+
 // The segments from one stop through the tube, the far gap and back to the far
 // stop, as the matrices applied in turn, for both orders.
 struct Side {
-  std::vector<Eigen::MatrixXcd> order0, order1;  // applied first to last
-  // TEM00's matrices for the field leaving the far stop point by point (the
+  std::vector<KernelFactors> kernels;   // the cores the segments read
+  std::vector<Segment> order0, order1;  // applied first to last
+  // TEM00's segments for the field leaving the far stop point by point (the
   // edge wave's ripple, which the nodes cannot show, left out).
-  std::vector<Eigen::MatrixXcd> field0;
+  std::vector<Segment> field0;
 };
 
-Side side(const ResonatorGeometry& geometry, const RadialRule& rule, const OrderMatrices& tube,
-          double mirrorRadius, double foldAbove) {
+Segment segment0(const KernelFactors& kernel) {
+  return {kernel.left0, kernel.right, &kernel.core0, {}, {}};
+}
+Segment segment1(const KernelFactors& kernel) {
+  return {kernel.left1, kernel.right, &kernel.core1, {}, {}};
+}
+
+// The side's kernels live in `result.kernels`, which must not move after this
+// (the segments point at their cores): it is reserved to its final size.
+void side(Side& result, const ResonatorGeometry& geometry, const RadialRule& rule,
+          const KernelFactors& tube, double mirrorRadius, double foldAbove) {
   const Abcd gap = gapSegment(geometry, mirrorRadius);
-  Side result;
+  result.kernels.reserve(1);
   if (!folded(geometry, gap, foldAbove)) {
-    const OrderMatrices gapMatrices = collinsMatrices(gap, rule, rule, kPhysicalWavelength);
-    result.order0 = {tube.order0, gapMatrices.order0};
-    result.order1 = {tube.order1, gapMatrices.order1};
+    const KernelFactors& gapKernel =
+        result.kernels.emplace_back(collinsFactors(gap, rule, rule, kPhysicalWavelength));
+    result.order0 = {segment0(tube), segment0(gapKernel)};
+    result.order1 = {segment1(tube), segment1(gapKernel)};
     result.field0 = result.order0;
-    return result;
+    return;
   }
   // The field u reaching the stop from the tube is cut there on its way out;
   // after the short gap that cut is the unobstructed field times a straight
   // edge's wave about the edge itself, plus the edge's next order in
   // sqrt(lambda B): the field's slope across the edge (with the disc's
   // sqrt(r1 / r2)) times its own wave, a chirp centred on the edge.
-  OrderMatrices through =
-      collinsMatrices(gap * freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
-  result.field0 = {through.order0};
+  const KernelFactors& through = result.kernels.emplace_back(
+      collinsFactors(gap * freeSpace(geometry.tube), rule, rule, kPhysicalWavelength));
+  Segment order0 = segment0(through), order1 = segment1(through);
+  result.field0 = {order0};
   if (gap.B != 0) {
     const Eigen::VectorXcd edge =
         smeared(geometry, gap, rule, 1, [](double, double t) { return edgeWave(t); });
@@ -170,18 +212,18 @@ Side side(const ResonatorGeometry& geometry, const RadialRule& rule, const Order
     // ray A a + B tilt / k returns to a) is in the edge wave's place already.
     const double tilt = 2 * std::numbers::pi / kPhysicalWavelength * a * (1 - gap.A) / gap.B;
     const std::complex<double> detilt = std::complex<double>(0, -tilt) + 1 / (2 * a);
-    const Eigen::RowVectorXcd slope0 = rows0.slope + detilt * rows0.value;
-    const Eigen::RowVectorXcd slope1 = rows1.slope + detilt * rows1.value;
-    through.order0 = edge.asDiagonal() * through.order0 + slopeWave * slope0;
-    through.order1 = edge.asDiagonal() * through.order1 + slopeWave * slope1;
+    order0.left = edge.cwiseProduct(order0.left);
+    order1.left = edge.cwiseProduct(order1.left);
+    order0.column = order1.column = slopeWave;
+    order0.row = rows0.slope + detilt * rows0.value;
+    order1.row = rows1.slope + detilt * rows1.value;
   }
-  result.order0 = {through.order0};
-  result.order1 = {through.order1};
-  return result;
+  result.order0 = {order0};
+  result.order1 = {order1};
 }
 
-Eigen::VectorXcd applied(const std::vector<Eigen::MatrixXcd>& matrices, Eigen::VectorXcd v) {
-  for (const Eigen::MatrixXcd& matrix : matrices) v = matrix * v;
+Eigen::VectorXcd applied(const std::vector<Segment>& segments, Eigen::VectorXcd v) {
+  for (const Segment& segment : segments) v = segment * v;
   return v;
 }
 
@@ -208,15 +250,17 @@ double largestFresnelNumber(const ResonatorGeometry& geometry) {
   return largest;
 }
 
-RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, double foldAbove) {
+RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, double foldAbove,
+                                 const RoundTripSolution* coarser) {
   RoundTripSolution solution;
   solution.rule = radialRule(geometry.stop, nodes);
   const RadialRule& rule = solution.rule;
-  const OrderMatrices tube =
-      collinsMatrices(freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
+  const KernelFactors tube =
+      collinsFactors(freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
   // From the rear stop: to the output side and back, then the rear side.
-  const Side toOut = side(geometry, rule, tube, geometry.out, foldAbove);
-  const Side toRear = side(geometry, rule, tube, geometry.rear, foldAbove);
+  Side toOut, toRear;
+  side(toOut, geometry, rule, tube, geometry.out, foldAbove);
+  side(toRear, geometry, rule, tube, geometry.rear, foldAbove);
 
   // The round trip's own Gaussian at the rear stop, where it has one, starts the
   // iteration near the wanted mode: u = r^m exp(i k r^2 / (2 q)).
@@ -236,6 +280,12 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
     start0[j] = gaussian;
     start1[j] = rule.r[j] * gaussian;
   }
+  if (coarser) {
+    for (int j = 0; j < nodes; ++j) {
+      start0[j] = interpolate(coarser->rule, coarser->mode00, rule.r[j]);
+      start1[j] = interpolate(coarser->rule, coarser->mode01, rule.r[j]);
+    }
+  }
   start0 = scaled(rule, start0);
   start1 = scaled(rule, start1);
 
@@ -246,12 +296,13 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
     };
   };
   auto solve = [&](bool order1, const Eigen::VectorXcd& start) {
-    Eigenpair pair = dominantEigenpair(roundTrip(toOut, toRear, order1), start);
+    Eigenpair pair =
+        dominantEigenpair(roundTrip(toOut, toRear, order1), start, 1e-12, coarser != nullptr);
     if (pair.converged) return pair;
     Eigen::MatrixXcd whole = Eigen::MatrixXcd::Identity(nodes, nodes);
     for (const Side* part : {&toOut, &toRear})
-      for (const Eigen::MatrixXcd& matrix : order1 ? part->order1 : part->order0)
-        whole = matrix * whole;
+      for (const Segment& segment : order1 ? part->order1 : part->order0)
+        whole = segment.dense() * whole;
     return dominantEigenpair(whole, start);
   };
   const Eigenpair mode00 = solve(false, start0);
@@ -259,6 +310,8 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
   solution.gamma00 = mode00.value;
   solution.gamma01 = mode01.value;
   solution.converged = mode00.converged && mode01.converged;
+  solution.mode00 = unscaled(rule, mode00.vector);
+  solution.mode01 = unscaled(rule, mode01.vector);
   // The scaled samples' squared norm is the field's power through the stop.
   const Eigen::VectorXcd out = applied(toOut.field0, mode00.vector);
   const Eigen::VectorXcd rear = applied(toRear.field0, applied(toOut.order0, mode00.vector));

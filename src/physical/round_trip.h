@@ -44,9 +44,14 @@ struct RoundTripSolution {
   // TEM00's field u(r) at the nodes as it leaves each stop into the tube, each
   // with unit power.
   Eigen::VectorXcd leavingRear, leavingOut;
+  // Each order's eigenvector: its field u(r) at the nodes of the rear stop.
+  Eigen::VectorXcd mode00, mode01;
 };
 
+// `coarser`, a solution of the same resonator on fewer nodes, starts the
+// eigen-solver from its modes.
 RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes,
-                                 double foldAbove = kFoldedGapFresnel);
+                                 double foldAbove = kFoldedGapFresnel,
+                                 const RoundTripSolution* coarser = nullptr);
 
 }  // namespace hene
