@@ -145,14 +145,14 @@ Eigen::MatrixXcd collinsApplied(const Abcd& system, const RadialRule& in, const 
   const bool same = &in == &out;
   for (int row = 0; row < rows; ++row) {
     const double x = scale * out.r[row];
-    std::complex<double>* sum = &sums[row * fields];
+    std::complex<double>* sum = &sums[std::size_t(row) * fields];
     for (int column = same ? row : 0; column < columns; ++column) {
       const double bessel = tabulatedBessel0(x * in.r[column]);
-      const std::complex<double>* from = &weighted[column * fields];
+      const std::complex<double>* from = &weighted[std::size_t(column) * fields];
       for (int f = 0; f < fields; ++f) sum[f] += bessel * from[f];
       if (same && column != row) {
-        std::complex<double>* mirrored = &sums[column * fields];
-        const std::complex<double>* back = &weighted[row * fields];
+        std::complex<double>* mirrored = &sums[std::size_t(column) * fields];
+        const std::complex<double>* back = &weighted[std::size_t(row) * fields];
         for (int f = 0; f < fields; ++f) mirrored[f] += bessel * back[f];
       }
     }
