@@ -11,6 +11,7 @@
 
 #include "base/input_error.h"
 #include "batch/designs_file.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The file name, a line number, a column name, two quoted cells at most
     // (40 bytes each, 4 per escaped byte) and the words around them.
     if (message.size() > 500) failure("a message too long", message);
-    for (const char c : message) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x20 || byte >= 0x7f) failure("a raw byte in the message", message);
-    }
+    if (!hene::fuzzing::shownSafely(message)) failure("a raw byte in the message", message);
     if (message.rfind("designs.csv", 0) != 0) failure("a message without the file", message);
   }
   return 0;

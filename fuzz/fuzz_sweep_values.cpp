@@ -12,6 +12,7 @@
 #include "base/input_error.h"
 #include "base/parse_number.h"
 #include "batch/sweep_values.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -45,10 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string message = error.what();
     if (message.find("--Lr") == std::string::npos)
       failure("a message without the option", input, message);
-    for (const char c : message) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x20 || byte >= 0x7f) failure("a raw byte in the message", input, message);
-    }
+    if (!hene::fuzzing::shownSafely(message)) failure("a raw byte in the message", input, message);
   }
   return 0;
 }
