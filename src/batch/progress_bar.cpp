@@ -61,6 +61,7 @@ void ProgressBar::draw(std::uint64_t done) {
   out_ << '\r' << progressLine(done, total_, elapsed) << "\033[K" << std::flush;
   drawn_ = true;
   drawnDone_ = done;
+  drawnTotal_ = total_;
 }
 
 void ProgressBar::finishAt(std::uint64_t used) {
@@ -70,7 +71,9 @@ void ProgressBar::finishAt(std::uint64_t used) {
 }
 
 void ProgressBar::finish() {
-  if (!drawn_ || drawnDone_ != lastDone_) draw(lastDone_);
+  // A search that ended early changed the whole: the last line drawn may
+  // show the same count against the old one.
+  if (!drawn_ || drawnDone_ != lastDone_ || drawnTotal_ != total_) draw(lastDone_);
   out_ << '\n' << std::flush;
 }
 

@@ -38,6 +38,7 @@ class ProgressBar {
   Clock::time_point lastDraw_{};
   std::uint64_t lastDone_ = 0;
   std::uint64_t drawnDone_ = 0;
+  std::uint64_t drawnTotal_ = 0;
   bool drawn_ = false;
 };
 

@@ -43,6 +43,15 @@ TEST(ProgressBar, WorkDoneBeforeItsBudgetEndsAsCompleteWithWhatItUsed) {
   const std::string last = text.substr(text.rfind('\r'));
   EXPECT_NE(last.find(" 601/601 100%"), std::string::npos) << last;
   EXPECT_NE(last.find(" took 0:00"), std::string::npos) << last;
+
+  // The last count drawn may be the one used, drawn against the budget.
+  std::ostringstream drawnAtTheEnd;
+  ProgressBar early(drawnAtTheEnd, 1000);
+  early.update(601);
+  early.finishAt(601);
+  const std::string all = drawnAtTheEnd.str();
+  const std::string end = all.substr(all.rfind('\r'));
+  EXPECT_NE(end.find(" 601/601 100%"), std::string::npos) << end;
 }
 
 }  // namespace
