@@ -5,9 +5,11 @@
 // that said converged and those that said so while short of the best known
 // by more than 0.5 % ("falseConverged", which must stay 0); its time is that
 // of all the searches. The model is a parameter (the search's default, or
-// another model named in kModels).
+// another model named in kModels), and so is the budget, as a multiple of the
+// default: the ridge's lesser optimum drew whole rounds of local searches at
+// two and four times it, which then said converged there.
 //
-// The short form in CI: --benchmark_filter='BM_Optimize/[012]/0/1$' with
+// The short form in CI: --benchmark_filter='BM_Optimize/[012]/0/1/' with
 // HENE_OPTIMIZE_SEEDS=2 (the ctest optimize_benchmark_short).
 
 #include <benchmark/benchmark.h>
@@ -162,7 +164,8 @@ const Box kBoxes[] = {
 // 0: the search's own default model.
 const char* const kModels[] = {nullptr, "converged", "dialogue"};
 
-OptimizeProblem problemOf(const Box& box, std::uint64_t seed, unsigned jobs, const char* model) {
+OptimizeProblem problemOf(const Box& box, std::uint64_t seed, unsigned jobs, const char* model,
+                          std::uint64_t budgets) {
   OptimizeOptions options;
   for (int input = 0; input < kInputCount; ++input) {
     options.inputs[std::size_t(input)] = box.inputs[std::size_t(input)];
@@ -181,7 +184,9 @@ OptimizeProblem problemOf(const Box& box, std::uint64_t seed, unsigned jobs, con
   set(options.model, model);
   options.seed = std::to_string(seed);
   options.jobs = std::to_string(jobs);
-  return makeOptimizePlan(options).problem;
+  OptimizeProblem problem = makeOptimizePlan(options).problem;
+  problem.maxEvaluations *= budgets;
+  return problem;
 }
 
 std::uint64_t seedCount() {
@@ -193,6 +198,7 @@ void BM_Optimize(benchmark::State& state) {
   const Box& box = kBoxes[state.range(0)];
   const unsigned jobs = state.range(1) == 0 ? availableCores() : unsigned(state.range(1));
   const char* model = kModels[state.range(2)];
+  const std::uint64_t budgets = std::uint64_t(state.range(3));
   const std::uint64_t seeds = seedCount();
   int reached = 0, converged = 0, falseConverged = 0;
   double evaluations = 0, worst = 1e300;
@@ -200,7 +206,7 @@ void BM_Optimize(benchmark::State& state) {
     reached = converged = falseConverged = 0;
     evaluations = 0;
     for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
-      const OptimizeResult found = optimizeDesign(problemOf(box, seed, jobs, model));
+      const OptimizeResult found = optimizeDesign(problemOf(box, seed, jobs, model, budgets));
       const double value = found.found ? found.best.score.value : 0;
       const bool minimized = found.best.score.minimize;
       const double share = minimized ? (value > 0 ? box.best / value : 0) : value / box.best;
@@ -212,7 +218,8 @@ void BM_Optimize(benchmark::State& state) {
       evaluations += double(found.evaluations) / double(seeds);
     }
   }
-  state.SetLabel(std::string(box.name) + (model ? std::string(" ") + model : ""));
+  state.SetLabel(std::string(box.name) + (model ? std::string(" ") + model : "") +
+                 (budgets > 1 ? " x" + std::to_string(budgets) : ""));
   state.counters["reached"] = reached;
   state.counters["seeds"] = double(seeds);
   state.counters["converged"] = converged;
@@ -226,9 +233,10 @@ void boxesAndJobs(benchmark::internal::Benchmark* benchmark) {
   for (int box = 0; box < int(std::size(kBoxes)); ++box) {
     // On the converged model, whose best values the boxes know (the default,
     // the physical model, has other optima).
-    benchmark->Args({box, 0, 1});  // every core
-    benchmark->Args({box, 1, 1});
+    benchmark->Args({box, 0, 1, 1});  // every core
+    benchmark->Args({box, 1, 1, 1});
   }
+  for (const int budgets : {2, 4}) benchmark->Args({3, 0, 1, budgets});  // the ridge
   benchmark->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 

@@ -327,14 +327,33 @@ bool agrees(double a, double b, double within) {
   return std::fabs(a - b) <= within * std::max(std::fabs(b), 1e-300);
 }
 
+// The end of one local search: its own best, and the round it ran in.
+struct SearchEnd {
+  const Evaluation* best = nullptr;
+  int round = 0;
+};
+
 // The local searches whose own best is feasible and within `within` of `best`.
-int agreeingEnds(const std::vector<const Evaluation*>& ends, const Evaluation& best,
-                 double within) {
+int agreeingEnds(const std::vector<SearchEnd>& ends, const Evaluation& best, double within) {
   int count = 0;
-  for (const Evaluation* own : ends) {
-    count += own->score.feasible && agrees(own->score.value, best.score.value, within);
+  for (const SearchEnd& end : ends) {
+    count += end.best->score.feasible && agrees(end.best->score.value, best.score.value, within);
   }
   return count;
+}
+
+// True when the agreeing searches started from the points of more than one
+// global phase.
+bool agreeAcrossRounds(const std::vector<SearchEnd>& ends, const Evaluation& best, double within) {
+  int first = -1;
+  for (const SearchEnd& end : ends) {
+    if (!end.best->score.feasible || !agrees(end.best->score.value, best.score.value, within)) {
+      continue;
+    }
+    if (first >= 0 && end.round != first) return true;
+    first = end.round;
+  }
+  return false;
 }
 
 // Which limits hold the best design: one it keeps with little room to spare,
@@ -354,6 +373,21 @@ std::vector<Limit> bindingLimits(const OptimizeProblem& problem, const Evaluatio
     if (holds) binding.push_back(limit);
   }
   return binding;
+}
+
+// The frames a phase's points take in turn: the box's own, then those of
+// edge_coordinates.h without and with the radii on a log scale.
+struct PhaseFrames {
+  EdgeCoordinates box, edge, edgeAll;
+  explicit PhaseFrames(const InputBox& inputs)
+      : box(inputs, false), edge(inputs, true), edgeAll(inputs, true, true) {}
+  const EdgeCoordinates& operator[](std::size_t k) const {
+    return k % 3 == 0 ? box : k % 3 == 1 ? edge : edgeAll;
+  }
+};
+
+std::uint64_t phaseSeed(std::uint64_t seed, std::uint64_t phase) {
+  return seed + 0x9E3779B97F4A7C15ull * phase;
 }
 
 }  // namespace
@@ -438,22 +472,66 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   const std::uint64_t probeCount = std::min<std::uint64_t>(2 * n, budget / 2);
   const std::uint64_t polishBudget = std::min<std::uint64_t>(
       budget - probeCount, std::uint64_t(double(budget) * method.polishShare));
-  const std::uint64_t roundsBudget = budget - probeCount - polishBudget;
+  const std::uint64_t aboutBudget = std::min<std::uint64_t>(
+      budget - probeCount - polishBudget, std::uint64_t(double(budget) * method.aboutShare));
+  // What the rounds may spend: the phases about the best take their share of
+  // it once they have run.
+  std::uint64_t roundsBudget = budget - probeCount - polishBudget - aboutBudget;
   const std::uint64_t phasePoints = std::max<std::uint64_t>(
       2 * n + 2, std::uint64_t(method.globalPointsPerInput * double(n + 1)));
   const std::uint64_t localCap = std::uint64_t(method.localEvaluationsPerInput * double(n + 1));
   const std::uint64_t localLeast =
       std::max<std::uint64_t>(1, std::uint64_t(method.localLeastPerInput * double(n + 1)));
-  const EdgeCoordinates edge(problem.box, true), edgeAll(problem.box, true, true);
+  const PhaseFrames frames(problem.box);
 
   // Rounds of a global phase (fresh points of the box) and local searches
   // from the best of them, until enough searches agree
   // after a phase that found nothing better, or the budget is spent.
-  std::vector<const Evaluation*> endBest;  // of every local search
+  std::vector<SearchEnd> endBest;  // of every local search
   std::vector<std::unique_ptr<RunLog>> localLogs;
   const double apart = 0.1 * std::sqrt(double(n));
   double scale = 1;
   bool converged = false;
+
+  // True when the best design is better than `before` by more than the
+  // share within which the searches agree.
+  auto improvedOn = [&](const DesignScore& before, bool hadBest) {
+    return !hadBest || !before.feasible ||
+           (result.best.score.betterThan(before) &&
+            !agrees(result.best.score.value, before.value, method.agreement));
+  };
+  // The phases about the best: Latin hypercubes in boxes centred on the best
+  // design so far, each half as wide as the one before, in the three frames
+  // in turn. A best design held by a limit whose value steps (the tube
+  // voltage, through the discharge's own choice of pressure and current)
+  // lies on a staircase of nearly equal designs that the local searches stop
+  // at the first step of; points about it find the steps beyond.
+  bool aboutDone = false;
+  auto searchAbout = [&](std::uint64_t count) {
+    aboutDone = true;
+    const std::size_t stages = std::size_t(std::max(method.aboutStages, 1));
+    double width = method.aboutWidth;
+    for (std::size_t stage = 0; stage < stages && !stopped.load(); ++stage, width /= 2) {
+      const std::uint64_t points = shareOf(count, stages, stage);
+      if (points == 0) continue;
+      std::vector<std::vector<double>> centre;
+      for (std::size_t k = 0; k < 3; ++k)
+        centre.push_back(frames[k].pointOf(result.best.result.inputs));
+      std::vector<DesignInputs> designs;
+      for (const std::vector<double>& point :
+           latinHypercube(points, n, phaseSeed(problem.seed, 1000 + stage))) {
+        const std::size_t k = designs.size() % 3;
+        std::vector<double> near = centre[k];
+        for (std::size_t d = 0; d < n; ++d) {
+          near[d] = std::clamp(near[d] + (2 * point[d] - 1) * width, 0.0, 1.0);
+        }
+        designs.push_back(frames[k].at(near));
+      }
+      std::vector<Evaluation> batch = judgeAll(problem, designs, done, stopped, tick);
+      rethrowIfStopped();
+      mergeBatch(batch, result, callbacks);
+    }
+  };
   for (int round = 0;; ++round) {
     const std::uint64_t left =
         roundsBudget > result.evaluations ? roundsBudget - result.evaluations : 0;
@@ -466,12 +544,9 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     if (round > 0 && left < points + std::uint64_t(method.agreeingToStop) * localLeast) break;
     if (points == 0 || stopped.load()) break;
     std::vector<DesignInputs> designs;
-    const std::uint64_t phaseSeed = problem.seed + 0x9E3779B97F4A7C15ull * std::uint64_t(round);
-    for (const std::vector<double>& point : latinHypercube(points, n, phaseSeed)) {
-      const std::size_t k = designs.size() % 3;
-      designs.push_back(k == 0   ? problem.box.at(point)
-                        : k == 1 ? edge.at(point)
-                                 : edgeAll.at(point));
+    for (const std::vector<double>& point :
+         latinHypercube(points, n, phaseSeed(problem.seed, std::uint64_t(round)))) {
+      designs.push_back(frames[designs.size()].at(point));
     }
     std::vector<Evaluation> batch = judgeAll(problem, designs, done, stopped, tick);
     rethrowIfStopped();
@@ -512,30 +587,45 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     rethrowIfStopped();
     mergeRuns(logs, result, callbacks);
     for (std::size_t k = 0; k < starts.size(); ++k) {
-      if (const Evaluation* own = logs[k]->bestOne()) endBest.push_back(own);
+      if (const Evaluation* own = logs[k]->bestOne()) endBest.push_back({own, round});
     }
     for (auto& log : logs) localLogs.push_back(std::move(log));
     ++result.globalPhases;
 
-    // Converged: enough searches end at the best, and this round's phase
-    // and searches found nothing better than the rounds before.
-    const bool improved = !hadBest || !before.feasible ||
-                          (result.best.score.betterThan(before) &&
-                           !agrees(result.best.score.value, before.value, method.agreement));
-    if (round > 0 && !improved && result.best.score.feasible &&
-        agreeingEnds(endBest, result.best, method.agreement) >= method.agreeingToStop) {
-      converged = true;
-      break;
+    // Converged: enough searches end at the best, this round's phase and
+    // searches found nothing better than the rounds before, and nor do the
+    // phases about the best; when these do, the rounds go on.
+    if (round > 0 && !improvedOn(before, hadBest) && result.best.score.feasible &&
+        agreeingEnds(endBest, result.best, method.agreement) >= method.agreeingToStop &&
+        agreeAcrossRounds(endBest, result.best, method.agreement)) {
+      if (aboutDone) {
+        converged = true;
+        break;
+      }
+      const DesignScore found = result.best.score;
+      searchAbout(aboutBudget);
+      roundsBudget += aboutBudget;
+      if (!improvedOn(found, true)) {
+        converged = true;
+        break;
+      }
     }
     if (timedOut || starts.empty()) break;
   }
   rethrowIfStopped();
+  // What the rounds left goes to the polish, unless they converged.
+  const std::uint64_t unspent = roundsBudget - std::min(roundsBudget, result.evaluations);
+  if (!aboutDone && !timedOut) {
+    searchAbout(std::min(
+        aboutBudget, budget - std::min(budget, result.evaluations + polishBudget + probeCount)));
+  }
 
   // The polish: from the best design so far and from the ends of the next
   // best local searches, side by side, with what the rounds left.
   const std::uint64_t probeLeft =
       result.evaluations < budget ? std::min<std::uint64_t>(2 * n, budget - result.evaluations) : 0;
-  std::vector<const Evaluation*> sorted = endBest;
+  std::vector<const Evaluation*> sorted;
+  for (const SearchEnd& end : endBest) sorted.push_back(end.best);
   std::stable_sort(sorted.begin(), sorted.end(), [](const Evaluation* a, const Evaluation* b) {
     return a->score.betterThan(b->score);
   });
@@ -547,7 +637,6 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   }
   // Its own share and what the rounds left, or less when they took some of
   // it; a converged search leaves what the rounds left unspent.
-  const std::uint64_t unspent = roundsBudget - std::min(roundsBudget, result.evaluations);
   const std::uint64_t polishWanted = polishBudget + (converged ? 0 : unspent);
   const std::uint64_t polishLeft =
       result.evaluations + probeLeft < budget
@@ -589,6 +678,10 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   result.found = result.best.score.feasible;
   result.localSearches = int(endBest.size());
   result.agreeing = result.found ? agreeingEnds(endBest, result.best, method.agreement) : 0;
+  // A polish that went beyond what the searches agreed on found them short
+  // of the best: they did not converge on it.
+  converged = converged && result.agreeing >= method.agreeingToStop &&
+              agreeAcrossRounds(endBest, result.best, method.agreement);
   result.stop = timedOut    ? SearchStop::Time
                 : converged ? SearchStop::Converged
                             : SearchStop::Budget;

@@ -13,12 +13,21 @@
 //     benchmark's boxes, Subplex alone stalls in narrow valleys and on
 //     minimised goals, CMA-ES alone in the basins of a box with its optimum
 //     inside; the mixture reaches the best known on the most seeds;
-//  The rounds end when at least three local searches end within 0.1 % of
-//  the best after a round whose phase and searches found nothing better
-//  (converged), or when the budget leaves no room for another round.
-//  3. polish: Subplex runs, with a smaller first step, from the best design
-//     and from the ends of the next best local searches;
-//  4. probe: the neighbours of the best design a small step along each free
+//  The rounds end when at least three local searches, of more than one
+//  round, end within 0.1 % of the best after a round whose phase and
+//  searches found nothing better, and the phases about the best (3) find
+//  nothing better either (converged); or when the budget leaves no room for
+//  another round. Searches of one round alone can all end at one lesser
+//  optimum: on the ridge of the benchmark they did, at twice its budget.
+//  3. phases about the best: Latin hypercubes in boxes centred on the best
+//     so far, each half as wide as the last, with a share of the budget of
+//     their own; run when the rounds would stop, before they do. They took
+//     the ridge of the benchmark from 4 to 12 seeds of 20;
+//  4. polish: Subplex runs, with a smaller first step, from the best design
+//     and from the ends of the next best local searches; when it goes beyond
+//     the best the searches agreed on by more than 0.1 %, they did not
+//     converge;
+//  5. probe: the neighbours of the best design a small step along each free
 //     input, evaluated in one batch, tell which limits bind it.
 // With Lr and a mirror radius free, a third of each phase's points, the
 // local searches and every second polish use the frame of edge_coordinates.h;
@@ -27,9 +36,9 @@
 // Infeasible designs are ranked below every feasible one (design_goal.h),
 // the nearer to feasible the better. Every stage's evaluations are numbered in
 // a fixed order (a phase's in order, the local searches' round by round,
-// then the polish and the probe), and what decides the next round is known
-// only from them, so that the same seed gives the same evaluations whatever
-// the number of threads.
+// the phases about the best, then the polish and the probe), and what decides the next round is
+// known only from them, so that the same seed gives the same evaluations whatever the number of
+// threads.
 
 #include <cstdint>
 #include <functional>
@@ -45,17 +54,18 @@
 namespace hene {
 
 struct OptimizeMethod {
-  double globalPointsPerInput = 40;  // points of each global phase, per free input and one
-  int localSearches = 16;            // of each round, at most
-  double localEvaluationsPerInput =
-      200;  // the most one local search takes, per free input and one  // the most one local search
-            // takes, per free input and one
-  double localLeastPerInput = 50;  // fewer searches rather than shorter ones than this
-  double localTolerance = 1e-7;    // a local search ends when a step changes its score by less
-  double agreement = 1e-3;         // local searches ending within this share of the best agree
+  double globalPointsPerInput = 40;       // points of each global phase, per free input and one
+  int localSearches = 16;                 // of each round, at most
+  double localEvaluationsPerInput = 200;  // the most one local search takes, per free input and one
+  double localLeastPerInput = 50;         // fewer searches rather than shorter ones than this
+  double localTolerance = 1e-7;  // a local search ends when a step changes its score by less
+  double agreement = 1e-3;       // local searches ending within this share of the best agree
   int agreeingToStop = 3;
   double polishShare = 0.05;  // of the evaluations, kept for the polish and the probe
-  double localStep = 0.2;     // first step of the local searches, in the unit cube
+  double aboutShare = 0.3;    // of the evaluations, kept for the phases about the best
+  int aboutStages = 5;
+  double aboutWidth = 0.2;  // half the side of the first one's box, in the unit cube
+  double localStep = 0.2;   // first step of the local searches, in the unit cube
   double polishStep = 0.05;
   int polishes = 4;  // polish runs: from the best design and the next local ends
   double probeStep = 0.005;
@@ -111,7 +121,7 @@ struct BoundHit {
 
 // What ended a search.
 enum class SearchStop {
-  Converged,  // enough local searches agree, and a global phase found nothing better
+  Converged,  // enough local searches of two rounds agree, and nothing better was found about them
   Budget,     // --max-evals ran out first
   Time,       // --max-seconds ran out first
 };
