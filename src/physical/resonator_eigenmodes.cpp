@@ -27,10 +27,11 @@ struct Losses {
 };
 
 // Nothing passive returns more than it was given; a modulus above one beyond
-// rounding is too few nodes, not a gain.
+// what the method knows of it is too few nodes, not a gain.
 std::optional<Losses> losses(const RoundTripSolution& solution) {
   const double m00 = std::abs(solution.gamma00), m01 = std::abs(solution.gamma01);
-  if (!solution.converged || !(m00 <= 1 + 1e-12) || !(m01 <= 1 + 1e-12)) return std::nullopt;
+  const double most = 1 + std::max(solution.accuracy.absolute, 1e-12);
+  if (!solution.converged || !(m00 <= most) || !(m01 <= most)) return std::nullopt;
   Losses result{std::min(m00, 1.0), std::min(m01, 1.0), 0, 0};
   result.roundTrip00 = -2 * std::log(result.magnitude00);
   result.roundTrip01 = -2 * std::log(result.magnitude01);

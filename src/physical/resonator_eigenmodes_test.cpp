@@ -193,6 +193,28 @@ TEST(ResonatorEigenmodes, StabilityEdgeAndOrdinaryDesigns) {
   }
 }
 
+// Near a confocal resonator whose gaps are folded the losses are far below the
+// fold's error: the direct kernel on enough nodes for the gap is the reference.
+// A modulus the fold puts above one within its error is no loss, not too few
+// nodes, and the mode taken is the Gaussian-like one whatever its error ranks.
+TEST(ResonatorEigenmodes, NearConfocalFoldedLossesAgreeWithinTheFoldsError) {
+  const double D = 0.34542555, R1 = 1.80786, R2 = 1.8078654, L = 180;
+  for (double Lr : {180.8077, 181.5}) {
+    const ResonatorGeometry geometry = resonatorGeometry(D, R1, R2, L, Lr);
+    const ResonatorEigenmodes modes = resonatorEigenmodes(D, R1, R2, L, Lr);
+    ASSERT_TRUE(modes.converged) << Lr;
+    const RoundTripSolution direct = solveRoundTrip(geometry, 2300, 1e9);
+    ASSERT_TRUE(direct.converged) << Lr;
+    const double exact = 1 - std::abs(direct.gamma00);
+    EXPECT_LT(exact, 1e-7) << Lr;
+    EXPECT_NEAR(modes.passLoss00, exact, kFoldedAccuracy.ofLoss * exact + kFoldedAccuracy.absolute)
+        << Lr;
+    const GaussianMode gaussian = gaussianMode(geometry);
+    EXPECT_NEAR(modes.radiusRear / gaussian.radiusRear, 1, 0.05) << Lr;
+    EXPECT_NEAR(modes.radiusOut / gaussian.radiusOut, 1, 0.05) << Lr;
+  }
+}
+
 TEST(ResonatorEigenmodes, TubeLongerThanTheResonatorIsNone) {
   const ResonatorEigenmodes modes = resonatorEigenmodes(0.2, 2, 5, 51, 50);
   EXPECT_FALSE(modes.resonator);

@@ -295,15 +295,20 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
                     : applied(second.order0, applied(first.order0, v));
     };
   };
+  // Stops at the mirrors fold nothing away: no edge wave, no fold's error.
+  const bool anyFolded =
+      geometry.gap > 0 && (folded(geometry, gapSegment(geometry, geometry.rear), foldAbove) ||
+                           folded(geometry, gapSegment(geometry, geometry.out), foldAbove));
+  solution.accuracy = anyFolded ? kFoldedAccuracy : kDirectAccuracy;
   auto solve = [&](bool order1, const Eigen::VectorXcd& start) {
-    Eigenpair pair =
-        dominantEigenpair(roundTrip(toOut, toRear, order1), start, 1e-12, coarser != nullptr);
+    Eigenpair pair = dominantEigenpair(roundTrip(toOut, toRear, order1), start, 1e-12,
+                                       coarser != nullptr, solution.accuracy);
     if (pair.converged) return pair;
     Eigen::MatrixXcd whole = Eigen::MatrixXcd::Identity(nodes, nodes);
     for (const Side* part : {&toOut, &toRear})
       for (const Segment& segment : order1 ? part->order1 : part->order0)
         whole = segment.dense() * whole;
-    return dominantEigenpair(whole, start);
+    return dominantEigenpair(whole, start, solution.accuracy);
   };
   const Eigenpair mode00 = solve(false, start0);
   const Eigenpair mode01 = solve(true, start1);
