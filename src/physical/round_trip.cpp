@@ -53,9 +53,18 @@ Eigen::VectorXcd smeared(const ResonatorGeometry& geometry, const Abcd& gap, con
   // comes back to the edge, its unit widened by A.
   auto inside = [&](double r) { return (a - r) / (gap.A * unit); };  // in edge units
   // Deeper inside than this the ripple is below 1 % and averages out: the wave
-  // is taken as deepValue there.
-  constexpr double kRippleEnd = 30;
+  // is taken as deepValue there, reached smoothly over the last unit. Cut hard,
+  // the ripple's end would stand as a term of the field there over (pi t)^2:
+  // 1e-5 of a near-confocal mode's power a pass, a thousand times its loss.
+  constexpr double kRippleFade = 29, kRippleEnd = 30;
   const double deep = std::clamp(a - kRippleEnd * gap.A * unit, 0.0, a);
+  auto kept = [&](double t) {  // 1 to kRippleFade, 0 from kRippleEnd, smooth between
+    if (t <= kRippleFade) return 1.0;
+    if (t >= kRippleEnd) return 0.0;
+    const double x = (t - kRippleFade) / (kRippleEnd - kRippleFade);
+    const double rising = std::exp(-1 / x), falling = std::exp(-1 / (1 - x));
+    return falling / (rising + falling);
+  };
   const int n = static_cast<int>(rule.r.size());
   Eigen::VectorXcd integral = Eigen::VectorXcd::Zero(n);
   std::vector<double> basis(n);
@@ -89,7 +98,9 @@ Eigen::VectorXcd smeared(const ResonatorGeometry& geometry, const Abcd& gap, con
     const double to = std::min(a, from + unit * gap.A / (1 + t));
     for (int p = 0; p < 8; ++p) {
       const double r = from + (to - from) * (panel.nodes[p] + 1) / 2;
-      add(r, (to - from) / 2 * panel.weights[p] * r * wave(r, inside(r)));
+      const double depth = inside(r);
+      add(r, (to - from) / 2 * panel.weights[p] * r *
+                 (deepValue + (wave(r, depth) - deepValue) * kept(depth)));
     }
     from = to;
   }

@@ -21,14 +21,13 @@ constexpr double kPhysicalWavelength = 0.63e-4;  // cm
 // the direct kernel's cost as N^2 (0.2 s a design at 150).
 constexpr double kFoldedGapFresnel = 150;
 
-// What the fold leaves unknown in |gamma|: a share of the loss (TEM01's up to 7 %
-// at |1 - A| = 0.05) and a floor where the loss is far smaller. The edge wave
-// multiplies the field itself, not its value at the edge, out to 30 of its
-// units inside the edge, where a near-confocal resonator's mode is still
-// strong: its Gaussian-like mode loses about 1e-5 a pass there that the direct
-// kernel and a Cartesian grid put at 1e-9 to 1e-7. Where no gap is folded the
-// losses are known to the tolerance they settle to.
-constexpr ModulusBand kFoldedAccuracy{0.07, 2e-5};
+// What the fold leaves unknown in |gamma|: a share of the loss (up to 10 % of
+// the modes' losses against the direct kernel, 7 % at |1 - A| = 0.05, more on
+// modes other than the lowest) and a floor where the loss is far smaller (the
+// straight edge taken for the bore's circle: about 1e-7 a pass, also above one,
+// near a confocal resonator whose losses are 1e-9 to 1e-6). Where no gap is
+// folded the losses are known to the tolerance they settle to.
+constexpr ModulusBand kFoldedAccuracy{0.1, 5e-7};
 constexpr ModulusBand kDirectAccuracy{1e-4, 1e-12};
 
 struct ResonatorGeometry {
