@@ -198,20 +198,26 @@ TEST(ResonatorEigenmodes, StabilityEdgeAndOrdinaryDesigns) {
 // A modulus the fold puts above one within its error is no loss, not too few
 // nodes, and the mode taken is the Gaussian-like one whatever its error ranks.
 TEST(ResonatorEigenmodes, NearConfocalFoldedLossesAgreeWithinTheFoldsError) {
-  const double D = 0.34542555, R1 = 1.80786, R2 = 1.8078654, L = 180;
-  for (double Lr : {180.8077, 181.5}) {
-    const ResonatorGeometry geometry = resonatorGeometry(D, R1, R2, L, Lr);
-    const ResonatorEigenmodes modes = resonatorEigenmodes(D, R1, R2, L, Lr);
-    ASSERT_TRUE(modes.converged) << Lr;
-    const RoundTripSolution direct = solveRoundTrip(geometry, 2300, 1e9);
-    ASSERT_TRUE(direct.converged) << Lr;
+  struct Design {
+    double D, R1, R2, L, Lr;
+    int directNodes;  // 3.7 times the gap's Fresnel number and some
+  };
+  // The folded moduli of the last two lie above one by 1e-7 and 5e-7.
+  for (const Design& d : {Design{0.34542555, 1.80786, 1.8078654, 180, 180.8077, 2300},
+                          Design{0.34542555, 1.80786, 1.8078654, 180, 181.5, 1300},
+                          Design{0.3827, 1.825462, 1.825579, 180, 182.5618, 900}}) {
+    const ResonatorGeometry geometry = resonatorGeometry(d.D, d.R1, d.R2, d.L, d.Lr);
+    const ResonatorEigenmodes modes = resonatorEigenmodes(d.D, d.R1, d.R2, d.L, d.Lr);
+    ASSERT_TRUE(modes.converged) << d.Lr;
+    const RoundTripSolution direct = solveRoundTrip(geometry, d.directNodes, 1e9);
+    ASSERT_TRUE(direct.converged) << d.Lr;
     const double exact = 1 - std::abs(direct.gamma00);
-    EXPECT_LT(exact, 1e-7) << Lr;
+    EXPECT_LT(exact, 2e-7) << d.Lr;
     EXPECT_NEAR(modes.passLoss00, exact, kFoldedAccuracy.ofLoss * exact + kFoldedAccuracy.absolute)
-        << Lr;
+        << d.Lr;
     const GaussianMode gaussian = gaussianMode(geometry);
-    EXPECT_NEAR(modes.radiusRear / gaussian.radiusRear, 1, 0.05) << Lr;
-    EXPECT_NEAR(modes.radiusOut / gaussian.radiusOut, 1, 0.05) << Lr;
+    EXPECT_NEAR(modes.radiusRear / gaussian.radiusRear, 1, 0.05) << d.Lr;
+    EXPECT_NEAR(modes.radiusOut / gaussian.radiusOut, 1, 0.05) << d.Lr;
   }
 }
 

@@ -291,6 +291,9 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
     start0[j] = gaussian;
     start1[j] = rule.r[j] * gaussian;
   }
+  // Modes the band cannot tell apart are told by the Gaussian, not by the
+  // coarser solution (which, on too few nodes, may have held the other one).
+  const Eigen::VectorXcd gaussian0 = scaled(rule, start0), gaussian1 = scaled(rule, start1);
   if (coarser) {
     for (int j = 0; j < nodes; ++j) {
       start0[j] = interpolate(coarser->rule, coarser->mode00, rule.r[j]);
@@ -312,14 +315,15 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
                            folded(geometry, gapSegment(geometry, geometry.out), foldAbove));
   solution.accuracy = anyFolded ? kFoldedAccuracy : kDirectAccuracy;
   auto solve = [&](bool order1, const Eigen::VectorXcd& start) {
+    const Eigen::VectorXcd* gaussian = order1 ? &gaussian1 : &gaussian0;
     Eigenpair pair = dominantEigenpair(roundTrip(toOut, toRear, order1), start, 1e-12,
-                                       coarser != nullptr, solution.accuracy);
+                                       coarser != nullptr, solution.accuracy, gaussian);
     if (pair.converged) return pair;
     Eigen::MatrixXcd whole = Eigen::MatrixXcd::Identity(nodes, nodes);
     for (const Side* part : {&toOut, &toRear})
       for (const Segment& segment : order1 ? part->order1 : part->order0)
         whole = segment.dense() * whole;
-    return dominantEigenpair(whole, start, solution.accuracy);
+    return dominantEigenpair(whole, start, solution.accuracy, gaussian);
   };
   const Eigenpair mode00 = solve(false, start0);
   const Eigenpair mode01 = solve(true, start1);

@@ -21,13 +21,13 @@ constexpr double kPhysicalWavelength = 0.63e-4;  // cm
 // the direct kernel's cost as N^2 (0.2 s a design at 150).
 constexpr double kFoldedGapFresnel = 150;
 
-// What the fold leaves unknown in |gamma|: a share of the loss (up to 10 % of
-// the modes' losses against the direct kernel, 7 % at |1 - A| = 0.05, more on
-// modes other than the lowest) and a floor where the loss is far smaller (the
-// straight edge taken for the bore's circle: about 1e-7 a pass, also above one,
-// near a confocal resonator whose losses are 1e-9 to 1e-6). Where no gap is
-// folded the losses are known to the tolerance they settle to.
-constexpr ModulusBand kFoldedAccuracy{0.1, 5e-7};
+// What the fold leaves unknown in |gamma|: a share of the loss (against the
+// direct kernel up to 10 % of the modes' losses, 7 % at |1 - A| = 0.05) and a
+// floor where the loss is far smaller (the straight edge taken for the bore's
+// circle): up to 6e-7 a pass on the lowest mode, either way, and 3e-6 on the
+// next, on near-confocal resonators whose losses are 1e-9 to 1e-5. Where no gap
+// is folded the losses are known to the tolerance they settle to.
+constexpr ModulusBand kFoldedAccuracy{0.1, 3e-6};
 constexpr ModulusBand kDirectAccuracy{1e-4, 1e-12};
 
 struct ResonatorGeometry {
