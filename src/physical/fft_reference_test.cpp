@@ -161,11 +161,11 @@ TEST(EigenmodesReference, CartesianGridAgreesAtTheJumpExample) {
   EXPECT_NEAR(mode00.radiusOut / modes.radiusOut, 1, 0.03);
 }
 
-// Near a confocal resonator whose short gaps are folded, the modes of order 0
-// lose 1e-9 to 1e-5 a pass, closer together than the fold can tell. The grid's
-// dominant mode is the Gaussian-like one (and the direct kernel's on 2300
-// nodes, 2e-9 to 5e-7 a pass): the model's must be it too, its loss within the
-// fold's stated error of the grid's, not a narrower mode of mixed radial order.
+// Near a confocal resonator whose short gaps are folded the modes of order 0
+// lose 1e-9 to 1e-4 a pass. The grid's dominant mode is the Gaussian-like one
+// (as the direct kernel's on 2300 nodes, 2e-9 to 5e-7 a pass): the model's must
+// be it too, its loss within the fold's stated error of the grid's, not a
+// narrower mode of mixed radial order.
 TEST(EigenmodesReference, NearConfocalFundamentalIsTheGridsMode) {
   const double D = 0.34542555, R2 = 1.8078654, L = 180, Lr = 180.8077;
   for (double R1 : {1.8075, 1.8077, 1.80786}) {

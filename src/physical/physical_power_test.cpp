@@ -25,10 +25,11 @@ PhysicalDesign withR1(double R1) {
   return d;
 }
 
-// Along R1 near a confocal resonator with folded short gaps, two order-0 modes
-// the fold cannot tell apart crossed and the power jumped by factors (85, 168,
-// 248 mW) with a mode of mixed radial order twice the Gaussian's area. The
-// Gaussian-like mode is the fundamental there: the power follows its area.
+// Along R1 near a confocal resonator with folded short gaps the fold had ranked
+// a mode of mixed radial order, twice the Gaussian's area, above the
+// Gaussian-like one, and the power jumped with it (91.7, 168.8, 165.5, 164.9
+// mW). The direct kernel and the Cartesian grid have the Gaussian-like mode
+// lowest by far: the power follows its area.
 TEST(PhysicalPower, NearConfocalPowerFollowsTheGaussianLikeMode) {
   std::vector<double> powers;
   for (double R1 : {1.8075, 1.8077, 1.8079, 1.80786}) {
