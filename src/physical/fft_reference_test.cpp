@@ -128,7 +128,7 @@ CartesianMode cartesianMode(double D, double R1, double R2, double L, double Lr,
     const double level = I[peak] * std::exp(-2.0);
     for (std::size_t i = peak; i + 1 < I.size(); ++i)
       if (I[i + 1] < level)
-        return (double(i + M / 2) - middle + (I[i] - level) / (I[i] - I[i + 1])) * dx;
+        return (double(i) + double(M) / 2 - middle + (I[i] - level) / (I[i] - I[i + 1])) * dx;
     return a;
   };
   const Eigen::MatrixXcd leavingRear = Eigen::Map<const Eigen::MatrixXcd>(pair.vector.data(), M, M);
