@@ -11,6 +11,7 @@
 #include <numbers>
 #include <optional>
 
+#include "base/spare_threads.h"
 #include "physical/mode_area.h"
 #include "physical/round_trip.h"
 
@@ -101,9 +102,12 @@ ResonatorEigenmodes computeEigenmodes(double D, double R1, double R2, double L, 
   modes.passLoss01 = 1 - current->magnitude01;
   modes.roundTrip00 = current->roundTrip00;
   modes.roundTrip01 = current->roundTrip01;
-  modes.radiusRear = intensityRadius(solution->rule, solution->leavingRear);
-  modes.radiusOut = intensityRadius(solution->rule, solution->leavingOut);
-  modes.modeArea = modeArea(geometry, *solution);
+  // The area takes the longest; the radii may go beside it.
+  runBoth([&] { modes.modeArea = modeArea(geometry, *solution); },
+          [&] {
+            modes.radiusRear = intensityRadius(solution->rule, solution->leavingRear);
+            modes.radiusOut = intensityRadius(solution->rule, solution->leavingOut);
+          });
   return modes;
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/spare_threads.h"
 #include "converged/gauss_legendre.h"
 #include "physical/dominant_eigenpair.h"
 #include "physical/edge_wave.h"
@@ -13,6 +14,10 @@
 namespace hene {
 
 namespace {
+
+// From this many nodes the two sides, and then the two orders, are worth a
+// borrowed thread each (a few tens of microseconds to start one).
+constexpr int kBesideFrom = 96;
 
 double fresnelNumber(double radius, const Abcd& system) {
   const double widest = std::max({1.0, std::fabs(system.A), std::fabs(system.D)});
@@ -270,8 +275,15 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
       collinsFactors(freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
   // From the rear stop: to the output side and back, then the rear side.
   Side toOut, toRear;
-  side(toOut, geometry, rule, tube, geometry.out, foldAbove);
-  side(toRear, geometry, rule, tube, geometry.rear, foldAbove);
+  const bool large = nodes >= kBesideFrom;
+  auto outSide = [&] { side(toOut, geometry, rule, tube, geometry.out, foldAbove); };
+  auto rearSide = [&] { side(toRear, geometry, rule, tube, geometry.rear, foldAbove); };
+  if (large) {
+    runBoth(outSide, rearSide);
+  } else {
+    outSide();
+    rearSide();
+  }
 
   // The round trip's own Gaussian at the rear stop, where it has one, starts the
   // iteration near the wanted mode: u = r^m exp(i k r^2 / (2 q)).
@@ -325,8 +337,15 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
         whole = segment.dense() * whole;
     return dominantEigenpair(whole, start, solution.accuracy, gaussian);
   };
-  const Eigenpair mode00 = solve(false, start0);
-  const Eigenpair mode01 = solve(true, start1);
+  Eigenpair mode00, mode01;
+  auto solve00 = [&] { mode00 = solve(false, start0); };
+  auto solve01 = [&] { mode01 = solve(true, start1); };
+  if (large) {
+    runBoth(solve00, solve01);
+  } else {
+    solve00();
+    solve01();
+  }
   solution.gamma00 = mode00.value;
   solution.gamma01 = mode01.value;
   solution.converged = mode00.converged && mode01.converged;
