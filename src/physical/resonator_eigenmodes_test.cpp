@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
+#include "base/spare_threads.h"
 #include "physical/mode_area.h"
 #include "physical/resonator_eigenmodes.h"
 #include "physical/round_trip.h"
@@ -230,6 +232,28 @@ TEST(ResonatorEigenmodes, TubeLongerThanTheResonatorIsNone) {
   const ResonatorEigenmodes wide = resonatorEigenmodes(20, 2, 5, 40, 50);
   EXPECT_TRUE(wide.resonator);
   EXPECT_FALSE(wide.converged);
+}
+
+// A thread borrowed or not, the same bits: the parts split off are independent.
+class OneSpare : public SpareThreads {
+ public:
+  bool tryTake() override { return std::exchange(free_, false); }
+  void giveBack() override { free_ = true; }
+
+ private:
+  bool free_ = true;
+};
+
+TEST(ResonatorEigenmodes, ABorrowedThreadChangesNoBit) {
+  const ResonatorGeometry geometry = resonatorGeometry(0.372, 2.099, 2.167, 180, 209.8);
+  const RoundTripSolution alone = solveRoundTrip(geometry, 160);
+  OneSpare spare;
+  const BorrowingFrom borrowing(spare);
+  const RoundTripSolution beside = solveRoundTrip(geometry, 160);
+  EXPECT_EQ(beside.gamma00, alone.gamma00);
+  EXPECT_EQ(beside.gamma01, alone.gamma01);
+  EXPECT_TRUE(beside.mode00 == alone.mode00 && beside.mode01 == alone.mode01);
+  EXPECT_TRUE(beside.leavingRear == alone.leavingRear && beside.leavingOut == alone.leavingOut);
 }
 
 }  // namespace
