@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/spare_threads.h"
 #include "converged/gauss_legendre.h"
 #include "physical/dominant_eigenpair.h"
 #include "physical/edge_wave.h"
@@ -13,6 +14,10 @@
 namespace hene {
 
 namespace {
+
+// From this many nodes the two sides, and then the two orders, are worth a
+// borrowed thread each (a few tens of microseconds to start one).
+constexpr int kBesideFrom = 96;
 
 double fresnelNumber(double radius, const Abcd& system) {
   const double widest = std::max({1.0, std::fabs(system.A), std::fabs(system.D)});
@@ -53,9 +58,18 @@ Eigen::VectorXcd smeared(const ResonatorGeometry& geometry, const Abcd& gap, con
   // comes back to the edge, its unit widened by A.
   auto inside = [&](double r) { return (a - r) / (gap.A * unit); };  // in edge units
   // Deeper inside than this the ripple is below 1 % and averages out: the wave
-  // is taken as deepValue there.
-  constexpr double kRippleEnd = 30;
+  // is taken as deepValue there, reached smoothly over the last unit. Cut hard,
+  // the ripple's end would stand as a term of the field there over (pi t)^2:
+  // 1e-5 of a near-confocal mode's power a pass, a thousand times its loss.
+  constexpr double kRippleFade = 29, kRippleEnd = 30;
   const double deep = std::clamp(a - kRippleEnd * gap.A * unit, 0.0, a);
+  auto kept = [&](double t) {  // 1 to kRippleFade, 0 from kRippleEnd, smooth between
+    if (t <= kRippleFade) return 1.0;
+    if (t >= kRippleEnd) return 0.0;
+    const double x = (t - kRippleFade) / (kRippleEnd - kRippleFade);
+    const double rising = std::exp(-1 / x), falling = std::exp(-1 / (1 - x));
+    return falling / (rising + falling);
+  };
   const int n = static_cast<int>(rule.r.size());
   Eigen::VectorXcd integral = Eigen::VectorXcd::Zero(n);
   std::vector<double> basis(n);
@@ -89,7 +103,9 @@ Eigen::VectorXcd smeared(const ResonatorGeometry& geometry, const Abcd& gap, con
     const double to = std::min(a, from + unit * gap.A / (1 + t));
     for (int p = 0; p < 8; ++p) {
       const double r = from + (to - from) * (panel.nodes[p] + 1) / 2;
-      add(r, (to - from) / 2 * panel.weights[p] * r * wave(r, inside(r)));
+      const double depth = inside(r);
+      add(r, (to - from) / 2 * panel.weights[p] * r *
+                 (deepValue + (wave(r, depth) - deepValue) * kept(depth)));
     }
     from = to;
   }
@@ -259,8 +275,15 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
       collinsFactors(freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
   // From the rear stop: to the output side and back, then the rear side.
   Side toOut, toRear;
-  side(toOut, geometry, rule, tube, geometry.out, foldAbove);
-  side(toRear, geometry, rule, tube, geometry.rear, foldAbove);
+  const bool large = nodes >= kBesideFrom;
+  auto outSide = [&] { side(toOut, geometry, rule, tube, geometry.out, foldAbove); };
+  auto rearSide = [&] { side(toRear, geometry, rule, tube, geometry.rear, foldAbove); };
+  if (large) {
+    runBoth(outSide, rearSide);
+  } else {
+    outSide();
+    rearSide();
+  }
 
   // The round trip's own Gaussian at the rear stop, where it has one, starts the
   // iteration near the wanted mode: u = r^m exp(i k r^2 / (2 q)).
@@ -280,6 +303,9 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
     start0[j] = gaussian;
     start1[j] = rule.r[j] * gaussian;
   }
+  // Modes the band cannot tell apart are told by the Gaussian, not by the
+  // coarser solution (which, on too few nodes, may have held the other one).
+  const Eigen::VectorXcd gaussian0 = scaled(rule, start0), gaussian1 = scaled(rule, start1);
   if (coarser) {
     for (int j = 0; j < nodes; ++j) {
       start0[j] = interpolate(coarser->rule, coarser->mode00, rule.r[j]);
@@ -295,18 +321,31 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
                     : applied(second.order0, applied(first.order0, v));
     };
   };
+  // Stops at the mirrors fold nothing away: no edge wave, no fold's error.
+  const bool anyFolded =
+      geometry.gap > 0 && (folded(geometry, gapSegment(geometry, geometry.rear), foldAbove) ||
+                           folded(geometry, gapSegment(geometry, geometry.out), foldAbove));
+  solution.accuracy = anyFolded ? kFoldedAccuracy : kDirectAccuracy;
   auto solve = [&](bool order1, const Eigen::VectorXcd& start) {
-    Eigenpair pair =
-        dominantEigenpair(roundTrip(toOut, toRear, order1), start, 1e-12, coarser != nullptr);
+    const Eigen::VectorXcd* gaussian = order1 ? &gaussian1 : &gaussian0;
+    Eigenpair pair = dominantEigenpair(roundTrip(toOut, toRear, order1), start, 1e-12,
+                                       coarser != nullptr, solution.accuracy, gaussian);
     if (pair.converged) return pair;
     Eigen::MatrixXcd whole = Eigen::MatrixXcd::Identity(nodes, nodes);
     for (const Side* part : {&toOut, &toRear})
       for (const Segment& segment : order1 ? part->order1 : part->order0)
         whole = segment.dense() * whole;
-    return dominantEigenpair(whole, start);
+    return dominantEigenpair(whole, start, solution.accuracy, gaussian);
   };
-  const Eigenpair mode00 = solve(false, start0);
-  const Eigenpair mode01 = solve(true, start1);
+  Eigenpair mode00, mode01;
+  auto solve00 = [&] { mode00 = solve(false, start0); };
+  auto solve01 = [&] { mode01 = solve(true, start1); };
+  if (large) {
+    runBoth(solve00, solve01);
+  } else {
+    solve00();
+    solve01();
+  }
   solution.gamma00 = mode00.value;
   solution.gamma01 = mode01.value;
   solution.converged = mode00.converged && mode01.converged;

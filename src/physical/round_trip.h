@@ -8,6 +8,7 @@
 #include <complex>
 
 #include "physical/collins_kernel.h"
+#include "physical/dominant_eigenpair.h"
 
 namespace hene {
 
@@ -19,6 +20,15 @@ constexpr double kPhysicalWavelength = 0.63e-4;  // cm
 // N^-1.8 (2 % in the loss at N = 150, 0.5 % at 260 on a stability-edge design),
 // the direct kernel's cost as N^2 (0.2 s a design at 150).
 constexpr double kFoldedGapFresnel = 150;
+
+// What the fold leaves unknown in |gamma|: a share of the loss (against the
+// direct kernel up to 10 % of the modes' losses, 7 % at |1 - A| = 0.05) and a
+// floor where the loss is far smaller (the straight edge taken for the bore's
+// circle): up to 6e-7 a pass on the lowest mode, either way, and 3e-6 on the
+// next, on near-confocal resonators whose losses are 1e-9 to 1e-5. Where no gap
+// is folded the losses are known to the tolerance they settle to.
+constexpr ModulusBand kFoldedAccuracy{0.1, 3e-6};
+constexpr ModulusBand kDirectAccuracy{1e-4, 1e-12};
 
 struct ResonatorGeometry {
   double stop = 0;           // cm, the bore's radius
@@ -41,6 +51,9 @@ struct RoundTripSolution {
   RadialRule rule;
   std::complex<double> gamma00, gamma01;
   bool converged = false;  // the eigen-solver's residuals settled
+  // How well |gamma| is known: kFoldedAccuracy where a gap is folded, else
+  // kDirectAccuracy. Eigenvalues that close to the largest are one to it.
+  ModulusBand accuracy;
   // TEM00's field u(r) at the nodes as it leaves each stop into the tube, each
   // with unit power.
   Eigen::VectorXcd leavingRear, leavingOut;
