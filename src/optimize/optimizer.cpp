@@ -354,18 +354,26 @@ int agreeingEnds(const std::vector<SearchEnd>& ends, const Evaluation& best, dou
   return count;
 }
 
-// True when the agreeing searches started from the points of more than one
-// global phase.
-bool agreeAcrossRounds(const std::vector<SearchEnd>& ends, const Evaluation& best, double within) {
-  int first = -1;
+// True when enough local searches agree on `best`: at least `method`'s
+// count and share of them, started from the points of more than one global
+// phase. Searches of one round alone, or a few of many, can all end at one
+// lesser optimum with a wide basin: on the ridge of the benchmark, at two and
+// four times its budget, 3 or 4 of 32 did, of one round and then of two.
+bool enoughAgree(const std::vector<SearchEnd>& ends, const Evaluation& best,
+                 const OptimizeMethod& method) {
+  int count = 0, first = -1;
+  bool rounds = false;
   for (const SearchEnd& end : ends) {
-    if (!end.best->score.feasible || !agrees(end.best->score.value, best.score.value, within)) {
+    if (!end.best->score.feasible ||
+        !agrees(end.best->score.value, best.score.value, method.agreement)) {
       continue;
     }
-    if (first >= 0 && end.round != first) return true;
+    ++count;
+    rounds = rounds || (first >= 0 && end.round != first);
     first = end.round;
   }
-  return false;
+  return best.score.feasible && rounds && count >= method.agreeingToStop &&
+         double(count) >= method.agreeingShare * double(ends.size());
 }
 
 // Which limits hold the best design: one it keeps with little room to spare,
@@ -607,9 +615,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     // Converged: enough searches end at the best, this round's phase and
     // searches found nothing better than the rounds before, and nor do the
     // phases about the best; when these do, the rounds go on.
-    if (round > 0 && !improvedOn(before, hadBest) && result.best.score.feasible &&
-        agreeingEnds(endBest, result.best, method.agreement) >= method.agreeingToStop &&
-        agreeAcrossRounds(endBest, result.best, method.agreement)) {
+    if (round > 0 && !improvedOn(before, hadBest) && enoughAgree(endBest, result.best, method)) {
       if (aboutDone) {
         converged = true;
         break;
@@ -695,8 +701,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   result.agreeing = result.found ? agreeingEnds(endBest, result.best, method.agreement) : 0;
   // A polish that went beyond what the searches agreed on found them short
   // of the best: they did not converge on it.
-  converged = converged && result.agreeing >= method.agreeingToStop &&
-              agreeAcrossRounds(endBest, result.best, method.agreement);
+  converged = converged && enoughAgree(endBest, result.best, method);
   result.stop = timedOut    ? SearchStop::Time
                 : converged ? SearchStop::Converged
                             : SearchStop::Budget;

@@ -13,12 +13,12 @@
 //     benchmark's boxes, Subplex alone stalls in narrow valleys and on
 //     minimised goals, CMA-ES alone in the basins of a box with its optimum
 //     inside; the mixture reaches the best known on the most seeds;
-//  The rounds end when at least three local searches, of more than one
-//  round, end within 0.1 % of the best after a round whose phase and
-//  searches found nothing better, and the phases about the best (3) find
-//  nothing better either (converged); or when the budget leaves no room for
-//  another round. Searches of one round alone can all end at one lesser
-//  optimum: on the ridge of the benchmark they did, at twice its budget.
+//  The rounds end when at least three local searches and a quarter of them,
+//  of more than one round, end within 0.1 % of the best after a round whose
+//  phase and searches found nothing better, and the phases about the best
+//  (3) find nothing better either (converged); or when the budget leaves no
+//  room for another round. A few searches of many, or of one round, can all
+//  end at one lesser optimum: on the ridge of the benchmark they did.
 //  3. phases about the best: Latin hypercubes in boxes centred on the best
 //     so far, each half as wide as the last, with a share of the budget of
 //     their own; run when the rounds would stop, before they do. They took
@@ -61,8 +61,9 @@ struct OptimizeMethod {
   double localTolerance = 1e-7;  // a local search ends when a step changes its score by less
   double agreement = 1e-3;       // local searches ending within this share of the best agree
   int agreeingToStop = 3;
-  double polishShare = 0.05;  // of the evaluations, kept for the polish and the probe
-  double aboutShare = 0.3;    // of the evaluations, kept for the phases about the best
+  double agreeingShare = 0.25;  // of the local searches, at least, to stop
+  double polishShare = 0.05;    // of the evaluations, kept for the polish and the probe
+  double aboutShare = 0.3;      // of the evaluations, kept for the phases about the best
   int aboutStages = 5;
   double aboutWidth = 0.2;  // half the side of the first one's box, in the unit cube
   double localStep = 0.2;   // first step of the local searches, in the unit cube
