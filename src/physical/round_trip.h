@@ -6,19 +6,22 @@
 #include <Eigen/Dense>
 
 #include <complex>
+#include <memory>
 
 #include "physical/collins_kernel.h"
+#include "physical/stop_spill.h"
 
 namespace hene {
 
 constexpr double kPhysicalWavelength = 0.63e-4;  // cm
 
-// A gap–mirror–gap segment whose Fresnel number is beyond this takes too many
-// nodes (3.7 N + 10): its mirror is folded into the tube's kernel and the stop it
-// crosses first becomes an edge wave. That treatment's error falls as about
-// N^-1.8 (2 % in the loss at N = 150, 0.5 % at 260 on a stability-edge design),
-// the direct kernel's cost as N^2 (0.2 s a design at 150).
-constexpr double kFoldedGapFresnel = 150;
+// A gap–mirror–gap segment whose Fresnel number is beyond this would set the
+// direct kernel's node count (3.7 N + 10, its cost as N^2): it goes with the
+// tube as one kernel, less the field its stop spills (stop_spill.h), where the
+// stop's edge zone is small enough.
+constexpr double kSpilledGapFresnel = 100;
+// A spilled gap's field leaving its stop is taken on this many nodes at most.
+constexpr double kFinestLeaving = 1600;
 
 struct ResonatorGeometry {
   double stop = 0;           // cm, the bore's radius
@@ -38,20 +41,26 @@ Abcd roundTripSystem(const ResonatorGeometry& geometry);
 double largestFresnelNumber(const ResonatorGeometry& geometry);
 
 struct RoundTripSolution {
+  RadialRule modeRule;  // the eigenproblem's nodes
+  // The leaving fields' nodes: the eigenproblem's, or more where a spilled
+  // gap's field needs them.
   RadialRule rule;
   std::complex<double> gamma00, gamma01;
   bool converged = false;  // the eigen-solver's residuals settled
   // TEM00's field u(r) at the nodes as it leaves each stop into the tube, each
   // with unit power.
   Eigen::VectorXcd leavingRear, leavingOut;
-  // Each order's eigenvector: its field u(r) at the nodes of the rear stop.
+  // Each order's eigenvector: its field u(r) at the rear stop on modeRule
+  // (leaving it, or arriving at it where a gap is spilled).
   Eigen::VectorXcd mode00, mode01;
+  // The spilled gaps' parts that finer solutions of the same resonator reuse.
+  std::shared_ptr<const StopSpill> spillRear, spillOut;
 };
 
 // `coarser`, a solution of the same resonator on fewer nodes, starts the
 // eigen-solver from its modes.
 RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes,
-                                 double foldAbove = kFoldedGapFresnel,
+                                 double spillAbove = kSpilledGapFresnel,
                                  const RoundTripSolution* coarser = nullptr);
 
 }  // namespace hene
