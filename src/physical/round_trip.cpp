@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "converged/gauss_legendre.h"
 #include "physical/dominant_eigenpair.h"
 #include "physical/stop_spill.h"
 
@@ -23,11 +24,33 @@ Abcd gapSegment(const ResonatorGeometry& geometry, double mirrorRadius) {
 }
 
 // A gap of Fresnel number beyond the threshold whose edge zone is a small part
-// of the stop goes with the tube as one kernel, less its stop's spill; a gap
-// of no length is the mirror alone, the stop at it cutting nothing twice.
+// of the stop goes with the tube as one kernel, less its stop's spill.
 bool spilled(const ResonatorGeometry& geometry, const Abcd& gap, double spillAbove) {
   return fresnelNumber(geometry.stop, gap) > spillAbove &&
          spillApplies(gap, geometry.stop, kPhysicalWavelength);
+}
+
+// Spilling pays only where it leaves no gap of Fresnel number beyond the
+// threshold to the direct kernel, and the kernels left to resolve (the tube's,
+// through the spilled gaps, and the other gap's) have a Fresnel number well
+// below the spilled gaps'.
+bool spilling(const ResonatorGeometry& geometry, double spillAbove) {
+  const Abcd length = freeSpace(geometry.tube);
+  double spilledFresnel = 0, leftFresnel = fresnelNumber(geometry.stop, length);
+  for (double radius : {geometry.rear, geometry.out}) {
+    const Abcd gap = gapSegment(geometry, radius);
+    if (gap.B == 0) {
+      leftFresnel = std::max(leftFresnel, fresnelNumber(geometry.stop, length * gap));
+    } else if (spilled(geometry, gap, spillAbove)) {
+      spilledFresnel = std::max(spilledFresnel, fresnelNumber(geometry.stop, gap));
+      leftFresnel = std::max(leftFresnel, fresnelNumber(geometry.stop, length * gap));
+    } else if (fresnelNumber(geometry.stop, gap) > spillAbove) {
+      return false;
+    } else {
+      leftFresnel = std::max(leftFresnel, fresnelNumber(geometry.stop, gap));
+    }
+  }
+  return spilledFresnel > 1.5 * leftFresnel;
 }
 
 // One segment's matrix as diag(left) core diag(right) - U V: the kernel's
@@ -110,7 +133,7 @@ void side(Side& result, const ResonatorGeometry& geometry, const RadialRule& rul
   if (arrival && spilled(geometry, gap, spillAbove)) {
     const KernelFactors& through =
         result.kernels.emplace_back(collinsFactors(length * gap, rule, rule, kPhysicalWavelength));
-    if (!kept) kept = stopSpill(gap, length, geometry.stop, kPhysicalWavelength);
+    if (!kept) kept = stopSpill(gap, length, geometry.stop, kPhysicalWavelength, rule);
     const auto both = spillCorrections(*kept, rule);
     const SpillCorrection& spill0 = result.spills.emplace_back(both[0]);
     const SpillCorrection& spill1 = result.spills.emplace_back(both[1]);
@@ -135,19 +158,39 @@ Eigen::VectorXcd applied(const std::vector<Segment>& segments, Eigen::VectorXcd 
   return v;
 }
 
-// The nodes a spilled gap's field leaving its stop needs: as many as its
-// kernel's Fresnel number asks, where they are few enough to be had; none
-// beyond the eigenproblem's own where the field is the stop's image.
-int leavingNodes(const Side& side, double stop) {
+// At least `points` nodes on [0, radius] in equal panels of 32-point
+// Gauss–Legendre rules, for a kernel's input side (no interpolation through them).
+RadialRule panelRule(double radius, int points) {
+  static const GaussLegendre panel = gaussLegendre(32);
+  const int panels = (points + 31) / 32;
+  RadialRule rule;
+  rule.radius = radius;
+  const double width = radius / panels;
+  for (int p = 0; p < panels; ++p)
+    for (std::size_t q = 0; q < panel.nodes.size(); ++q) {
+      rule.r.push_back(width * (p + (panel.nodes[q] + 1) / 2));
+      rule.w.push_back(width / 2 * panel.weights[q]);
+    }
+  return rule;
+}
+
+// The input nodes a spilled gap's kernel needs.
+int spilledNodes(const Side& side, double stop) {
   if (!side.spilledGap) return 0;
-  const double fine = std::ceil(3.7 * fresnelNumber(stop, *side.spilledGap) + 10);
-  return fine <= kFinestLeaving ? static_cast<int>(fine) : 0;
+  return static_cast<int>(std::ceil(3.7 * fresnelNumber(stop, *side.spilledGap) + 10));
+}
+
+// The nodes a spilled gap's field leaving its stop is taken on: as many as its
+// kernel needs where they are few enough, else the eigenproblem's.
+int leavingNodes(const Side& side, double stop) {
+  const int fine = spilledNodes(side, stop);
+  return fine <= kFinestLeaving ? fine : 0;
 }
 
 // TEM00's field u(r) leaving the stop into the tube at the nodes of `to`, from
 // the one arriving at it at the nodes of `rule`, scaled (a side that begins at
 // the arrival). A spilled gap's kernel is too fine for the eigenproblem's
-// nodes: the field is the gap's on as many nodes as its Fresnel number needs
+// nodes: the field is the gap's kernel's on as many input nodes as it needs
 // where they are few enough, else its rays' (the stop's image through the
 // gap, the edge's blur left out).
 Eigen::VectorXcd leaving(const Side& side, const RadialRule& rule, const Eigen::VectorXcd& arriving,
@@ -160,15 +203,19 @@ Eigen::VectorXcd leaving(const Side& side, const RadialRule& rule, const Eigen::
   } else {
     const Abcd& gap = *side.spilledGap;
     const Eigen::VectorXcd arrived = unscaled(rule, arriving);
-    const int fine = leavingNodes(side, rule.radius);
-    if (fine > 0) {
-      const RadialRule fineRule = radialRule(rule.radius, fine);
-      Eigen::MatrixXcd samples(fine, 1);
-      for (int j = 0; j < fine; ++j) samples(j, 0) = interpolate(rule, arrived, fineRule.r[j]);
+    const int fine = spilledNodes(side, rule.radius);
+    if (fine <= kFinestLeavingInput) {
+      // On the leaving field's own nodes the kernel's symmetric half will do;
+      // else the input nodes are equal panels, whose rule is had at once.
+      const bool same = static_cast<int>(to.r.size()) == fine;
+      const RadialRule fineRule = same ? to : panelRule(rule.radius, fine);
+      Eigen::MatrixXcd samples(fineRule.r.size(), 1);
+      for (std::size_t j = 0; j < fineRule.r.size(); ++j)
+        samples(j, 0) = interpolate(rule, arrived, fineRule.r[j]);
       samples.col(0) = scaled(fineRule, samples.col(0));
-      // On the same nodes the kernel's symmetric half will do.
-      const RadialRule& out = to.r.size() == fineRule.r.size() ? fineRule : to;
-      return unscaled(to, collinsApplied(gap, fineRule, out, kPhysicalWavelength, samples).col(0));
+      return unscaled(
+          to,
+          collinsApplied(gap, fineRule, same ? fineRule : to, kPhysicalWavelength, samples).col(0));
     }
     const double k = 2 * std::numbers::pi / kPhysicalWavelength;
     Eigen::VectorXcd result(to.r.size());
@@ -200,9 +247,10 @@ Abcd roundTripSystem(const ResonatorGeometry& geometry) {
 
 double largestFresnelNumber(const ResonatorGeometry& geometry) {
   double largest = fresnelNumber(geometry.stop, freeSpace(geometry.tube));
+  const bool spill = spilling(geometry, kSpilledGapFresnel);
   for (double radius : {geometry.rear, geometry.out}) {
     const Abcd gap = gapSegment(geometry, radius);
-    const bool through = gap.B == 0 || spilled(geometry, gap, kSpilledGapFresnel);
+    const bool through = gap.B == 0 || (spill && spilled(geometry, gap, kSpilledGapFresnel));
     largest = std::max(
         largest, fresnelNumber(geometry.stop, through ? freeSpace(geometry.tube) * gap : gap));
   }
@@ -219,9 +267,7 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
   // Without a spilled gap the round trip begins with the field leaving the
   // rear stop; with one, with the field arriving at it, so that each spill
   // meets the tube's kernel at once.
-  bool arrival = false;
-  for (double radius : {geometry.rear, geometry.out})
-    arrival = arrival || spilled(geometry, gapSegment(geometry, radius), spillAbove);
+  const bool arrival = spilling(geometry, spillAbove);
   // From the rear stop to the output side and back, then the rear side (the
   // output side first where the round trip begins on leaving the rear stop).
   Side first, second;

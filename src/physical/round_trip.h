@@ -20,8 +20,12 @@ constexpr double kPhysicalWavelength = 0.63e-4;  // cm
 // tube as one kernel, less the field its stop spills (stop_spill.h), where the
 // stop's edge zone is small enough.
 constexpr double kSpilledGapFresnel = 100;
-// A spilled gap's field leaving its stop is taken on this many nodes at most.
-constexpr double kFinestLeaving = 1600;
+// A spilled gap's field leaving its stop is taken on as many nodes as its
+// kernel needs up to the first count; up to the second its samples on the
+// eigenproblem's nodes are the kernel's on as many input nodes; beyond, the
+// stop's image through the gap.
+constexpr double kFinestLeaving = 600;
+constexpr double kFinestLeavingInput = 4000;
 
 struct ResonatorGeometry {
   double stop = 0;           // cm, the bore's radius

@@ -18,7 +18,7 @@ namespace {
 // own unit sqrt(lambda B): beyond it the kernel is a chirp without a stationary
 // point, cut by a window whose every derivative vanishes, and what it drops
 // falls as exp(-2.2 kZones) of the edge's term.
-constexpr double kZones = 7;
+constexpr double kZones = 6;
 // The edge zone may take up to this much of the stop (the Bessel functions of
 // the gap's kernel are then far into their asymptotic regime).
 constexpr double kWidestZone = 0.8;
@@ -109,18 +109,20 @@ bool spillApplies(const Abcd& gap, double stop, double lambda) {
 }
 
 std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, double stop,
-                                           double lambda) {
+                                           double lambda, const RadialRule& rule) {
   const double a = stop, k = 2 * std::numbers::pi / lambda;
   const std::complex<double> i(0, 1);
   const double width = zoneWidth(gap, stop, lambda);
   auto spill = std::make_shared<StopSpill>();
-  spill->tube = tube;
-  spill->lambda = lambda;
+  spill->rule = rule;
   // The field arriving over the inner zone as the polynomial through m points
   // of its own: it came through the tube, whose kernel's phase runs over at
-  // most 4 pi N (t / a) radians in t.
+  // most 4 pi N (t / a) radians in t; no more than the rule has over the whole
+  // stop.
   const double tubeFresnel = a * a / (lambda * std::fabs(tube.B));
-  const int m = 16 + static_cast<int>(std::ceil(3 * std::numbers::pi * tubeFresnel * width / a));
+  const int m =
+      std::min(static_cast<int>(rule.r.size()),
+               16 + static_cast<int>(std::ceil(2.2 * std::numbers::pi * tubeFresnel * width / a)));
   spill->local = radialRule(width, m);
   for (double& x : spill->local.r) x += a - width;
   std::vector<double> row(m);
@@ -144,16 +146,27 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
         kernel[0](p, q) = both[0];
         kernel[1](p, q) = both[1];
       }
-    const Eigen::Index before = spill->s.size();
-    for (int order = 0; order < 2; ++order) {
-      spill->spill[order].conservativeResize(before + P, m);
-      spill->spill[order].bottomRows(P) = kernel[order] * toQuadrature;
+    // The tube's kernel from the points outside the edge to the rule's nodes.
+    const double scale = k / tube.B;
+    const int n = static_cast<int>(rule.r.size());
+    std::array<Eigen::MatrixXcd, 2> tubeKernel{Eigen::MatrixXcd(n, P), Eigen::MatrixXcd(n, P)};
+    for (int j = 0; j < n; ++j) {
+      const double r = rule.r[j];
+      for (int p = 0; p < P; ++p) {
+        const double sp = s.x[p], x = scale * r * sp;
+        const BesselPair bessel = tabulatedBessel(std::fabs(x));
+        const std::complex<double> common =
+            k / (i * tube.B) * sp * s.w[p] *
+            std::polar(1.0, k * (tube.A * sp * sp + tube.D * r * r) / (2 * tube.B));
+        tubeKernel[0](j, p) = common * bessel.j0;
+        tubeKernel[1](j, p) = -i * common * (x < 0 ? -bessel.j1 : bessel.j1);
+      }
     }
-    for (int p = 0; p < P; ++p) {
-      spill->s.push_back(s.x[p]);
-      spill->weight.push_back(s.x[p] * s.w[p]);
-    }
+    for (int order = 0; order < 2; ++order)
+      spill->carried[order] += tubeKernel[order] * (kernel[order] * toQuadrature);
   };
+  for (int order = 0; order < 2; ++order)
+    spill->carried[order] = Eigen::MatrixXcd::Zero(static_cast<Eigen::Index>(rule.r.size()), m);
 
   // The edge's own branch of J, H2, over pairs of points t inside the edge and
   // s outside it while s - t is below the zone's width.
@@ -196,35 +209,23 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
 }
 
 std::array<SpillCorrection, 2> spillCorrections(const StopSpill& spill, const RadialRule& rule) {
-  const double k = 2 * std::numbers::pi / spill.lambda;
-  const std::complex<double> i(0, 1);
-  const Abcd& tube = spill.tube;
   const int n = static_cast<int>(rule.r.size()), m = static_cast<int>(spill.local.r.size());
-  const int P = static_cast<int>(spill.s.size());
-  // The tube's kernel from the points outside the edge to the rule's nodes.
-  const double scale = k / tube.B;
-  std::array<Eigen::MatrixXcd, 2> tubeKernel{Eigen::MatrixXcd(n, P), Eigen::MatrixXcd(n, P)};
+  const int built = static_cast<int>(spill.rule.r.size());
+  // The carried field on the nodes it was built on, taken to the rule's by
+  // their polynomial (it came through the tube, which they resolve).
+  Eigen::MatrixXcd toRule(n, built);
+  std::vector<double> row(std::max(n, built));
   for (int j = 0; j < n; ++j) {
-    const double r = rule.r[j];
-    for (int p = 0; p < P; ++p) {
-      const double sp = spill.s[p], x = scale * r * sp;
-      const BesselPair bessel = tabulatedBessel(std::fabs(x));
-      const std::complex<double> common =
-          k / (i * tube.B) * spill.weight[p] * std::sqrt(rule.w[j] * r) *
-          std::polar(1.0, k * (tube.A * sp * sp + tube.D * r * r) / (2 * tube.B));
-      tubeKernel[0](j, p) = common * bessel.j0;
-      tubeKernel[1](j, p) = -i * common * (x < 0 ? -bessel.j1 : bessel.j1);
-    }
+    lagrangeRow(spill.rule.r, spill.rule.barycentric, rule.r[j], row.data());
+    for (int l = 0; l < built; ++l) toRule(j, l) = std::sqrt(rule.w[j] * rule.r[j]) * row[l];
   }
   Eigen::MatrixXcd V(m, n);
-  std::vector<double> row(n);
   for (int q = 0; q < m; ++q) {
     lagrangeRow(rule.r, rule.barycentric, spill.local.r[q], row.data());
     for (int j = 0; j < n; ++j) V(q, j) = row[j] / std::sqrt(rule.w[j] * rule.r[j]);
   }
   std::array<SpillCorrection, 2> corrections;
-  for (int order = 0; order < 2; ++order)
-    corrections[order] = {tubeKernel[order] * spill.spill[order], V};
+  for (int order = 0; order < 2; ++order) corrections[order] = {toRule * spill.carried[order], V};
   return corrections;
 }
 

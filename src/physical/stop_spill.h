@@ -21,19 +21,18 @@ namespace hene {
 // edge zone is a small part of the stop.
 bool spillApplies(const Abcd& gap, double stop, double lambda);
 
-// What the gap sends outside the stop, per unit of the field arriving over the
-// stop's edge zone: the part of the second term that does not depend on the
-// rule's nodes, kept from one node count to the next.
+// What the gap sends outside the stop as the tube carries it back in, per unit
+// of the field arriving over the stop's edge zone, built on one rule's nodes
+// and kept from one node count to the next.
 struct StopSpill {
-  Abcd tube;
-  double lambda = 0;
-  RadialRule local;               // the field's own nodes over the edge zone
-  std::vector<double> s, weight;  // the points outside the stop, s ds
-  // Per order, the field at s from the field at the local nodes.
-  std::array<Eigen::MatrixXcd, 2> spill;
+  RadialRule rule;   // the nodes the carried field is on
+  RadialRule local;  // the arriving field's own nodes over the edge zone
+  // Per order, the carried field u(r) at the rule's nodes from the arriving
+  // one at the local nodes.
+  std::array<Eigen::MatrixXcd, 2> carried;
 };
 std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, double stop,
-                                           double lambda);
+                                           double lambda, const RadialRule& rule);
 
 // The second term as U V (n x m, m x n) on the rule's scaled samples, orders 0
 // and 1: tube * cut * gap * cut = collinsMatrices(tube * gap) - U V.

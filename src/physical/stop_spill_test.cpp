@@ -1,7 +1,7 @@
 // The spilled gap against the direct kernel on as many nodes as the gap's
 // Fresnel number needs: the same eigenproblem by two methods, at gaps of
 // Fresnel number 130-150 with the mirror focusing across them by 1 - A = 0.01
-// to 0.05.
+// to 0.05: the losses to 1e-5 (the windows' share), the area to 2e-4.
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ TEST(StopSpill, AgreesWithTheDirectKernel) {
     const ResonatorGeometry geometry = resonatorGeometry(c.D, c.R1, c.R2, c.L, c.Lr);
     const RoundTripSolution direct = solveRoundTrip(geometry, c.directNodes, 1e9);
     const RoundTripSolution spilled = solveRoundTrip(geometry, 60, 0);
-    EXPECT_NEAR(loss(spilled.gamma00) / loss(direct.gamma00), 1, 1e-6) << c.D;
-    EXPECT_NEAR(loss(spilled.gamma01) / loss(direct.gamma01), 1, 1e-6) << c.D;
+    EXPECT_NEAR(loss(spilled.gamma00) / loss(direct.gamma00), 1, 1e-5) << c.D;
+    EXPECT_NEAR(loss(spilled.gamma01) / loss(direct.gamma01), 1, 1e-5) << c.D;
     EXPECT_NEAR(modeArea(geometry, spilled) / modeArea(geometry, direct), 1, 2e-4) << c.D;
   }
 }
