@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/spare_threads.h"
 #include "batch/random_numbers.h"
 #include "batch/thread_pool.h"
 #include "optimize/edge_coordinates.h"
@@ -53,7 +54,7 @@ void runSideBySide(std::size_t count, unsigned jobs, const std::function<void(st
 // A mutex and a condition rather than std::counting_semaphore, whose GCC 12
 // build once left a search asleep in acquire with every permit free (the
 // benchmark hung); and the permit comes back also when an evaluation throws.
-class EvaluationPermits {
+class EvaluationPermits : public SpareThreads {
  public:
   explicit EvaluationPermits(unsigned count) : free_(count) {}
 
@@ -65,15 +66,26 @@ class EvaluationPermits {
     }
     struct Back {
       EvaluationPermits& permits;
-      ~Back() {
-        {
-          const std::lock_guard lock(permits.mutex_);
-          ++permits.free_;
-        }
-        permits.freed_.notify_one();
-      }
+      ~Back() { permits.giveBack(); }
     } back{*this};
+    // A long evaluation may borrow the threads the other searches leave idle.
+    const BorrowingFrom borrowing(*this);
     return judgeDesign(problem, inputs);
+  }
+
+  bool tryTake() override {
+    const std::lock_guard lock(mutex_);
+    if (free_ == 0) return false;
+    --free_;
+    return true;
+  }
+
+  void giveBack() override {
+    {
+      const std::lock_guard lock(mutex_);
+      ++free_;
+    }
+    freed_.notify_one();
   }
 
  private:
@@ -557,12 +569,15 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   for (std::size_t k = 0; k < polishStarts.size(); ++k)
     polish.push_back(std::make_unique<RunLog>());
   if (!stopped.load()) {
+    // Fewer runs than threads: the permits lend the rest to long evaluations.
+    EvaluationPermits permits(std::max(problem.jobs, 1u));
     runSideBySide(
         polish.size(), problem.jobs,
         [&](std::uint64_t k) {
-          LocalSearch(problem, done, stopped, *polish[k], scale, k % 2 == 1 ? 1 : 0,
-                      method.localTolerance)
-              .run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
+          LocalSearch search(problem, done, stopped, *polish[k], scale, k % 2 == 1 ? 1 : 0,
+                             method.localTolerance);
+          search.share(permits);
+          search.run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
         },
         tick);
     rethrowIfStopped();

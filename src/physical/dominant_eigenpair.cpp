@@ -7,23 +7,25 @@ namespace hene {
 
 namespace {
 
-// The eigenvalue of largest modulus; where several share it to within 1e-8 (a
-// wide stop leaves the lowest modes all lossless in double; near a confocal
-// resonator two modes of one order cross in loss), the one whose vector (basis
-// times the small problem's) lies nearest the start. Losses that close are one
-// loss to the model (they settle to 1e-4), and the mode nearest the Gaussian is
-// then the same whatever the rounding picks.
+// The eigenvalue of largest modulus; where several lie within the band of it
+// (a wide stop leaves the lowest modes all lossless in double; near a confocal
+// resonator the modes of one order differ in loss by less than the fold's
+// error), the one whose vector (basis times the small problem's) lies nearest
+// the reference.
 Eigen::Index largestNearest(const Eigen::ComplexEigenSolver<Eigen::MatrixXcd>& solver,
-                            const Eigen::MatrixXcd& basis, const Eigen::VectorXcd& first) {
+                            const Eigen::MatrixXcd& basis, const Eigen::VectorXcd& reference,
+                            const ModulusBand& band) {
   const Eigen::Index count = solver.eigenvalues().size();
   double largest = 0;
   for (Eigen::Index i = 0; i < count; ++i)
     largest = std::max(largest, std::abs(solver.eigenvalues()[i]));
+  const double width =
+      std::max(1e-8 * largest, band.ofLoss * std::max(1 - largest, 0.0) + band.absolute);
   Eigen::Index chosen = 0;
   double overlap = -1;
   for (Eigen::Index i = 0; i < count; ++i) {
-    if (std::abs(solver.eigenvalues()[i]) < largest * (1 - 1e-8)) continue;
-    const double near = std::abs(first.dot(basis * solver.eigenvectors().col(i).normalized()));
+    if (std::abs(solver.eigenvalues()[i]) < largest - width) continue;
+    const double near = std::abs(reference.dot(basis * solver.eigenvectors().col(i).normalized()));
     if (near > overlap) {
       overlap = near;
       chosen = i;
@@ -35,7 +37,8 @@ Eigen::Index largestNearest(const Eigen::ComplexEigenSolver<Eigen::MatrixXcd>& s
 }  // namespace
 
 Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd& start,
-                            double tolerance, bool warm) {
+                            double tolerance, bool warm, ModulusBand band,
+                            const Eigen::VectorXcd* reference) {
   const Eigen::Index size = start.size();
   // Enough Krylov vectors to tell apart the many eigenvalues of nearly the same
   // modulus a low-loss resonator has (they differ in phase); the whole space
@@ -43,12 +46,13 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
   const Eigen::Index dimension = std::min<Eigen::Index>(size, 40);
   Eigenpair best;
   const Eigen::VectorXcd first = start.normalized();
+  const Eigen::VectorXcd nearest = reference ? reference->normalized() : first;
   Eigen::VectorXcd x = first;
   // The Ritz pair of the first `steps` vectors; true once it is good enough.
   auto ritz = [&](const Eigen::MatrixXcd& basis, const Eigen::MatrixXcd& hessenberg,
                   Eigen::Index steps, bool whole) {
     Eigen::ComplexEigenSolver<Eigen::MatrixXcd> solver(hessenberg.topLeftCorner(steps, steps));
-    const Eigen::Index chosen = largestNearest(solver, basis.leftCols(steps), first);
+    const Eigen::Index chosen = largestNearest(solver, basis.leftCols(steps), nearest, band);
     const Eigen::VectorXcd y = solver.eigenvectors().col(chosen).normalized();
     best.value = solver.eigenvalues()[chosen];
     best.vector = (basis.leftCols(steps) * y).normalized();
@@ -92,10 +96,12 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
   return best;
 }
 
-Eigenpair dominantEigenpair(const Eigen::MatrixXcd& matrix, const Eigen::VectorXcd& start) {
+Eigenpair dominantEigenpair(const Eigen::MatrixXcd& matrix, const Eigen::VectorXcd& start,
+                            ModulusBand band, const Eigen::VectorXcd* reference) {
   const Eigen::ComplexEigenSolver<Eigen::MatrixXcd> solver(matrix);
   const Eigen::MatrixXcd identity = Eigen::MatrixXcd::Identity(matrix.rows(), matrix.cols());
-  const Eigen::Index chosen = largestNearest(solver, identity, start.normalized());
+  const Eigen::Index chosen =
+      largestNearest(solver, identity, (reference ? *reference : start).normalized(), band);
   return {solver.eigenvalues()[chosen], solver.eigenvectors().col(chosen).normalized(),
           solver.info() == Eigen::Success};
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "physical/mode_area.h"
+#include "physical/round_trip.h"
 #include "resonator/mode_loss.h"
 #include "resonator/resonator_geometry.h"
 #include "stage/design_state.h"
@@ -21,6 +23,25 @@ PhysicalDesign withR1(double R1) {
   PhysicalDesign d = kJumpExample;
   d.R1 = R1;
   return d;
+}
+
+// Along R1 near a confocal resonator with folded short gaps the fold had ranked
+// a mode of mixed radial order, twice the Gaussian's area, above the
+// Gaussian-like one, and the power jumped with it (91.7, 168.8, 165.5, 164.9
+// mW). The direct kernel and the Cartesian grid have the Gaussian-like mode
+// lowest by far: the power follows its area.
+TEST(PhysicalPower, NearConfocalPowerFollowsTheGaussianLikeMode) {
+  std::vector<double> powers;
+  for (double R1 : {1.8075, 1.8077, 1.8079, 1.80786}) {
+    const PhysicalDesign d{0.34542555, R1, 1.8078654, 180, 180.8077, 0.3};
+    const PhysicalPower p = physicalPower(d);
+    ASSERT_TRUE(p.lases()) << R1;
+    const double gaussian = gaussianMode(resonatorGeometry(d.D, d.R1, d.R2, d.L, d.Lr)).area;
+    EXPECT_NEAR(p.resonator.modeArea / gaussian, 1, 0.05) << R1;
+    powers.push_back(p.power.P);
+  }
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    EXPECT_NEAR(powers[i] / powers[i - 1], 1, 0.1) << i;
 }
 
 TEST(PhysicalPower, ATubeLongerThanItsResonatorIsNoResonator) {

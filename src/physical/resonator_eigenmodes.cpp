@@ -11,6 +11,7 @@
 #include <numbers>
 #include <optional>
 
+#include "base/spare_threads.h"
 #include "physical/mode_area.h"
 #include "physical/round_trip.h"
 
@@ -27,10 +28,11 @@ struct Losses {
 };
 
 // Nothing passive returns more than it was given; a modulus above one beyond
-// rounding is too few nodes, not a gain.
+// what the method knows of it is too few nodes, not a gain.
 std::optional<Losses> losses(const RoundTripSolution& solution) {
   const double m00 = std::abs(solution.gamma00), m01 = std::abs(solution.gamma01);
-  if (!solution.converged || !(m00 <= 1 + 1e-12) || !(m01 <= 1 + 1e-12)) return std::nullopt;
+  const double most = 1 + std::max(solution.accuracy.absolute, 1e-12);
+  if (!solution.converged || !(m00 <= most) || !(m01 <= most)) return std::nullopt;
   Losses result{std::min(m00, 1.0), std::min(m01, 1.0), 0, 0};
   result.roundTrip00 = -2 * std::log(result.magnitude00);
   result.roundTrip01 = -2 * std::log(result.magnitude01);
@@ -100,9 +102,12 @@ ResonatorEigenmodes computeEigenmodes(double D, double R1, double R2, double L, 
   modes.passLoss01 = 1 - current->magnitude01;
   modes.roundTrip00 = current->roundTrip00;
   modes.roundTrip01 = current->roundTrip01;
-  modes.radiusRear = intensityRadius(solution->rule, solution->leavingRear);
-  modes.radiusOut = intensityRadius(solution->rule, solution->leavingOut);
-  modes.modeArea = modeArea(geometry, *solution);
+  // The area takes the longest; the radii may go beside it.
+  runBoth([&] { modes.modeArea = modeArea(geometry, *solution); },
+          [&] {
+            modes.radiusRear = intensityRadius(solution->rule, solution->leavingRear);
+            modes.radiusOut = intensityRadius(solution->rule, solution->leavingOut);
+          });
   return modes;
 }
 

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
+#include "base/spare_threads.h"
 #include "physical/mode_area.h"
 #include "physical/resonator_eigenmodes.h"
 #include "physical/round_trip.h"
@@ -133,7 +135,7 @@ TEST(ResonatorEigenmodes, NodeCountAndPlanesConverge) {
 }
 
 // A gap whose segment's Fresnel number is beyond the direct kernel's reach: the
-// folded tube with the stop's edge wave against the direct kernel where both
+// tube with the stop's spill against the direct kernel where both
 // can be had, and its limit, the stops at the mirrors.
 TEST(ResonatorEigenmodes, ShortGapAgreesWithTheDirectKernel) {
   struct Case {
@@ -193,6 +195,34 @@ TEST(ResonatorEigenmodes, StabilityEdgeAndOrdinaryDesigns) {
   }
 }
 
+// Near a confocal resonator with short gaps the losses are 1e-9 to 2e-7 a pass:
+// the direct kernel on enough nodes for the gap is the reference, the spilled
+// gaps' losses agree with it within their stated accuracy, and the mode taken
+// is the Gaussian-like one.
+TEST(ResonatorEigenmodes, NearConfocalSpilledLossesAgreeWithTheDirectKernel) {
+  struct Design {
+    double D, R1, R2, L, Lr;
+    int directNodes;  // 3.7 times the gap's Fresnel number and some
+  };
+  for (const Design& d : {Design{0.34542555, 1.80786, 1.8078654, 180, 180.8077, 2300},
+                          Design{0.34542555, 1.80786, 1.8078654, 180, 181.5, 1300},
+                          Design{0.3827, 1.825462, 1.825579, 180, 182.5618, 900}}) {
+    const ResonatorGeometry geometry = resonatorGeometry(d.D, d.R1, d.R2, d.L, d.Lr);
+    const ResonatorEigenmodes modes = resonatorEigenmodes(d.D, d.R1, d.R2, d.L, d.Lr);
+    ASSERT_TRUE(modes.converged) << d.Lr;
+    const RoundTripSolution direct = solveRoundTrip(geometry, d.directNodes, 1e9);
+    ASSERT_TRUE(direct.converged) << d.Lr;
+    const double exact = 1 - std::abs(direct.gamma00);
+    EXPECT_LT(exact, 2e-7) << d.Lr;
+    EXPECT_NEAR(modes.passLoss00, exact,
+                kSpilledAccuracy.ofLoss * exact + kSpilledAccuracy.absolute)
+        << d.Lr;
+    const GaussianMode gaussian = gaussianMode(geometry);
+    EXPECT_NEAR(modes.radiusRear / gaussian.radiusRear, 1, 0.05) << d.Lr;
+    EXPECT_NEAR(modes.radiusOut / gaussian.radiusOut, 1, 0.05) << d.Lr;
+  }
+}
+
 TEST(ResonatorEigenmodes, TubeLongerThanTheResonatorIsNone) {
   const ResonatorEigenmodes modes = resonatorEigenmodes(0.2, 2, 5, 51, 50);
   EXPECT_FALSE(modes.resonator);
@@ -202,6 +232,28 @@ TEST(ResonatorEigenmodes, TubeLongerThanTheResonatorIsNone) {
   const ResonatorEigenmodes wide = resonatorEigenmodes(20, 2, 5, 40, 50);
   EXPECT_TRUE(wide.resonator);
   EXPECT_FALSE(wide.converged);
+}
+
+// A thread borrowed or not, the same bits: the parts split off are independent.
+class OneSpare : public SpareThreads {
+ public:
+  bool tryTake() override { return std::exchange(free_, false); }
+  void giveBack() override { free_ = true; }
+
+ private:
+  bool free_ = true;
+};
+
+TEST(ResonatorEigenmodes, ABorrowedThreadChangesNoBit) {
+  const ResonatorGeometry geometry = resonatorGeometry(0.372, 2.099, 2.167, 180, 209.8);
+  const RoundTripSolution alone = solveRoundTrip(geometry, 160);
+  OneSpare spare;
+  const BorrowingFrom borrowing(spare);
+  const RoundTripSolution beside = solveRoundTrip(geometry, 160);
+  EXPECT_EQ(beside.gamma00, alone.gamma00);
+  EXPECT_EQ(beside.gamma01, alone.gamma01);
+  EXPECT_TRUE(beside.mode00 == alone.mode00 && beside.mode01 == alone.mode01);
+  EXPECT_TRUE(beside.leavingRear == alone.leavingRear && beside.leavingOut == alone.leavingOut);
 }
 
 }  // namespace

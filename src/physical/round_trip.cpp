@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/spare_threads.h"
 #include "converged/gauss_legendre.h"
 #include "physical/dominant_eigenpair.h"
 #include "physical/stop_spill.h"
@@ -13,6 +14,10 @@
 namespace hene {
 
 namespace {
+
+// From this many nodes the two sides, and then the two orders, are worth a
+// borrowed thread each (a few tens of microseconds to start one).
+constexpr int kBesideFrom = 96;
 
 double fresnelNumber(double radius, const Abcd& system) {
   const double widest = std::max({1.0, std::fabs(system.A), std::fabs(system.D)});
@@ -275,10 +280,21 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
     solution.spillRear = coarser->spillRear;
     solution.spillOut = coarser->spillOut;
   }
-  side(first, geometry, rule, tube, arrival ? geometry.rear : geometry.out, arrival, spillAbove,
-       arrival ? solution.spillRear : solution.spillOut);
-  side(second, geometry, rule, tube, arrival ? geometry.out : geometry.rear, arrival, spillAbove,
-       arrival ? solution.spillOut : solution.spillRear);
+  const bool large = nodes >= kBesideFrom;
+  auto firstSide = [&] {
+    side(first, geometry, rule, tube, arrival ? geometry.rear : geometry.out, arrival, spillAbove,
+         arrival ? solution.spillRear : solution.spillOut);
+  };
+  auto secondSide = [&] {
+    side(second, geometry, rule, tube, arrival ? geometry.out : geometry.rear, arrival, spillAbove,
+         arrival ? solution.spillOut : solution.spillRear);
+  };
+  if (large) {
+    runBoth(firstSide, secondSide);
+  } else {
+    firstSide();
+    secondSide();
+  }
 
   // The round trip's own Gaussian at the rear stop, where it has one, starts the
   // iteration near the wanted mode: u = r^m exp(i k r^2 / (2 q)).
@@ -301,6 +317,9 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
     start0[j] = gaussian;
     start1[j] = rule.r[j] * gaussian;
   }
+  // Modes the band cannot tell apart are told by the Gaussian, not by the
+  // coarser solution (which, on too few nodes, may have held the other one).
+  const Eigen::VectorXcd gaussian0 = scaled(rule, start0), gaussian1 = scaled(rule, start1);
   if (coarser) {
     for (int j = 0; j < nodes; ++j) {
       start0[j] = interpolate(coarser->modeRule, coarser->mode00, rule.r[j]);
@@ -316,17 +335,27 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
                     : applied(second.order0, applied(first.order0, v));
     };
   };
+  solution.accuracy = arrival ? kSpilledAccuracy : kDirectAccuracy;
   auto solve = [&](bool order1, const Eigen::VectorXcd& start) {
-    Eigenpair pair = dominantEigenpair(roundTrip(order1), start, 1e-12, coarser != nullptr);
+    const Eigen::VectorXcd* gaussian = order1 ? &gaussian1 : &gaussian0;
+    Eigenpair pair = dominantEigenpair(roundTrip(order1), start, 1e-12, coarser != nullptr,
+                                       solution.accuracy, gaussian);
     if (pair.converged) return pair;
     Eigen::MatrixXcd whole = Eigen::MatrixXcd::Identity(nodes, nodes);
     for (const Side* part : {&first, &second})
       for (const Segment& segment : order1 ? part->order1 : part->order0)
         whole = segment.dense() * whole;
-    return dominantEigenpair(whole, start);
+    return dominantEigenpair(whole, start, solution.accuracy, gaussian);
   };
-  const Eigenpair mode00 = solve(false, start0);
-  const Eigenpair mode01 = solve(true, start1);
+  Eigenpair mode00, mode01;
+  auto solve00 = [&] { mode00 = solve(false, start0); };
+  auto solve01 = [&] { mode01 = solve(true, start1); };
+  if (large) {
+    runBoth(solve00, solve01);
+  } else {
+    solve00();
+    solve01();
+  }
   solution.gamma00 = mode00.value;
   solution.gamma01 = mode01.value;
   solution.converged = mode00.converged && mode01.converged;

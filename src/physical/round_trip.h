@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "physical/collins_kernel.h"
+#include "physical/dominant_eigenpair.h"
 #include "physical/stop_spill.h"
 
 namespace hene {
@@ -26,6 +27,12 @@ constexpr double kSpilledGapFresnel = 100;
 // stop's image through the gap.
 constexpr double kFinestLeaving = 600;
 constexpr double kFinestLeavingInput = 4000;
+
+// What the method leaves unknown in |gamma|: where a gap is spilled, the
+// windows' share of the loss (1e-5 against the direct kernel) and a floor for
+// losses far smaller; else the tolerance the losses settle to.
+constexpr ModulusBand kSpilledAccuracy{1e-4, 1e-9};
+constexpr ModulusBand kDirectAccuracy{1e-4, 1e-12};
 
 struct ResonatorGeometry {
   double stop = 0;           // cm, the bore's radius
@@ -51,6 +58,9 @@ struct RoundTripSolution {
   RadialRule rule;
   std::complex<double> gamma00, gamma01;
   bool converged = false;  // the eigen-solver's residuals settled
+  // How well |gamma| is known: kSpilledAccuracy where a gap is spilled, else
+  // kDirectAccuracy. Eigenvalues that close to the largest are one to it.
+  ModulusBand accuracy;
   // TEM00's field u(r) at the nodes as it leaves each stop into the tube, each
   // with unit power.
   Eigen::VectorXcd leavingRear, leavingOut;
