@@ -100,7 +100,11 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
   // unless the plane has fewer.
   const int solutionNodes = static_cast<int>(rule.r.size());
   auto planes = [&](double d) {
-    const int nodes = std::max(16, static_cast<int>(std::ceil(3.7 * fresnelLength / d + 10)));
+    // Beyond 256 nodes in steps of 16, so that the planes' rules, whose
+    // building grows as the square of their size, recur.
+    const double wanted = std::max(16.0, std::ceil(3.7 * fresnelLength / d + 10));
+    const int nodes =
+        wanted <= 256 ? static_cast<int>(wanted) : 16 * static_cast<int>(std::ceil(wanted / 16));
     const RadialRule planeRule = radialRule(a, nodes);
     const int farNodes = std::min(
         nodes, std::max(solutionNodes,

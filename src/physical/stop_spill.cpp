@@ -162,8 +162,24 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
         tubeKernel[1](j, p) = -i * common * (x < 0 ? -bessel.j1 : bessel.j1);
       }
     }
-    for (int order = 0; order < 2; ++order)
-      spill->carried[order] += tubeKernel[order] * (kernel[order] * toQuadrature);
+    // Pairs beyond the window are zeros, a band of each block of rows: the
+    // product is taken over the block's nonzero columns alone.
+    for (int order = 0; order < 2; ++order) {
+      Eigen::MatrixXcd outside = Eigen::MatrixXcd::Zero(P, m);
+      for (int p0 = 0; p0 < P; p0 += 32) {
+        const int rows = std::min(32, P - p0);
+        int q0 = Q;
+        for (int p = p0; p < p0 + rows; ++p) {
+          int q = 0;
+          while (q < q0 && kernel[order](p, q) == 0.0) ++q;
+          q0 = std::min(q0, q);
+        }
+        if (q0 < Q)
+          outside.middleRows(p0, rows) =
+              kernel[order].block(p0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
+      }
+      spill->carried[order] += tubeKernel[order] * outside;
+    }
   };
   for (int order = 0; order < 2; ++order)
     spill->carried[order] = Eigen::MatrixXcd::Zero(static_cast<Eigen::Index>(rule.r.size()), m);
