@@ -17,6 +17,11 @@ namespace {
 // the beam's own z and z^2).
 constexpr double kNearFresnel = 25;  // per unit of refinement
 constexpr int kPanelPlanes = 6;      // per unit of refinement
+// A plane's nodes per unit of its Fresnel number (and 10 more): one field
+// carried once, not an eigenproblem's many passes, whose nodes go below 3.7 to
+// garbage; 3 moves the area by less than 3e-5 from 3.7 on the stability-edge
+// designs (refinement 4 as reference), where 2.5 moves it by 1e-3.
+constexpr double kPlaneNodes = 3;
 
 // The Gaussian's radius^2 where 1/q = inverse (Im > 0).
 double gaussianRadius2(std::complex<double> inverseQ) {
@@ -102,13 +107,14 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
   auto planes = [&](double d) {
     // Beyond 256 nodes in steps of 16, so that the planes' rules, whose
     // building grows as the square of their size, recur.
-    const double wanted = std::max(16.0, std::ceil(3.7 * fresnelLength / d + 10));
+    const double wanted = std::max(16.0, std::ceil(kPlaneNodes * fresnelLength / d + 10));
     const int nodes =
         wanted <= 256 ? static_cast<int>(wanted) : 16 * static_cast<int>(std::ceil(wanted / 16));
     const RadialRule planeRule = radialRule(a, nodes);
     const int farNodes = std::min(
-        nodes, std::max(solutionNodes,
-                        static_cast<int>(std::ceil(3.7 * fresnelLength / (length - d) + 10))));
+        nodes,
+        std::max(solutionNodes,
+                 static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / (length - d) + 10))));
     const RadialRule farRule = radialRule(a, farNodes);
     Eigen::MatrixXcd leaving(nodes, 2), farLeaving(farNodes, 2);
     leaving << resampled(rule, solution.leavingRear, planeRule),
