@@ -58,23 +58,27 @@ Quadrature panels(double from, double to, double rate) {
 // the axis and cancels against the smooth window).
 std::array<std::complex<double>, 2> hankel2Envelopes(double z) {
   const std::complex<double> i(0, 1);
-  std::array<std::complex<double>, 2> envelopes;
-  for (int m = 0; m < 2; ++m) {
-    if (z < 60) {
-      envelopes[m] = (::jn(m, z) - i * ::yn(m, z)) * std::polar(1.0, z);
-      continue;
-    }
-    // sqrt(2 / (pi z)) e^(i (m pi / 2 + pi / 4)) sum (-i)^k a_k(m) / z^k.
-    std::complex<double> sum = 0, term = 1;
-    for (int k = 1; k <= 9; ++k) {
-      sum += term;
-      const double odd = 2 * k - 1;
-      term *= -i * ((4.0 * m * m - odd * odd) / (8.0 * k * z));
-    }
-    envelopes[m] = std::sqrt(2 / (std::numbers::pi * z)) *
-                   std::polar(1.0, m * std::numbers::pi / 2 + std::numbers::pi / 4) * sum;
+  if (z < 60) {
+    return {(::jn(0, z) - i * ::yn(0, z)) * std::polar(1.0, z),
+            (::jn(1, z) - i * ::yn(1, z)) * std::polar(1.0, z)};
   }
-  return envelopes;
+  // sqrt(2 / (pi z)) e^(i (m pi / 2 + pi / 4)) sum (-i)^k a_k(m) / z^k, the
+  // terms taken while they matter; a term times -i is its parts swapped.
+  static const std::complex<double> eighth = std::polar(1.0, std::numbers::pi / 4),
+                                    threeEighths = std::polar(1.0, 3 * std::numbers::pi / 4);
+  std::complex<double> sum0 = 1, sum1 = 1, term0 = 1, term1 = 1;
+  const double step = 1 / (8 * z);
+  for (int k = 1; k <= 9; ++k) {
+    const double odd = 2 * k - 1;
+    const double factor0 = -odd * odd * step / k, factor1 = (4 - odd * odd) * step / k;
+    term0 = {factor0 * term0.imag(), -factor0 * term0.real()};
+    term1 = {factor1 * term1.imag(), -factor1 * term1.real()};
+    sum0 += term0;
+    sum1 += term1;
+    if (std::abs(term1) < 1e-17) break;
+  }
+  const double amplitude = std::sqrt(2 / (std::numbers::pi * z));
+  return {amplitude * eighth * sum0, amplitude * threeEighths * sum1};
 }
 
 // The Lagrange polynomials through `nodes` (barycentric weights `barycentric`)
@@ -131,54 +135,72 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
   // polynomial) to points s outside it, with `gapKernel`'s factor for each
   // pair, for orders 0 and 1.
   const std::complex<double> gapFront = k / (i * gap.B) / 2.0;
+  // (The products are taken in real arithmetic, the kernels' real and
+  // imaginary parts apart: real matrices multiply several times faster.)
   auto share = [&](const Quadrature& s, const Quadrature& t, auto gapKernel) {
     const int P = static_cast<int>(s.x.size()), Q = static_cast<int>(t.x.size());
-    Eigen::MatrixXcd toQuadrature(Q, m);
+    Eigen::MatrixXd toQuadrature(Q, m);
     for (int q = 0; q < Q; ++q) {
       lagrangeRow(spill->local.r, spill->local.barycentric, t.x[q], row.data());
       for (int p = 0; p < m; ++p) toQuadrature(q, p) = t.x[q] * t.w[q] * row[p];
     }
-    std::array<Eigen::MatrixXcd, 2> kernel{Eigen::MatrixXcd::Zero(P, Q),
-                                           Eigen::MatrixXcd::Zero(P, Q)};
+    std::array<Eigen::MatrixXd, 4> kernel;  // order 0's real and imaginary parts, order 1's
+    for (Eigen::MatrixXd& part : kernel) part = Eigen::MatrixXd::Zero(P, Q);
     for (int p = 0; p < P; ++p)
       for (int q = 0; q < Q; ++q) {
         const std::array<std::complex<double>, 2> both = gapKernel(s.x[p], t.x[q]);
-        kernel[0](p, q) = both[0];
-        kernel[1](p, q) = both[1];
+        for (int order = 0; order < 2; ++order) {
+          kernel[2 * order](p, q) = both[order].real();
+          kernel[2 * order + 1](p, q) = both[order].imag();
+        }
       }
-    // The tube's kernel from the points outside the edge to the rule's nodes.
+    // The tube's kernel from the points outside the edge to the rule's nodes,
+    // diag(left) J diag(right) with J real.
     const double scale = k / tube.B;
     const int n = static_cast<int>(rule.r.size());
-    std::array<Eigen::MatrixXcd, 2> tubeKernel{Eigen::MatrixXcd(n, P), Eigen::MatrixXcd(n, P)};
+    std::array<Eigen::MatrixXd, 2> bessel{Eigen::MatrixXd(n, P), Eigen::MatrixXd(n, P)};
+    Eigen::VectorXcd left(n), right(P);
     for (int j = 0; j < n; ++j) {
       const double r = rule.r[j];
+      left[j] = k / (i * tube.B) * std::polar(1.0, k * tube.D * r * r / (2 * tube.B));
       for (int p = 0; p < P; ++p) {
-        const double sp = s.x[p], x = scale * r * sp;
-        const BesselPair bessel = tabulatedBessel(std::fabs(x));
-        const std::complex<double> common =
-            k / (i * tube.B) * sp * s.w[p] *
-            std::polar(1.0, k * (tube.A * sp * sp + tube.D * r * r) / (2 * tube.B));
-        tubeKernel[0](j, p) = common * bessel.j0;
-        tubeKernel[1](j, p) = -i * common * (x < 0 ? -bessel.j1 : bessel.j1);
+        const double x = scale * r * s.x[p];
+        const BesselPair pair = tabulatedBessel(std::fabs(x));
+        bessel[0](j, p) = pair.j0;
+        bessel[1](j, p) = x < 0 ? -pair.j1 : pair.j1;
       }
     }
+    for (int p = 0; p < P; ++p)
+      right[p] = s.x[p] * s.w[p] * std::polar(1.0, k * tube.A * s.x[p] * s.x[p] / (2 * tube.B));
     // Pairs beyond the window are zeros, a band of each block of rows: the
     // product is taken over the block's nonzero columns alone.
     for (int order = 0; order < 2; ++order) {
-      Eigen::MatrixXcd outside = Eigen::MatrixXcd::Zero(P, m);
+      const Eigen::MatrixXd& real = kernel[2 * order];
+      const Eigen::MatrixXd& imaginary = kernel[2 * order + 1];
+      Eigen::MatrixXd outsideReal = Eigen::MatrixXd::Zero(P, m), outsideImaginary = outsideReal;
       for (int p0 = 0; p0 < P; p0 += 32) {
         const int rows = std::min(32, P - p0);
         int q0 = Q;
         for (int p = p0; p < p0 + rows; ++p) {
           int q = 0;
-          while (q < q0 && kernel[order](p, q) == 0.0) ++q;
+          while (q < q0 && real(p, q) == 0.0 && imaginary(p, q) == 0.0) ++q;
           q0 = std::min(q0, q);
         }
-        if (q0 < Q)
-          outside.middleRows(p0, rows) =
-              kernel[order].block(p0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
+        if (q0 == Q) continue;
+        outsideReal.middleRows(p0, rows) =
+            real.block(p0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
+        outsideImaginary.middleRows(p0, rows) =
+            imaginary.block(p0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
       }
-      spill->carried[order] += tubeKernel[order] * outside;
+      Eigen::MatrixXcd outside(P, m);
+      outside.real() = outsideReal;
+      outside.imag() = outsideImaginary;
+      outside = right.asDiagonal() * outside;
+      Eigen::MatrixXcd carried(n, m);
+      carried.real() = bessel[order] * outside.real();
+      carried.imag() = bessel[order] * outside.imag();
+      const std::complex<double> turn = order == 0 ? std::complex<double>(1) : -i;
+      spill->carried[order] += turn * (left.asDiagonal() * carried);
     }
   };
   for (int order = 0; order < 2; ++order)
