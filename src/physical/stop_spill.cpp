@@ -149,7 +149,7 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
     for (int p = 0; p < P; ++p)
       for (int q = 0; q < Q; ++q) {
         const std::array<std::complex<double>, 2> both = gapKernel(s.x[p], t.x[q]);
-        for (int order = 0; order < 2; ++order) {
+        for (std::size_t order = 0; order < 2; ++order) {
           kernel[2 * order](p, q) = both[order].real();
           kernel[2 * order + 1](p, q) = both[order].imag();
         }
@@ -174,7 +174,7 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
       right[p] = s.x[p] * s.w[p] * std::polar(1.0, k * tube.A * s.x[p] * s.x[p] / (2 * tube.B));
     // Pairs beyond the window are zeros, a band of each block of rows: the
     // product is taken over the block's nonzero columns alone.
-    for (int order = 0; order < 2; ++order) {
+    for (std::size_t order = 0; order < 2; ++order) {
       const Eigen::MatrixXd& real = kernel[2 * order];
       const Eigen::MatrixXd& imaginary = kernel[2 * order + 1];
       Eigen::MatrixXd outsideReal = Eigen::MatrixXd::Zero(P, m), outsideImaginary = outsideReal;
