@@ -104,6 +104,7 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
   // asks, but no fewer than the solution's own (which resolve the field's edge)
   // unless the plane has fewer.
   const int solutionNodes = static_cast<int>(rule.r.size());
+  const double tubeFresnel = fresnelLength / length;
   auto planes = [&](double d) {
     // Beyond 256 nodes in steps of 16, so that the planes' rules, whose
     // building grows as the square of their size, recur.
@@ -116,22 +117,30 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
         std::max(solutionNodes,
                  static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / (length - d) + 10))));
     const RadialRule farRule = radialRule(a, farNodes);
+    // The intensity itself is read on a quarter of the nodes (no fewer than the
+    // solution's) where the tube's Fresnel number is 15 or more: the area moves
+    // by less than 1.3e-5 against refinement 4 on the stability-edge designs
+    // (by 2e-4 at Fresnel numbers near 1, where it is not done).
+    const int outNodes =
+        tubeFresnel >= 15 ? std::min(nodes, std::max(solutionNodes, (nodes + 3) / 4)) : nodes;
+    const RadialRule outRule = outNodes < nodes ? radialRule(a, outNodes) : RadialRule{};
+    const RadialRule& target = outNodes < nodes ? outRule : planeRule;
     Eigen::MatrixXcd leaving(nodes, 2), farLeaving(farNodes, 2);
     leaving << resampled(rule, solution.leavingRear, planeRule),
         resampled(rule, solution.leavingOut, planeRule);
     farLeaving << resampled(rule, solution.leavingRear, farRule),
         resampled(rule, solution.leavingOut, farRule);
     const Eigen::MatrixXcd near =
-        collinsApplied(freeSpace(d), planeRule, planeRule, kPhysicalWavelength, leaving);
+        collinsApplied(freeSpace(d), planeRule, target, kPhysicalWavelength, leaving);
     const Eigen::MatrixXcd far =
-        collinsApplied(freeSpace(length - d), farRule, planeRule, kPhysicalWavelength, farLeaving);
-    const Eigen::VectorXcd nearRear = unscaled(planeRule, near.col(0));
-    const Eigen::VectorXcd nearOut = unscaled(planeRule, near.col(1));
-    const Eigen::VectorXcd farRear = unscaled(planeRule, far.col(0));
-    const Eigen::VectorXcd farOut = unscaled(planeRule, far.col(1));
-    Intensity fromRear{planeRule.r, planeRule.w, std::vector<double>(nodes)};
+        collinsApplied(freeSpace(length - d), farRule, target, kPhysicalWavelength, farLeaving);
+    const Eigen::VectorXcd nearRear = unscaled(target, near.col(0));
+    const Eigen::VectorXcd nearOut = unscaled(target, near.col(1));
+    const Eigen::VectorXcd farRear = unscaled(target, far.col(0));
+    const Eigen::VectorXcd farOut = unscaled(target, far.col(1));
+    Intensity fromRear{target.r, target.w, std::vector<double>(target.r.size())};
     Intensity fromOut = fromRear;
-    for (int j = 0; j < nodes; ++j) {
+    for (std::size_t j = 0; j < target.r.size(); ++j) {
       fromRear.I[j] = std::norm(nearRear[j]) + std::norm(farOut[j]);
       fromOut.I[j] = std::norm(nearOut[j]) + std::norm(farRear[j]);
     }
