@@ -1,6 +1,7 @@
 #include "physical/bessel_table.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace hene {
@@ -39,13 +40,29 @@ const Table& builtTable() {
   return built;
 }
 
+// Beyond the table Hankel's asymptotic expansion, its first omitted terms
+// below 1e-18 there: a tenth of the library's cost, which is most of a
+// kernel's on a gap of high Fresnel number.
+BesselPair asymptoticBessel(double x) {
+  const double inverse = 1 / x, square = inverse * inverse;
+  const double p0 = 1 - square * (9.0 / 128 - square * 3675.0 / 32768);
+  const double q0 = -inverse * (1.0 / 8 - square * (75.0 / 1024 - square * 59535.0 / 262144));
+  const double p1 = 1 + square * (15.0 / 128 - square * 4725.0 / 32768);
+  const double q1 = inverse * (3.0 / 8 - square * (105.0 / 1024 - square * 72765.0 / 262144));
+  const double amplitude = std::sqrt(2 / (std::numbers::pi * x));
+  // cos and sin of x - pi/4; those of x - 3 pi/4 follow.
+  const double c = std::cos(x), s = std::sin(x), half = std::numbers::sqrt2 / 2;
+  const double cos0 = half * (c + s), sin0 = half * (s - c);
+  return {amplitude * (p0 * cos0 - q0 * sin0), amplitude * (p1 * sin0 + q1 * cos0)};
+}
+
 }  // namespace
 
 BesselPair tabulatedBessel(double x) {
   const Table& table = builtTable();
   const double position = x / kStep;
   const int i = static_cast<int>(position);
-  if (i >= kEntries) return {::j0(x), ::j1(x)};
+  if (i >= kEntries) return asymptoticBessel(x);
   const double t = position - i, t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
   // Quintic Hermite on [i, i + 1]: value, slope and curvature at both ends.
   const double value0 = 1 - 10 * t3 + 15 * t4 - 6 * t5, value1 = 10 * t3 - 15 * t4 + 6 * t5;
@@ -65,7 +82,7 @@ double tabulatedBessel0(double x) {
   const Table& table = builtTable();
   const double position = x / kStep;
   const int i = static_cast<int>(position);
-  if (i >= kEntries) return ::j0(x);
+  if (i >= kEntries) return asymptoticBessel(x).j0;
   const double t = position - i, t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
   const double* a = &table.values[6 * std::size_t(i)];
   const double* b = a + 6;

@@ -2,7 +2,8 @@
 // J0 and J1 from a table of their values and first two derivatives at steps of
 // 1/64 by quintic Hermite interpolation, to a few units of 1e-16 absolute: the
 // kernels need them by the hundred thousand a design, where the library's
-// would be most of the cost. Beyond the table (x > 1024), the library's.
+// would be most of the cost. Beyond the table (x > 1024), Hankel's asymptotic
+// expansion.
 
 namespace hene {
 

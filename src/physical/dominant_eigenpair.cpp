@@ -9,8 +9,8 @@ namespace {
 
 // The eigenvalue of largest modulus; where several lie within the band of it
 // (a wide stop leaves the lowest modes all lossless in double; near a confocal
-// resonator the modes of one order differ in loss by less than the fold's
-// error), the one whose vector (basis times the small problem's) lies nearest
+// resonator the modes of one order differ in loss by less than the short
+// gap's method can tell), the one whose vector (basis times the small problem's) lies nearest
 // the reference.
 Eigen::Index largestNearest(const Eigen::ComplexEigenSolver<Eigen::MatrixXcd>& solver,
                             const Eigen::MatrixXcd& basis, const Eigen::VectorXcd& reference,

@@ -3,7 +3,7 @@
 // fraction of each pixel inside the bore, the mirrors as phases. Against the
 // Hankel-kernel eigenproblem at the stability edge with the stops at the
 // mirrors, at the dialogue's jump example, and along a line of near-confocal
-// designs whose short gaps are folded.
+// designs with short gaps.
 
 #include <gtest/gtest.h>
 
@@ -161,11 +161,12 @@ TEST(EigenmodesReference, CartesianGridAgreesAtTheJumpExample) {
   EXPECT_NEAR(mode00.radiusOut / modes.radiusOut, 1, 0.03);
 }
 
-// Near a confocal resonator whose short gaps are folded the modes of order 0
-// lose 1e-9 to 1e-4 a pass. The grid's dominant mode is the Gaussian-like one
-// (as the direct kernel's on 2300 nodes, 2e-9 to 5e-7 a pass): the model's must
-// be it too, its loss within the fold's stated error of the grid's, not a
-// narrower mode of mixed radial order.
+// Near a confocal resonator with short gaps the modes of order 0 lose 1e-9 to
+// 1e-4 a pass. The grid's dominant mode is the Gaussian-like one (as the direct
+// kernel's on 2300 nodes, 2e-9 to 5e-7 a pass): the model's must be it too, its
+// loss within 10 % and 3e-6 of the grid's (the grid's own error at these
+// losses is 12 %), not a narrower mode of mixed radial order 100-700 times
+// lossier.
 TEST(EigenmodesReference, NearConfocalFundamentalIsTheGridsMode) {
   const double D = 0.34542555, R2 = 1.8078654, L = 180, Lr = 180.8077;
   for (double R1 : {1.8075, 1.8077, 1.80786}) {
@@ -176,9 +177,7 @@ TEST(EigenmodesReference, NearConfocalFundamentalIsTheGridsMode) {
     EXPECT_NEAR(modes.radiusOut / grid.radiusOut, 1, 0.03) << R1;
     const double gridLoss = 1 - grid.gamma;
     EXPECT_LT(gridLoss, 1e-6) << R1;
-    EXPECT_NEAR(modes.passLoss00, gridLoss,
-                kFoldedAccuracy.ofLoss * gridLoss + kFoldedAccuracy.absolute)
-        << R1;
+    EXPECT_NEAR(modes.passLoss00, gridLoss, 0.1 * gridLoss + 3e-6) << R1;
   }
 }
 

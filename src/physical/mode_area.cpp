@@ -17,6 +17,11 @@ namespace {
 // the beam's own z and z^2).
 constexpr double kNearFresnel = 25;  // per unit of refinement
 constexpr int kPanelPlanes = 6;      // per unit of refinement
+// A plane's nodes per unit of its Fresnel number (and 10 more): one field
+// carried once, not an eigenproblem's many passes, whose nodes go below 3.7 to
+// garbage; 3 moves the area by less than 3e-5 from 3.7 on the stability-edge
+// designs (refinement 4 as reference), where 2.5 moves it by 1e-3.
+constexpr double kPlaneNodes = 3;
 
 // The Gaussian's radius^2 where 1/q = inverse (Im > 0).
 double gaussianRadius2(std::complex<double> inverseQ) {
@@ -80,9 +85,9 @@ GaussianMode gaussianMode(const ResonatorGeometry& geometry) {
 }
 
 double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution,
-                     int refinement) {
+                     double refinement) {
   const double nearFresnel = kNearFresnel * refinement;
-  const int panelPlanes = kPanelPlanes * refinement;
+  const int panelPlanes = std::max(1, static_cast<int>(std::lround(kPanelPlanes * refinement)));
   const double a = geometry.stop, length = geometry.tube;
   const double fresnelLength = a * a / kPhysicalWavelength;  // N(z) = this / z
   const RadialRule& rule = solution.rule;
@@ -99,29 +104,43 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
   // asks, but no fewer than the solution's own (which resolve the field's edge)
   // unless the plane has fewer.
   const int solutionNodes = static_cast<int>(rule.r.size());
+  const double tubeFresnel = fresnelLength / length;
   auto planes = [&](double d) {
-    const int nodes = std::max(16, static_cast<int>(std::ceil(3.7 * fresnelLength / d + 10)));
+    // Beyond 256 nodes in steps of 16, so that the planes' rules, whose
+    // building grows as the square of their size, recur.
+    const double wanted = std::max(16.0, std::ceil(kPlaneNodes * fresnelLength / d + 10));
+    const int nodes =
+        wanted <= 256 ? static_cast<int>(wanted) : 16 * static_cast<int>(std::ceil(wanted / 16));
     const RadialRule planeRule = radialRule(a, nodes);
     const int farNodes = std::min(
-        nodes, std::max(solutionNodes,
-                        static_cast<int>(std::ceil(3.7 * fresnelLength / (length - d) + 10))));
+        nodes,
+        std::max(solutionNodes,
+                 static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / (length - d) + 10))));
     const RadialRule farRule = radialRule(a, farNodes);
+    // The intensity itself is read on a quarter of the nodes (no fewer than the
+    // solution's) where the tube's Fresnel number is 15 or more: the area moves
+    // by less than 1.3e-5 against refinement 4 on the stability-edge designs
+    // (by 2e-4 at Fresnel numbers near 1, where it is not done).
+    const int outNodes =
+        tubeFresnel >= 15 ? std::min(nodes, std::max(solutionNodes, (nodes + 3) / 4)) : nodes;
+    const RadialRule outRule = outNodes < nodes ? radialRule(a, outNodes) : RadialRule{};
+    const RadialRule& target = outNodes < nodes ? outRule : planeRule;
     Eigen::MatrixXcd leaving(nodes, 2), farLeaving(farNodes, 2);
     leaving << resampled(rule, solution.leavingRear, planeRule),
         resampled(rule, solution.leavingOut, planeRule);
     farLeaving << resampled(rule, solution.leavingRear, farRule),
         resampled(rule, solution.leavingOut, farRule);
     const Eigen::MatrixXcd near =
-        collinsApplied(freeSpace(d), planeRule, planeRule, kPhysicalWavelength, leaving);
+        collinsApplied(freeSpace(d), planeRule, target, kPhysicalWavelength, leaving);
     const Eigen::MatrixXcd far =
-        collinsApplied(freeSpace(length - d), farRule, planeRule, kPhysicalWavelength, farLeaving);
-    const Eigen::VectorXcd nearRear = unscaled(planeRule, near.col(0));
-    const Eigen::VectorXcd nearOut = unscaled(planeRule, near.col(1));
-    const Eigen::VectorXcd farRear = unscaled(planeRule, far.col(0));
-    const Eigen::VectorXcd farOut = unscaled(planeRule, far.col(1));
-    Intensity fromRear{planeRule.r, planeRule.w, std::vector<double>(nodes)};
+        collinsApplied(freeSpace(length - d), farRule, target, kPhysicalWavelength, farLeaving);
+    const Eigen::VectorXcd nearRear = unscaled(target, near.col(0));
+    const Eigen::VectorXcd nearOut = unscaled(target, near.col(1));
+    const Eigen::VectorXcd farRear = unscaled(target, far.col(0));
+    const Eigen::VectorXcd farOut = unscaled(target, far.col(1));
+    Intensity fromRear{target.r, target.w, std::vector<double>(target.r.size())};
     Intensity fromOut = fromRear;
-    for (int j = 0; j < nodes; ++j) {
+    for (std::size_t j = 0; j < target.r.size(); ++j) {
       fromRear.I[j] = std::norm(nearRear[j]) + std::norm(farOut[j]);
       fromOut.I[j] = std::norm(nearOut[j]) + std::norm(farRear[j]);
     }
@@ -174,10 +193,11 @@ double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solu
       geometry.stop >= 4 * gaussian.radiusOut)
     return gaussian.area;
   // A tube of high Fresnel number needs planes of many nodes but few of them:
-  // at N >= 15 half the planes agree with four times as many to 3e-6 on the
-  // stability-edge designs, at half the cost.
+  // at N >= 15 a quarter of the planes (three a panel) agree with four times
+  // as many to 1.2e-5 on the stability-edge designs, at a sixth of the cost
+  // (the near zone's end is the tube's there, whatever the refinement).
   const double tubeFresnel = geometry.stop * geometry.stop / (kPhysicalWavelength * geometry.tube);
-  return eigenmodeArea(geometry, solution, tubeFresnel >= 15 ? 1 : 2);
+  return eigenmodeArea(geometry, solution, tubeFresnel >= 15 ? 0.5 : 2);
 }
 
 }  // namespace hene

@@ -23,6 +23,6 @@ GaussianMode gaussianMode(const ResonatorGeometry& geometry);
 // The area from the propagated eigenmode, whatever the Gaussian's radii;
 // refinement multiplies the planes' Fresnel limit and their number per panel.
 double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution,
-                     int refinement = 2);
+                     double refinement = 2);
 
 }  // namespace hene

@@ -25,7 +25,8 @@ PhysicalDesign withR1(double R1) {
   return d;
 }
 
-// Along R1 near a confocal resonator with folded short gaps the fold had ranked
+// Along R1 near a confocal resonator with short gaps, an earlier treatment of
+// the gap (the mirror folded into the tube, the stop an edge wave) had ranked
 // a mode of mixed radial order, twice the Gaussian's area, above the
 // Gaussian-like one, and the power jumped with it (91.7, 168.8, 165.5, 164.9
 // mW). The direct kernel and the Cartesian grid have the Gaussian-like mode

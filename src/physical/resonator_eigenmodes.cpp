@@ -82,7 +82,7 @@ ResonatorEigenmodes computeEigenmodes(double D, double R1, double R2, double L, 
   std::optional<RoundTripSolution> solution;
   std::optional<Losses> current;
   while (true) {
-    solution = solveRoundTrip(geometry, nodes, kFoldedGapFresnel, current ? &*solution : nullptr);
+    solution = solveRoundTrip(geometry, nodes, kSpilledGapFresnel, current ? &*solution : nullptr);
     current = losses(*solution);
     if (current && previous && settled(previous->roundTrip00, current->roundTrip00) &&
         settled(previous->roundTrip01, current->roundTrip01)) {

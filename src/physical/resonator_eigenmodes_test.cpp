@@ -135,7 +135,7 @@ TEST(ResonatorEigenmodes, NodeCountAndPlanesConverge) {
 }
 
 // A gap whose segment's Fresnel number is beyond the direct kernel's reach: the
-// folded tube with the stop's edge wave against the direct kernel where both
+// tube with the stop's spill against the direct kernel where both
 // can be had, and its limit, the stops at the mirrors.
 TEST(ResonatorEigenmodes, ShortGapAgreesWithTheDirectKernel) {
   struct Case {
@@ -195,16 +195,15 @@ TEST(ResonatorEigenmodes, StabilityEdgeAndOrdinaryDesigns) {
   }
 }
 
-// Near a confocal resonator whose gaps are folded the losses are far below the
-// fold's error: the direct kernel on enough nodes for the gap is the reference.
-// A modulus the fold puts above one within its error is no loss, not too few
-// nodes, and the mode taken is the Gaussian-like one whatever its error ranks.
-TEST(ResonatorEigenmodes, NearConfocalFoldedLossesAgreeWithinTheFoldsError) {
+// Near a confocal resonator with short gaps the losses are 1e-9 to 2e-7 a pass:
+// the direct kernel on enough nodes for the gap is the reference, the spilled
+// gaps' losses agree with it within their stated accuracy, and the mode taken
+// is the Gaussian-like one.
+TEST(ResonatorEigenmodes, NearConfocalSpilledLossesAgreeWithTheDirectKernel) {
   struct Design {
     double D, R1, R2, L, Lr;
     int directNodes;  // 3.7 times the gap's Fresnel number and some
   };
-  // The folded moduli of the last two lie above one by 1e-7 and 5e-7.
   for (const Design& d : {Design{0.34542555, 1.80786, 1.8078654, 180, 180.8077, 2300},
                           Design{0.34542555, 1.80786, 1.8078654, 180, 181.5, 1300},
                           Design{0.3827, 1.825462, 1.825579, 180, 182.5618, 900}}) {
@@ -215,7 +214,8 @@ TEST(ResonatorEigenmodes, NearConfocalFoldedLossesAgreeWithinTheFoldsError) {
     ASSERT_TRUE(direct.converged) << d.Lr;
     const double exact = 1 - std::abs(direct.gamma00);
     EXPECT_LT(exact, 2e-7) << d.Lr;
-    EXPECT_NEAR(modes.passLoss00, exact, kFoldedAccuracy.ofLoss * exact + kFoldedAccuracy.absolute)
+    EXPECT_NEAR(modes.passLoss00, exact,
+                kSpilledAccuracy.ofLoss * exact + kSpilledAccuracy.absolute)
         << d.Lr;
     const GaussianMode gaussian = gaussianMode(geometry);
     EXPECT_NEAR(modes.radiusRear / gaussian.radiusRear, 1, 0.05) << d.Lr;

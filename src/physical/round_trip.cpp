@@ -9,7 +9,7 @@
 #include "base/spare_threads.h"
 #include "converged/gauss_legendre.h"
 #include "physical/dominant_eigenpair.h"
-#include "physical/edge_wave.h"
+#include "physical/stop_spill.h"
 
 namespace hene {
 
@@ -28,123 +28,42 @@ Abcd gapSegment(const ResonatorGeometry& geometry, double mirrorRadius) {
   return freeSpace(geometry.gap) * mirror(mirrorRadius) * freeSpace(geometry.gap);
 }
 
-// The edge's own unit: its Fresnel zone through the gap, sqrt(lambda B / 2A).
-double edgeUnit(const Abcd& gap) { return std::sqrt(kPhysicalWavelength * gap.B / (2 * gap.A)); }
-
-// Folding needs the gap short on two counts: its Fresnel number (else the direct
-// kernel is cheap enough) and the mirror's focusing across it, |1 - A| (the
-// edge wave is taken as a straight edge's carried to the stop along the mode's
-// own rays). At N about 130-150 the folded loss is off the direct kernel's by
-// 0.7-1 % at 1 - A = 0.01, 1-4 % at 0.02-0.05 (TEM01 up to 6 %), 14 % at 0.095;
-// beyond 0.05 a gap of high Fresnel number takes the direct kernel's many nodes
-// or is left unconverged.
-bool folded(const ResonatorGeometry& geometry, const Abcd& gap, double foldAbove) {
-  if (gap.B == 0) return true;
-  return fresnelNumber(geometry.stop, gap) > foldAbove && std::fabs(1 - gap.A) <= 0.05;
+// A gap of Fresnel number beyond the threshold whose edge zone is a small part
+// of the stop goes with the tube as one kernel, less its stop's spill.
+bool spilled(const ResonatorGeometry& geometry, const Abcd& gap, double spillAbove) {
+  return fresnelNumber(geometry.stop, gap) > spillAbove &&
+         spillApplies(gap, geometry.stop, kPhysicalWavelength);
 }
 
-// The edge wave as the nodes see it. Its ripple is far finer than the nodes,
-// but it only ever multiplies a field that is smooth on their scale and is then
-// integrated by the next kernel, which is smooth too: so each node carries the
-// edge wave's integral against its own Lagrange polynomial (product
-// integration), sum_q f(r_q) w_q r_q E_q being the integral of f E r dr for
-// every polynomial f the nodes resolve.
-template <class Wave>
-Eigen::VectorXcd smeared(const ResonatorGeometry& geometry, const Abcd& gap, const RadialRule& rule,
-                         double deepValue, const Wave& wave) {
-  const double a = geometry.stop;
-  const double unit = edgeUnit(gap);
-  // The mode's rays retrace themselves off the mirror, so the edge's shadow
-  // comes back to the edge, its unit widened by A.
-  auto inside = [&](double r) { return (a - r) / (gap.A * unit); };  // in edge units
-  // Deeper inside than this the ripple is below 1 % and averages out: the wave
-  // is taken as deepValue there, reached smoothly over the last unit. Cut hard,
-  // the ripple's end would stand as a term of the field there over (pi t)^2:
-  // 1e-5 of a near-confocal mode's power a pass, a thousand times its loss.
-  constexpr double kRippleFade = 29, kRippleEnd = 30;
-  const double deep = std::clamp(a - kRippleEnd * gap.A * unit, 0.0, a);
-  auto kept = [&](double t) {  // 1 to kRippleFade, 0 from kRippleEnd, smooth between
-    if (t <= kRippleFade) return 1.0;
-    if (t >= kRippleEnd) return 0.0;
-    const double x = (t - kRippleFade) / (kRippleEnd - kRippleFade);
-    const double rising = std::exp(-1 / x), falling = std::exp(-1 / (1 - x));
-    return falling / (rising + falling);
-  };
-  const int n = static_cast<int>(rule.r.size());
-  Eigen::VectorXcd integral = Eigen::VectorXcd::Zero(n);
-  std::vector<double> basis(n);
-  auto add = [&](double r, std::complex<double> weight) {
-    // The Lagrange polynomials at r, from the barycentric form.
-    double sum = 0;
-    for (int q = 0; q < n; ++q) {
-      const double difference = r - rule.r[q];
-      if (difference == 0) {
-        std::fill(basis.begin(), basis.end(), 0.0);
-        basis[q] = 1;
-        sum = 1;
-        break;
-      }
-      basis[q] = rule.barycentric[q] / difference;
-      sum += basis[q];
+// Spilling pays only where it leaves no gap of Fresnel number beyond the
+// threshold to the direct kernel, and the kernels left to resolve (the tube's,
+// through the spilled gaps, and the other gap's) have a Fresnel number well
+// below the spilled gaps'.
+bool spilling(const ResonatorGeometry& geometry, double spillAbove) {
+  const Abcd length = freeSpace(geometry.tube);
+  double spilledFresnel = 0, leftFresnel = fresnelNumber(geometry.stop, length);
+  for (double radius : {geometry.rear, geometry.out}) {
+    const Abcd gap = gapSegment(geometry, radius);
+    if (gap.B == 0) {
+      leftFresnel = std::max(leftFresnel, fresnelNumber(geometry.stop, length * gap));
+    } else if (spilled(geometry, gap, spillAbove)) {
+      spilledFresnel = std::max(spilledFresnel, fresnelNumber(geometry.stop, gap));
+      leftFresnel = std::max(leftFresnel, fresnelNumber(geometry.stop, length * gap));
+    } else if (fresnelNumber(geometry.stop, gap) > spillAbove) {
+      return false;
+    } else {
+      leftFresnel = std::max(leftFresnel, fresnelNumber(geometry.stop, gap));
     }
-    for (int q = 0; q < n; ++q) integral[q] += weight * (basis[q] / sum);
-  };
-  // Polynomials of degree n exactly on [0, deep].
-  if (deep > 0) {
-    const RadialRule smooth = radialRule(deep, n / 2 + 2);
-    for (std::size_t p = 0; p < smooth.r.size(); ++p)
-      add(smooth.r[p], deepValue * smooth.w[p] * smooth.r[p]);
   }
-  // Panels in the edge's own unit, each a few of the ripple's periods (e^(i pi t^2 / 2)).
-  const GaussLegendre panel = gaussLegendre(8);
-  double from = deep;
-  while (from < a) {
-    const double t = std::max(inside(from), 0.0);
-    const double to = std::min(a, from + unit * gap.A / (1 + t));
-    for (int p = 0; p < 8; ++p) {
-      const double r = from + (to - from) * (panel.nodes[p] + 1) / 2;
-      const double depth = inside(r);
-      add(r, (to - from) / 2 * panel.weights[p] * r *
-                 (deepValue + (wave(r, depth) - deepValue) * kept(depth)));
-    }
-    from = to;
-  }
-  for (int q = 0; q < n; ++q) integral[q] /= rule.w[q] * rule.r[q];
-  return integral;
+  return spilledFresnel > 1.5 * leftFresnel;
 }
 
-// The tube's field at the stop's edge r = a and its slope there, as rows acting
-// on the scaled samples the tube starts from.
-struct EdgeRows {
-  Eigen::RowVectorXcd value, slope;
-};
-
-EdgeRows edgeRows(const ResonatorGeometry& geometry, const RadialRule& rule, int order) {
-  const double a = geometry.stop, length = geometry.tube;
-  const double k = 2 * std::numbers::pi / kPhysicalWavelength;
-  const std::complex<double> i(0, 1);
-  const std::complex<double> front = k / (i * length) * (order == 0 ? 1.0 : -i);
-  const int n = static_cast<int>(rule.r.size());
-  EdgeRows rows{Eigen::RowVectorXcd(n), Eigen::RowVectorXcd(n)};
-  for (int j = 0; j < n; ++j) {
-    const double r = rule.r[j], x = k * a * r / length;
-    const double bessel = order == 0 ? ::j0(x) : ::j1(x);
-    const double derivative = order == 0 ? -::j1(x) : ::j0(x) - ::j1(x) / x;
-    const std::complex<double> phase =
-        front * std::polar(std::sqrt(rule.w[j] * r), k * (r * r + a * a) / (2 * length));
-    rows.value[j] = phase * bessel;
-    rows.slope[j] = phase * (i * k * a / length * bessel + k * r / length * derivative);
-  }
-  return rows;
-}
-
-// One segment's matrix as diag(left) core diag(right) + column row: the kernel's
-// factors, and the edge's slope term where the gap is folded.
+// One segment's matrix as diag(left) core diag(right) - U V: the kernel's
+// factors, and the stop's spill where a gap goes with the tube.
 struct Segment {
   Eigen::VectorXcd left, right;
   const Eigen::MatrixXd* core = nullptr;  // symmetric: the segment maps the rule to itself
-  Eigen::VectorXcd column;
-  Eigen::RowVectorXcd row;  // empty without the slope term
+  const SpillCorrection* spill = nullptr;
 
   Eigen::VectorXcd operator*(const Eigen::VectorXcd& v) const {
     const Eigen::VectorXcd weighted = right.cwiseProduct(v);
@@ -156,91 +75,167 @@ struct Segment {
     result.real() = products.col(0);
     result.imag() = products.col(1);
     result = left.cwiseProduct(result);
-    if (row.size() > 0) result += column * (row * v).value();
+    if (spill) result -= spill->U * (spill->V * v);
     return result;
   }
 
   Eigen::MatrixXcd dense() const {
     Eigen::MatrixXcd matrix =
         left.asDiagonal() * core->cast<std::complex<double>>() * right.asDiagonal();
-    if (row.size() > 0) matrix += column * row;
+    if (spill) matrix -= spill->U * spill->V;
     return matrix;
   }
 };
 
-// The segments from one stop through the tube, the far gap and back to the far
-// stop, as the matrices applied in turn, for both orders.
+// The segments of one side of the round trip as the matrices applied in turn,
+// for both orders: without a spilled gap from one stop through the tube and the
+// far gap back to the far stop; with one (on either side) from the field
+// arriving at one stop through its gap and the tube to the far stop.
 struct Side {
-  std::vector<KernelFactors> kernels;   // the cores the segments read
+  std::vector<KernelFactors> kernels;  // the cores the segments read
+  std::vector<SpillCorrection> spills;
   std::vector<Segment> order0, order1;  // applied first to last
-  // TEM00's segments for the field leaving the far stop point by point (the
-  // edge wave's ripple, which the nodes cannot show, left out).
-  std::vector<Segment> field0;
+  // TEM00 from the field arriving at the stop to the one leaving it, where the
+  // side begins at the arrival: nothing where the gap is direct (its
+  // segment is the first), the mirror's phase where the stop is at it.
+  Eigen::VectorXcd mirrorPhase;
+  const Abcd* spilledGap = nullptr;
+  Abcd gap;
 };
 
-Segment segment0(const KernelFactors& kernel) {
-  return {kernel.left0, kernel.right, &kernel.core0, {}, {}};
+Segment segment0(const KernelFactors& kernel, const SpillCorrection* spill = nullptr) {
+  return {kernel.left0, kernel.right, &kernel.core0, spill};
 }
-Segment segment1(const KernelFactors& kernel) {
-  return {kernel.left1, kernel.right, &kernel.core1, {}, {}};
+Segment segment1(const KernelFactors& kernel, const SpillCorrection* spill = nullptr) {
+  return {kernel.left1, kernel.right, &kernel.core1, spill};
 }
 
-// The side's kernels live in `result.kernels`, which must not move after this
-// (the segments point at their cores): it is reserved to its final size.
+// The side's kernels live in `result.kernels` and `result.spills`, which must
+// not move after this (the segments point at them): they are reserved to their
+// final sizes.
 void side(Side& result, const ResonatorGeometry& geometry, const RadialRule& rule,
-          const KernelFactors& tube, double mirrorRadius, double foldAbove) {
+          const KernelFactors& tube, double mirrorRadius, bool arrival, double spillAbove,
+          std::shared_ptr<const StopSpill>& kept) {
   const Abcd gap = gapSegment(geometry, mirrorRadius);
+  const Abcd length = freeSpace(geometry.tube);
+  result.gap = gap;
   result.kernels.reserve(1);
-  if (!folded(geometry, gap, foldAbove)) {
-    const KernelFactors& gapKernel =
-        result.kernels.emplace_back(collinsFactors(gap, rule, rule, kPhysicalWavelength));
-    result.order0 = {segment0(tube), segment0(gapKernel)};
-    result.order1 = {segment1(tube), segment1(gapKernel)};
-    result.field0 = result.order0;
+  result.spills.reserve(2);
+  if (gap.B == 0) {
+    // The stop at the mirror: the mirror's phase goes with the tube.
+    const KernelFactors& through = result.kernels.emplace_back(
+        collinsFactors(arrival ? length * gap : gap * length, rule, rule, kPhysicalWavelength));
+    result.order0 = {segment0(through)};
+    result.order1 = {segment1(through)};
+    if (arrival) {
+      const double k = 2 * std::numbers::pi / kPhysicalWavelength;
+      result.mirrorPhase.resize(rule.r.size());
+      for (std::size_t j = 0; j < rule.r.size(); ++j)
+        result.mirrorPhase[j] = std::polar(1.0, k * gap.C * rule.r[j] * rule.r[j] / 2);
+    }
     return;
   }
-  // The field u reaching the stop from the tube is cut there on its way out;
-  // after the short gap that cut is the unobstructed field times a straight
-  // edge's wave about the edge itself, plus the edge's next order in
-  // sqrt(lambda B): the field's slope across the edge (with the disc's
-  // sqrt(r1 / r2)) times its own wave, a chirp centred on the edge.
-  const KernelFactors& through = result.kernels.emplace_back(
-      collinsFactors(gap * freeSpace(geometry.tube), rule, rule, kPhysicalWavelength));
-  Segment order0 = segment0(through), order1 = segment1(through);
-  result.field0 = {order0};
-  if (gap.B != 0) {
-    const Eigen::VectorXcd edge =
-        smeared(geometry, gap, rule, 1, [](double, double t) { return edgeWave(t); });
-    const std::complex<double> i(0, 1);
-    const double a = geometry.stop;
-    const std::complex<double> size = kPhysicalWavelength * gap.B /
-                                      (2 * std::numbers::pi * i * gap.A) /
-                                      std::sqrt(i * kPhysicalWavelength * gap.B);
-    Eigen::VectorXcd slopeWave = smeared(geometry, gap, rule, 0, [&](double r, double t) {
-      return size *
-             std::polar(1.0, std::numbers::pi *
-                                 (gap.C * r * r / (kPhysicalWavelength * gap.A) + t * t / 2));
-    });
-    for (std::size_t j = 0; j < rule.r.size(); ++j)
-      slopeWave[j] *= std::sqrt(rule.w[j] * rule.r[j]);
-    const EdgeRows rows0 = edgeRows(geometry, rule, 0), rows1 = edgeRows(geometry, rule, 1);
-    // The amplitude's slope: the wavefront's own tilt at the edge (the one whose
-    // ray A a + B tilt / k returns to a) is in the edge wave's place already.
-    const double tilt = 2 * std::numbers::pi / kPhysicalWavelength * a * (1 - gap.A) / gap.B;
-    const std::complex<double> detilt = std::complex<double>(0, -tilt) + 1 / (2 * a);
-    order0.left = edge.cwiseProduct(order0.left);
-    order1.left = edge.cwiseProduct(order1.left);
-    order0.column = order1.column = slopeWave;
-    order0.row = rows0.slope + detilt * rows0.value;
-    order1.row = rows1.slope + detilt * rows1.value;
+  if (arrival && spilled(geometry, gap, spillAbove)) {
+    const KernelFactors& through =
+        result.kernels.emplace_back(collinsFactors(length * gap, rule, rule, kPhysicalWavelength));
+    if (!kept) kept = stopSpill(gap, length, geometry.stop, kPhysicalWavelength, rule);
+    const auto both = spillCorrections(*kept, rule);
+    const SpillCorrection& spill0 = result.spills.emplace_back(both[0]);
+    const SpillCorrection& spill1 = result.spills.emplace_back(both[1]);
+    result.order0 = {segment0(through, &spill0)};
+    result.order1 = {segment1(through, &spill1)};
+    result.spilledGap = &result.gap;
+    return;
   }
-  result.order0 = {order0};
-  result.order1 = {order1};
+  const KernelFactors& gapKernel =
+      result.kernels.emplace_back(collinsFactors(gap, rule, rule, kPhysicalWavelength));
+  if (arrival) {
+    result.order0 = {segment0(gapKernel), segment0(tube)};
+    result.order1 = {segment1(gapKernel), segment1(tube)};
+  } else {
+    result.order0 = {segment0(tube), segment0(gapKernel)};
+    result.order1 = {segment1(tube), segment1(gapKernel)};
+  }
 }
 
 Eigen::VectorXcd applied(const std::vector<Segment>& segments, Eigen::VectorXcd v) {
   for (const Segment& segment : segments) v = segment * v;
   return v;
+}
+
+// At least `points` nodes on [0, radius] in equal panels of 32-point
+// Gauss–Legendre rules, for a kernel's input side (no interpolation through them).
+RadialRule panelRule(double radius, int points) {
+  static const GaussLegendre panel = gaussLegendre(32);
+  const int panels = (points + 31) / 32;
+  RadialRule rule;
+  rule.radius = radius;
+  const double width = radius / panels;
+  for (int p = 0; p < panels; ++p)
+    for (std::size_t q = 0; q < panel.nodes.size(); ++q) {
+      rule.r.push_back(width * (p + (panel.nodes[q] + 1) / 2));
+      rule.w.push_back(width / 2 * panel.weights[q]);
+    }
+  return rule;
+}
+
+// The input nodes a spilled gap's kernel needs.
+int spilledNodes(const Side& side, double stop) {
+  if (!side.spilledGap) return 0;
+  return static_cast<int>(std::ceil(3.7 * fresnelNumber(stop, *side.spilledGap) + 10));
+}
+
+// The nodes a spilled gap's field leaving its stop is taken on: as many as its
+// kernel needs where they are few enough, else the eigenproblem's.
+int leavingNodes(const Side& side, double stop) {
+  const int fine = spilledNodes(side, stop);
+  return fine <= kFinestLeaving ? fine : 0;
+}
+
+// TEM00's field u(r) leaving the stop into the tube at the nodes of `to`, from
+// the one arriving at it at the nodes of `rule`, scaled (a side that begins at
+// the arrival). A spilled gap's kernel is too fine for the eigenproblem's
+// nodes: the field is the gap's kernel's on as many input nodes as it needs
+// where they are few enough, else its rays' (the stop's image through the
+// gap, the edge's blur left out).
+Eigen::VectorXcd leaving(const Side& side, const RadialRule& rule, const Eigen::VectorXcd& arriving,
+                         const RadialRule& to) {
+  Eigen::VectorXcd field;
+  if (side.mirrorPhase.size() > 0) {
+    field = unscaled(rule, side.mirrorPhase.cwiseProduct(arriving));
+  } else if (!side.spilledGap) {
+    field = unscaled(rule, side.order0.front() * arriving);
+  } else {
+    const Abcd& gap = *side.spilledGap;
+    const Eigen::VectorXcd arrived = unscaled(rule, arriving);
+    const int fine = spilledNodes(side, rule.radius);
+    if (fine <= kFinestLeavingInput) {
+      // On the leaving field's own nodes the kernel's symmetric half will do;
+      // else the input nodes are equal panels, whose rule is had at once.
+      const bool same = static_cast<int>(to.r.size()) == fine;
+      const RadialRule fineRule = same ? to : panelRule(rule.radius, fine);
+      Eigen::MatrixXcd samples(fineRule.r.size(), 1);
+      for (std::size_t j = 0; j < fineRule.r.size(); ++j)
+        samples(j, 0) = interpolate(rule, arrived, fineRule.r[j]);
+      samples.col(0) = scaled(fineRule, samples.col(0));
+      return unscaled(
+          to,
+          collinsApplied(gap, fineRule, same ? fineRule : to, kPhysicalWavelength, samples).col(0));
+    }
+    const double k = 2 * std::numbers::pi / kPhysicalWavelength;
+    Eigen::VectorXcd result(to.r.size());
+    for (std::size_t j = 0; j < to.r.size(); ++j) {
+      const double r = to.r[j], from = r / gap.A;
+      result[j] = from > rule.radius ? 0.0
+                                     : interpolate(rule, arrived, from) / gap.A *
+                                           std::polar(1.0, k * gap.C * r * r / (2 * gap.A));
+    }
+    return result;
+  }
+  if (&to == &rule) return field;
+  Eigen::VectorXcd result(to.r.size());
+  for (std::size_t j = 0; j < to.r.size(); ++j) result[j] = interpolate(rule, field, to.r[j]);
+  return result;
 }
 
 }  // namespace
@@ -257,37 +252,56 @@ Abcd roundTripSystem(const ResonatorGeometry& geometry) {
 
 double largestFresnelNumber(const ResonatorGeometry& geometry) {
   double largest = fresnelNumber(geometry.stop, freeSpace(geometry.tube));
+  const bool spill = spilling(geometry, kSpilledGapFresnel);
   for (double radius : {geometry.rear, geometry.out}) {
     const Abcd gap = gapSegment(geometry, radius);
-    const bool fold = folded(geometry, gap, kFoldedGapFresnel);
-    largest = std::max(largest,
-                       fresnelNumber(geometry.stop, fold ? gap * freeSpace(geometry.tube) : gap));
+    const bool through = gap.B == 0 || (spill && spilled(geometry, gap, kSpilledGapFresnel));
+    largest = std::max(
+        largest, fresnelNumber(geometry.stop, through ? freeSpace(geometry.tube) * gap : gap));
   }
   return largest;
 }
 
-RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, double foldAbove,
+RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, double spillAbove,
                                  const RoundTripSolution* coarser) {
   RoundTripSolution solution;
-  solution.rule = radialRule(geometry.stop, nodes);
-  const RadialRule& rule = solution.rule;
+  solution.modeRule = radialRule(geometry.stop, nodes);
+  const RadialRule& rule = solution.modeRule;
   const KernelFactors tube =
       collinsFactors(freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
-  // From the rear stop: to the output side and back, then the rear side.
-  Side toOut, toRear;
+  // Without a spilled gap the round trip begins with the field leaving the
+  // rear stop; with one, with the field arriving at it, so that each spill
+  // meets the tube's kernel at once.
+  const bool arrival = spilling(geometry, spillAbove);
+  // From the rear stop to the output side and back, then the rear side (the
+  // output side first where the round trip begins on leaving the rear stop).
+  Side first, second;
+  if (coarser) {
+    solution.spillRear = coarser->spillRear;
+    solution.spillOut = coarser->spillOut;
+  }
   const bool large = nodes >= kBesideFrom;
-  auto outSide = [&] { side(toOut, geometry, rule, tube, geometry.out, foldAbove); };
-  auto rearSide = [&] { side(toRear, geometry, rule, tube, geometry.rear, foldAbove); };
+  auto firstSide = [&] {
+    side(first, geometry, rule, tube, arrival ? geometry.rear : geometry.out, arrival, spillAbove,
+         arrival ? solution.spillRear : solution.spillOut);
+  };
+  auto secondSide = [&] {
+    side(second, geometry, rule, tube, arrival ? geometry.out : geometry.rear, arrival, spillAbove,
+         arrival ? solution.spillOut : solution.spillRear);
+  };
   if (large) {
-    runBoth(outSide, rearSide);
+    runBoth(firstSide, secondSide);
   } else {
-    outSide();
-    rearSide();
+    firstSide();
+    secondSide();
   }
 
   // The round trip's own Gaussian at the rear stop, where it has one, starts the
   // iteration near the wanted mode: u = r^m exp(i k r^2 / (2 q)).
-  const Abcd trip = roundTripSystem(geometry);
+  const Abcd length = freeSpace(geometry.tube);
+  const Abcd trip = arrival ? length * gapSegment(geometry, geometry.out) * length *
+                                  gapSegment(geometry, geometry.rear)
+                            : roundTripSystem(geometry);
   const double half = (trip.A + trip.D) / 2;
   std::complex<double> inverseQ(0, 0);
   if (std::fabs(half) < 1 && trip.B != 0) {
@@ -308,31 +322,27 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
   const Eigen::VectorXcd gaussian0 = scaled(rule, start0), gaussian1 = scaled(rule, start1);
   if (coarser) {
     for (int j = 0; j < nodes; ++j) {
-      start0[j] = interpolate(coarser->rule, coarser->mode00, rule.r[j]);
-      start1[j] = interpolate(coarser->rule, coarser->mode01, rule.r[j]);
+      start0[j] = interpolate(coarser->modeRule, coarser->mode00, rule.r[j]);
+      start1[j] = interpolate(coarser->modeRule, coarser->mode01, rule.r[j]);
     }
   }
   start0 = scaled(rule, start0);
   start1 = scaled(rule, start1);
 
-  auto roundTrip = [&](const Side& first, const Side& second, bool order1) {
+  auto roundTrip = [&](bool order1) {
     return [&first, &second, order1](const Eigen::VectorXcd& v) {
       return order1 ? applied(second.order1, applied(first.order1, v))
                     : applied(second.order0, applied(first.order0, v));
     };
   };
-  // Stops at the mirrors fold nothing away: no edge wave, no fold's error.
-  const bool anyFolded =
-      geometry.gap > 0 && (folded(geometry, gapSegment(geometry, geometry.rear), foldAbove) ||
-                           folded(geometry, gapSegment(geometry, geometry.out), foldAbove));
-  solution.accuracy = anyFolded ? kFoldedAccuracy : kDirectAccuracy;
+  solution.accuracy = arrival ? kSpilledAccuracy : kDirectAccuracy;
   auto solve = [&](bool order1, const Eigen::VectorXcd& start) {
     const Eigen::VectorXcd* gaussian = order1 ? &gaussian1 : &gaussian0;
-    Eigenpair pair = dominantEigenpair(roundTrip(toOut, toRear, order1), start, 1e-12,
-                                       coarser != nullptr, solution.accuracy, gaussian);
+    Eigenpair pair = dominantEigenpair(roundTrip(order1), start, 1e-12, coarser != nullptr,
+                                       solution.accuracy, gaussian);
     if (pair.converged) return pair;
     Eigen::MatrixXcd whole = Eigen::MatrixXcd::Identity(nodes, nodes);
-    for (const Side* part : {&toOut, &toRear})
+    for (const Side* part : {&first, &second})
       for (const Segment& segment : order1 ? part->order1 : part->order0)
         whole = segment.dense() * whole;
     return dominantEigenpair(whole, start, solution.accuracy, gaussian);
@@ -352,10 +362,23 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
   solution.mode00 = unscaled(rule, mode00.vector);
   solution.mode01 = unscaled(rule, mode01.vector);
   // The scaled samples' squared norm is the field's power through the stop.
-  const Eigen::VectorXcd out = applied(toOut.field0, mode00.vector);
-  const Eigen::VectorXcd rear = applied(toRear.field0, applied(toOut.order0, mode00.vector));
-  solution.leavingRear = unscaled(rule, rear / rear.norm());
-  solution.leavingOut = unscaled(rule, out / out.norm());
+  if (arrival) {
+    const int fine =
+        std::max(leavingNodes(first, geometry.stop), leavingNodes(second, geometry.stop));
+    solution.rule = fine > nodes ? radialRule(geometry.stop, fine) : rule;
+    const Eigen::VectorXcd rear =
+        scaled(solution.rule, leaving(first, rule, mode00.vector, solution.rule));
+    const Eigen::VectorXcd out = scaled(
+        solution.rule, leaving(second, rule, applied(first.order0, mode00.vector), solution.rule));
+    solution.leavingRear = unscaled(solution.rule, rear / rear.norm());
+    solution.leavingOut = unscaled(solution.rule, out / out.norm());
+  } else {
+    solution.rule = rule;
+    const Eigen::VectorXcd out = applied(first.order0, mode00.vector);
+    const Eigen::VectorXcd rear = applied(second.order0, out);
+    solution.leavingRear = unscaled(rule, rear / rear.norm());
+    solution.leavingOut = unscaled(rule, out / out.norm());
+  }
   return solution;
 }
 

@@ -6,28 +6,32 @@
 #include <Eigen/Dense>
 
 #include <complex>
+#include <memory>
 
 #include "physical/collins_kernel.h"
 #include "physical/dominant_eigenpair.h"
+#include "physical/stop_spill.h"
 
 namespace hene {
 
 constexpr double kPhysicalWavelength = 0.63e-4;  // cm
 
-// A gap–mirror–gap segment whose Fresnel number is beyond this takes too many
-// nodes (3.7 N + 10): its mirror is folded into the tube's kernel and the stop it
-// crosses first becomes an edge wave. That treatment's error falls as about
-// N^-1.8 (2 % in the loss at N = 150, 0.5 % at 260 on a stability-edge design),
-// the direct kernel's cost as N^2 (0.2 s a design at 150).
-constexpr double kFoldedGapFresnel = 150;
+// A gap–mirror–gap segment whose Fresnel number is beyond this would set the
+// direct kernel's node count (3.7 N + 10, its cost as N^2): it goes with the
+// tube as one kernel, less the field its stop spills (stop_spill.h), where the
+// stop's edge zone is small enough.
+constexpr double kSpilledGapFresnel = 100;
+// A spilled gap's field leaving its stop is taken on as many nodes as its
+// kernel needs up to the first count; up to the second its samples on the
+// eigenproblem's nodes are the kernel's on as many input nodes; beyond, the
+// stop's image through the gap.
+constexpr double kFinestLeaving = 600;
+constexpr double kFinestLeavingInput = 4000;
 
-// What the fold leaves unknown in |gamma|: a share of the loss (against the
-// direct kernel up to 10 % of the modes' losses, 7 % at |1 - A| = 0.05) and a
-// floor where the loss is far smaller (the straight edge taken for the bore's
-// circle): up to 6e-7 a pass on the lowest mode, either way, and 3e-6 on the
-// next, on near-confocal resonators whose losses are 1e-9 to 1e-5. Where no gap
-// is folded the losses are known to the tolerance they settle to.
-constexpr ModulusBand kFoldedAccuracy{0.1, 3e-6};
+// What the method leaves unknown in |gamma|: where a gap is spilled, the
+// windows' share of the loss (1e-5 against the direct kernel) and a floor for
+// losses far smaller; else the tolerance the losses settle to.
+constexpr ModulusBand kSpilledAccuracy{1e-4, 1e-9};
 constexpr ModulusBand kDirectAccuracy{1e-4, 1e-12};
 
 struct ResonatorGeometry {
@@ -48,23 +52,29 @@ Abcd roundTripSystem(const ResonatorGeometry& geometry);
 double largestFresnelNumber(const ResonatorGeometry& geometry);
 
 struct RoundTripSolution {
+  RadialRule modeRule;  // the eigenproblem's nodes
+  // The leaving fields' nodes: the eigenproblem's, or more where a spilled
+  // gap's field needs them.
   RadialRule rule;
   std::complex<double> gamma00, gamma01;
   bool converged = false;  // the eigen-solver's residuals settled
-  // How well |gamma| is known: kFoldedAccuracy where a gap is folded, else
+  // How well |gamma| is known: kSpilledAccuracy where a gap is spilled, else
   // kDirectAccuracy. Eigenvalues that close to the largest are one to it.
   ModulusBand accuracy;
   // TEM00's field u(r) at the nodes as it leaves each stop into the tube, each
   // with unit power.
   Eigen::VectorXcd leavingRear, leavingOut;
-  // Each order's eigenvector: its field u(r) at the nodes of the rear stop.
+  // Each order's eigenvector: its field u(r) at the rear stop on modeRule
+  // (leaving it, or arriving at it where a gap is spilled).
   Eigen::VectorXcd mode00, mode01;
+  // The spilled gaps' parts that finer solutions of the same resonator reuse.
+  std::shared_ptr<const StopSpill> spillRear, spillOut;
 };
 
 // `coarser`, a solution of the same resonator on fewer nodes, starts the
 // eigen-solver from its modes.
 RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes,
-                                 double foldAbove = kFoldedGapFresnel,
+                                 double spillAbove = kSpilledGapFresnel,
                                  const RoundTripSolution* coarser = nullptr);
 
 }  // namespace hene
