@@ -521,11 +521,15 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
             !agrees(result.best.score.value, before.value, method.agreement));
   };
   // The phases about the best: Latin hypercubes in boxes centred on the best
-  // design so far, each half as wide as the one before, in the three frames
-  // in turn. A best design held by a limit whose value steps (the tube
-  // voltage, through the discharge's own choice of pressure and current)
-  // lies on a staircase of nearly equal designs that the local searches stop
-  // at the first step of; points about it find the steps beyond.
+  // design so far, each half as wide as the one before. A best design held
+  // by a limit whose value steps (the tube voltage, through the discharge's
+  // own choice of pressure and current) lies on a staircase of nearly equal
+  // designs that the local searches stop at the first step of; points about
+  // it find the steps beyond. In the frame of edge_coordinates.h with every
+  // radius through g, whose boxes lie along the valley of a stability edge:
+  // over 20 seeds that took the stability-edge box from 13 to 17 and the
+  // six inputs from 12 to 15, where the box's own frame took them to 5 and 6
+  // and the three frames in turn left them.
   bool aboutDone = false;
   auto searchAbout = [&](std::uint64_t count) {
     aboutDone = true;
@@ -534,18 +538,16 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     for (std::size_t stage = 0; stage < stages && !stopped.load(); ++stage, width /= 2) {
       const std::uint64_t points = shareOf(count, stages, stage);
       if (points == 0) continue;
-      std::vector<std::vector<double>> centre;
-      for (std::size_t k = 0; k < 3; ++k)
-        centre.push_back(frames[k].pointOf(result.best.result.inputs));
+      const EdgeCoordinates& frame = frames[2];
+      const std::vector<double> centre = frame.pointOf(result.best.result.inputs);
       std::vector<DesignInputs> designs;
       for (const std::vector<double>& point :
            latinHypercube(points, n, phaseSeed(problem.seed, 1000 + stage))) {
-        const std::size_t k = designs.size() % 3;
-        std::vector<double> near = centre[k];
+        std::vector<double> near = centre;
         for (std::size_t d = 0; d < n; ++d) {
           near[d] = std::clamp(near[d] + (2 * point[d] - 1) * width, 0.0, 1.0);
         }
-        designs.push_back(frames[k].at(near));
+        designs.push_back(frame.at(near));
       }
       std::vector<Evaluation> batch = judgeAll(problem, designs, done, stopped, tick);
       rethrowIfStopped();

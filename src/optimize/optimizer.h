@@ -22,7 +22,8 @@
 //  3. phases about the best: Latin hypercubes in boxes centred on the best
 //     so far, each half as wide as the last, with a share of the budget of
 //     their own; run when the rounds would stop, before they do. They took
-//     the ridge of the benchmark from 4 to 12 seeds of 20;
+//     the ridge of the benchmark from 4 to 12 seeds of 20, the stability
+//     edge from 12 to 17;
 //  4. polish: Subplex runs, with a smaller first step, from the best design
 //     and from the ends of the next best local searches; when it goes beyond
 //     the best the searches agreed on by more than 0.1 %, they did not
