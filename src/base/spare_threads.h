@@ -36,4 +36,11 @@ class BorrowingFrom {
 // exception of either comes out once both have ended (the first one's first).
 void runBoth(const std::function<void()>& first, const std::function<void()>& second);
 
+// Runs `task(0)` … `task(count - 1)` here and on as many borrowed threads as
+// are free, each index once. The tasks must not share what they write; the
+// caller combines their results in the order of the indices, so that the bits
+// are the same however many threads ran. The first exception, by index, comes
+// out once every task has ended.
+void runEach(int count, const std::function<void(int)>& task);
+
 }  // namespace hene

@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace hene {
 namespace {
@@ -59,6 +62,33 @@ TEST(SpareThreads, AFailureOfEitherComesOutOnceBothHaveEnded) {
   EXPECT_THROW(runBoth([] {}, [] { throw std::logic_error("second"); }), std::logic_error);
   EXPECT_EQ(spare.free(), 1);
   EXPECT_EQ(spare.taken.load(), 2);
+}
+
+TEST(SpareThreads, EachIndexRunsOnceOnTheThreadsThatAreFree) {
+  for (const int free : {0, 3}) {
+    Counted spare(free);
+    const BorrowingFrom borrowing(spare);
+    std::vector<std::atomic<int>> runs(40);
+    std::mutex seenMutex;
+    std::set<std::thread::id> seen;
+    runEach(40, [&](int i) {
+      ++runs[std::size_t(i)];
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const std::lock_guard lock(seenMutex);
+      seen.insert(std::this_thread::get_id());
+    });
+    for (const std::atomic<int>& count : runs) EXPECT_EQ(count.load(), 1);
+    EXPECT_LE(seen.size(), std::size_t(free + 1));
+    EXPECT_EQ(spare.free(), free);
+  }
+  Counted spare(2);
+  const BorrowingFrom borrowing(spare);
+  EXPECT_THROW(runEach(8,
+                       [](int i) {
+                         if (i == 5) throw std::out_of_range("five");
+                       }),
+               std::out_of_range);
+  EXPECT_EQ(spare.free(), 2);
 }
 
 }  // namespace

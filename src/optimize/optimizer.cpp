@@ -130,11 +130,13 @@ std::vector<Evaluation> judgeAll(const OptimizeProblem& problem,
                                  const std::function<void()>& tick) {
   std::vector<Evaluation> judged(designs.size());
   std::vector<char> made(designs.size(), 0);
+  // A batch smaller than the threads, or its last long designs, lend the rest.
+  EvaluationPermits permits(std::max(problem.jobs, 1u));
   runSideBySide(
       designs.size(), problem.jobs,
       [&](std::uint64_t i) {
         if (stopped.load(std::memory_order_relaxed)) return;
-        judged[i] = judgeDesign(problem, designs[i]);
+        judged[i] = permits.judge(problem, designs[i]);
         made[i] = 1;
         done.fetch_add(1, std::memory_order_relaxed);
       },
@@ -645,6 +647,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   const std::uint64_t probeLeft =
       result.evaluations < budget ? std::min<std::uint64_t>(2 * n, budget - result.evaluations) : 0;
   std::vector<const Evaluation*> sorted;
+  sorted.reserve(endBest.size());
   for (const SearchEnd& end : endBest) sorted.push_back(end.best);
   std::stable_sort(sorted.begin(), sorted.end(), [](const Evaluation* a, const Evaluation* b) {
     return a->score.betterThan(b->score);

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/spare_threads.h"
 #include "converged/gauss_legendre.h"
 
 namespace hene {
@@ -170,20 +171,30 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
     }
   }
   // Each half of the tube from its stop: the near zone, then panels doubling in
-  // sqrt(z) out to the middle.
-  double sum = nearWeights[0] *
-               (stopPlane(solution.leavingRear, atRear) + stopPlane(solution.leavingOut, atOut));
-  for (int k = 1; k < 5; ++k) sum += nearWeights[k] * planes(knots[k] * knots[k]);
+  // sqrt(z) out to the middle. The planes are independent: they may run on
+  // borrowed threads, and are summed in this order.
+  std::vector<double> weights, distances;
+  for (int k = 1; k < 5; ++k) {
+    weights.push_back(nearWeights[k]);
+    distances.push_back(knots[k] * knots[k]);
+  }
   double s = std::sqrt(near);
   const double middle = std::sqrt(length / 2);
   while (s < middle) {
     const double next = std::min(2 * s, middle);
     for (int p = 0; p < panelPlanes; ++p) {
       const double t = s + (next - s) * (panelRule.nodes[p] + 1) / 2;
-      sum += (next - s) / 2 * panelRule.weights[p] * 2 * t * planes(t * t);  // dz = 2 t dt
+      weights.push_back((next - s) / 2 * panelRule.weights[p] * 2 * t);  // dz = 2 t dt
+      distances.push_back(t * t);
     }
     s = next;
   }
+  std::vector<double> areas(distances.size());
+  runEach(static_cast<int>(distances.size()),
+          [&](int i) { areas[std::size_t(i)] = planes(distances[std::size_t(i)]); });
+  double sum = nearWeights[0] *
+               (stopPlane(solution.leavingRear, atRear) + stopPlane(solution.leavingOut, atOut));
+  for (std::size_t i = 0; i < areas.size(); ++i) sum += weights[i] * areas[i];
   return sum / length;
 }
 
