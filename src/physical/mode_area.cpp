@@ -17,7 +17,14 @@ namespace {
 // stop's own and four planes out to 2.5 times that s (the edge's sqrt(z) term,
 // the beam's own z and z^2).
 constexpr double kNearFresnel = 25;  // per unit of refinement
-constexpr int kPanelPlanes = 6;      // per unit of refinement
+// Nor is the near zone longer than the tube over this per unit of refinement,
+// between 12.5 (its last knot within the half tube) and 30 (beyond which the
+// Fresnel limit above shrinks it as the refinement grows): the quartic through
+// knots out to the half tube (L / 12.5 at refinement 2) was 4e-4 off
+// refinement 24 at tube Fresnel numbers near 6.6 on the stability-edge designs,
+// to L / 30 within 6e-5.
+constexpr double kNearTube = 15;
+constexpr int kPanelPlanes = 6;  // per unit of refinement
 // A plane's nodes per unit of its Fresnel number (and 10 more): one field
 // carried once, not an eigenproblem's many passes, whose nodes go below 3.7 to
 // garbage; 3 moves the area by less than 3e-5 from 3.7 on the stability-edge
@@ -154,7 +161,8 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
     return area(intensity);
   };
 
-  const double near = std::min(fresnelLength / nearFresnel, length / 12.5);
+  const double near = std::min(fresnelLength / nearFresnel,
+                               length / std::clamp(kNearTube * refinement, 12.5, 30.0));
   const GaussLegendre panelRule = gaussLegendre(panelPlanes);
   // The near zone's weights: the integral of A dz = 2 s A ds over [0, sqrt(near)]
   // of the polynomial through the five values.
