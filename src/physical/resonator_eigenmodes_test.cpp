@@ -256,5 +256,31 @@ TEST(ResonatorEigenmodes, ABorrowedThreadChangesNoBit) {
   EXPECT_TRUE(beside.leavingRear == alone.leavingRear && beside.leavingOut == alone.leavingOut);
 }
 
+// Left for later, the leaving fields are the ones had at once, whichever way
+// they leave the stop: through the direct gap, at the mirror, through a spilled
+// gap's kernel, and as the stop's image through a gap too fine for one.
+TEST(ResonatorEigenmodes, LeavingFieldsBuiltLaterHaveTheSameBits) {
+  struct Case {
+    double D, R1, R2, L, Lr;
+    int nodes;
+    double spillAbove;
+  };
+  for (const Case& c : {Case{0.372, 2.099, 2.167, 180, 209.8, 160, kSpilledGapFresnel},
+                        Case{0.2, 1, 2, 60, 60, 60, kSpilledGapFresnel},
+                        Case{0.114, 0.4155, 0.4439, 41.37, 41.77, 40, 0},
+                        Case{1, 2, 5, 60, 62, 40, kSpilledGapFresnel}}) {
+    const ResonatorGeometry geometry = resonatorGeometry(c.D, c.R1, c.R2, c.L, c.Lr);
+    const RoundTripSolution atOnce = solveRoundTrip(geometry, c.nodes, c.spillAbove);
+    RoundTripSolution later = solveRoundTrip(geometry, c.nodes, c.spillAbove, nullptr, false);
+    EXPECT_EQ(later.leavingRear.size(), 0) << c.D;
+    ASSERT_TRUE(later.sides) << c.D;
+    leaveStops(later);
+    EXPECT_FALSE(later.sides) << c.D;
+    EXPECT_EQ(later.rule.r, atOnce.rule.r) << c.D;
+    EXPECT_TRUE(later.leavingRear == atOnce.leavingRear && later.leavingOut == atOnce.leavingOut)
+        << c.D;
+  }
+}
+
 }  // namespace
 }  // namespace hene
