@@ -244,16 +244,27 @@ class OneSpare : public SpareThreads {
   bool free_ = true;
 };
 
+// The direct gaps' sides and orders beside each other, and on fewer nodes a
+// spilled gap's two orders (15 cm gaps at the stability edge).
 TEST(ResonatorEigenmodes, ABorrowedThreadChangesNoBit) {
-  const ResonatorGeometry geometry = resonatorGeometry(0.372, 2.099, 2.167, 180, 209.8);
-  const RoundTripSolution alone = solveRoundTrip(geometry, 160);
-  OneSpare spare;
-  const BorrowingFrom borrowing(spare);
-  const RoundTripSolution beside = solveRoundTrip(geometry, 160);
-  EXPECT_EQ(beside.gamma00, alone.gamma00);
-  EXPECT_EQ(beside.gamma01, alone.gamma01);
-  EXPECT_TRUE(beside.mode00 == alone.mode00 && beside.mode01 == alone.mode01);
-  EXPECT_TRUE(beside.leavingRear == alone.leavingRear && beside.leavingOut == alone.leavingOut);
+  struct Case {
+    double D, R1, R2, L, Lr;
+    int nodes;
+  };
+  for (const Case& c :
+       {Case{0.372, 2.099, 2.167, 180, 209.8, 160},
+        Case{1.3607261365226808, 2.099, 3.1485, 179.8937033777747, 209.8937033777747, 80}}) {
+    const ResonatorGeometry geometry = resonatorGeometry(c.D, c.R1, c.R2, c.L, c.Lr);
+    const RoundTripSolution alone = solveRoundTrip(geometry, c.nodes);
+    OneSpare spare;
+    const BorrowingFrom borrowing(spare);
+    const RoundTripSolution beside = solveRoundTrip(geometry, c.nodes);
+    EXPECT_EQ(beside.gamma00, alone.gamma00) << c.D;
+    EXPECT_EQ(beside.gamma01, alone.gamma01) << c.D;
+    EXPECT_TRUE(beside.mode00 == alone.mode00 && beside.mode01 == alone.mode01) << c.D;
+    EXPECT_TRUE(beside.leavingRear == alone.leavingRear && beside.leavingOut == alone.leavingOut)
+        << c.D;
+  }
 }
 
 // Left for later, the leaving fields are the ones had at once, whichever way
