@@ -82,7 +82,9 @@ ResonatorEigenmodes computeEigenmodes(double D, double R1, double R2, double L, 
   std::optional<RoundTripSolution> solution;
   std::optional<Losses> current;
   while (true) {
-    solution = solveRoundTrip(geometry, nodes, kSpilledGapFresnel, current ? &*solution : nullptr);
+    // The leaving fields wait until it is known which solution is kept.
+    solution =
+        solveRoundTrip(geometry, nodes, kSpilledGapFresnel, current ? &*solution : nullptr, false);
     current = losses(*solution);
     if (current && previous && settled(previous->roundTrip00, current->roundTrip00) &&
         settled(previous->roundTrip01, current->roundTrip01)) {
@@ -91,6 +93,8 @@ ResonatorEigenmodes computeEigenmodes(double D, double R1, double R2, double L, 
     }
     const int more = static_cast<int>(std::ceil(nodes * 1.25));
     if (more > kMostNodes) break;
+    // Only its modes and spills start the next: its kernels may go.
+    solution->sides.reset();
     previous = current;
     nodes = more;
   }
@@ -102,6 +106,7 @@ ResonatorEigenmodes computeEigenmodes(double D, double R1, double R2, double L, 
   modes.passLoss01 = 1 - current->magnitude01;
   modes.roundTrip00 = current->roundTrip00;
   modes.roundTrip01 = current->roundTrip01;
+  leaveStops(*solution);
   // The area takes the longest; the radii may go beside it.
   runBoth([&] { modes.modeArea = modeArea(geometry, *solution); },
           [&] {

@@ -244,16 +244,53 @@ class OneSpare : public SpareThreads {
   bool free_ = true;
 };
 
+// The direct gaps' sides and orders beside each other, and on fewer nodes a
+// spilled gap's two orders (15 cm gaps at the stability edge).
 TEST(ResonatorEigenmodes, ABorrowedThreadChangesNoBit) {
-  const ResonatorGeometry geometry = resonatorGeometry(0.372, 2.099, 2.167, 180, 209.8);
-  const RoundTripSolution alone = solveRoundTrip(geometry, 160);
-  OneSpare spare;
-  const BorrowingFrom borrowing(spare);
-  const RoundTripSolution beside = solveRoundTrip(geometry, 160);
-  EXPECT_EQ(beside.gamma00, alone.gamma00);
-  EXPECT_EQ(beside.gamma01, alone.gamma01);
-  EXPECT_TRUE(beside.mode00 == alone.mode00 && beside.mode01 == alone.mode01);
-  EXPECT_TRUE(beside.leavingRear == alone.leavingRear && beside.leavingOut == alone.leavingOut);
+  struct Case {
+    double D, R1, R2, L, Lr;
+    int nodes;
+  };
+  for (const Case& c :
+       {Case{0.372, 2.099, 2.167, 180, 209.8, 160},
+        Case{1.3607261365226808, 2.099, 3.1485, 179.8937033777747, 209.8937033777747, 80}}) {
+    const ResonatorGeometry geometry = resonatorGeometry(c.D, c.R1, c.R2, c.L, c.Lr);
+    const RoundTripSolution alone = solveRoundTrip(geometry, c.nodes);
+    OneSpare spare;
+    const BorrowingFrom borrowing(spare);
+    const RoundTripSolution beside = solveRoundTrip(geometry, c.nodes);
+    EXPECT_EQ(beside.gamma00, alone.gamma00) << c.D;
+    EXPECT_EQ(beside.gamma01, alone.gamma01) << c.D;
+    EXPECT_TRUE(beside.mode00 == alone.mode00 && beside.mode01 == alone.mode01) << c.D;
+    EXPECT_TRUE(beside.leavingRear == alone.leavingRear && beside.leavingOut == alone.leavingOut)
+        << c.D;
+  }
+}
+
+// Left for later, the leaving fields are the ones had at once, whichever way
+// they leave the stop: through the direct gap, at the mirror, through a spilled
+// gap's kernel, and as the stop's image through a gap too fine for one.
+TEST(ResonatorEigenmodes, LeavingFieldsBuiltLaterHaveTheSameBits) {
+  struct Case {
+    double D, R1, R2, L, Lr;
+    int nodes;
+    double spillAbove;
+  };
+  for (const Case& c : {Case{0.372, 2.099, 2.167, 180, 209.8, 160, kSpilledGapFresnel},
+                        Case{0.2, 1, 2, 60, 60, 60, kSpilledGapFresnel},
+                        Case{0.114, 0.4155, 0.4439, 41.37, 41.77, 40, 0},
+                        Case{1, 2, 5, 60, 62, 40, kSpilledGapFresnel}}) {
+    const ResonatorGeometry geometry = resonatorGeometry(c.D, c.R1, c.R2, c.L, c.Lr);
+    const RoundTripSolution atOnce = solveRoundTrip(geometry, c.nodes, c.spillAbove);
+    RoundTripSolution later = solveRoundTrip(geometry, c.nodes, c.spillAbove, nullptr, false);
+    EXPECT_EQ(later.leavingRear.size(), 0) << c.D;
+    ASSERT_TRUE(later.sides) << c.D;
+    leaveStops(later);
+    EXPECT_FALSE(later.sides) << c.D;
+    EXPECT_EQ(later.rule.r, atOnce.rule.r) << c.D;
+    EXPECT_TRUE(later.leavingRear == atOnce.leavingRear && later.leavingOut == atOnce.leavingOut)
+        << c.D;
+  }
 }
 
 }  // namespace

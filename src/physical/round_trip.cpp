@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "base/spare_threads.h"
@@ -262,20 +264,60 @@ double largestFresnelNumber(const ResonatorGeometry& geometry) {
   return largest;
 }
 
+// Built in place and never moved: the segments point at the tube's kernel and
+// at each side's own kernels, spills and gap.
+struct RoundTripSides {
+  KernelFactors tube;
+  Side first, second;
+  bool arrival = false;
+  double stop = 0;
+  Eigen::VectorXcd mode00;  // TEM00's eigenvector, scaled
+};
+
+namespace {
+
+// TEM00's fields leaving each stop, each with unit power: the scaled samples'
+// squared norm is the field's power through the stop.
+void fillLeaving(RoundTripSolution& solution, const RoundTripSides& sides) {
+  const RadialRule& rule = solution.modeRule;
+  const Side &first = sides.first, &second = sides.second;
+  if (sides.arrival) {
+    const int fine = std::max(leavingNodes(first, sides.stop), leavingNodes(second, sides.stop));
+    solution.rule = fine > static_cast<int>(rule.r.size()) ? radialRule(sides.stop, fine) : rule;
+    const Eigen::VectorXcd rear =
+        scaled(solution.rule, leaving(first, rule, sides.mode00, solution.rule));
+    const Eigen::VectorXcd out = scaled(
+        solution.rule, leaving(second, rule, applied(first.order0, sides.mode00), solution.rule));
+    solution.leavingRear = unscaled(solution.rule, rear / rear.norm());
+    solution.leavingOut = unscaled(solution.rule, out / out.norm());
+  } else {
+    solution.rule = rule;
+    const Eigen::VectorXcd out = applied(first.order0, sides.mode00);
+    const Eigen::VectorXcd rear = applied(second.order0, out);
+    solution.leavingRear = unscaled(rule, rear / rear.norm());
+    solution.leavingOut = unscaled(rule, out / out.norm());
+  }
+}
+
+}  // namespace
+
 RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, double spillAbove,
-                                 const RoundTripSolution* coarser) {
+                                 const RoundTripSolution* coarser, bool leaving) {
   RoundTripSolution solution;
   solution.modeRule = radialRule(geometry.stop, nodes);
   const RadialRule& rule = solution.modeRule;
-  const KernelFactors tube =
-      collinsFactors(freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
+  const auto sides = std::make_shared<RoundTripSides>();
+  sides->tube = collinsFactors(freeSpace(geometry.tube), rule, rule, kPhysicalWavelength);
+  const KernelFactors& tube = sides->tube;
   // Without a spilled gap the round trip begins with the field leaving the
   // rear stop; with one, with the field arriving at it, so that each spill
   // meets the tube's kernel at once.
   const bool arrival = spilling(geometry, spillAbove);
+  sides->arrival = arrival;
+  sides->stop = geometry.stop;
   // From the rear stop to the output side and back, then the rear side (the
   // output side first where the round trip begins on leaving the rear stop).
-  Side first, second;
+  Side &first = sides->first, &second = sides->second;
   if (coarser) {
     solution.spillRear = coarser->spillRear;
     solution.spillOut = coarser->spillOut;
@@ -361,25 +403,18 @@ RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes, d
   solution.converged = mode00.converged && mode01.converged;
   solution.mode00 = unscaled(rule, mode00.vector);
   solution.mode01 = unscaled(rule, mode01.vector);
-  // The scaled samples' squared norm is the field's power through the stop.
-  if (arrival) {
-    const int fine =
-        std::max(leavingNodes(first, geometry.stop), leavingNodes(second, geometry.stop));
-    solution.rule = fine > nodes ? radialRule(geometry.stop, fine) : rule;
-    const Eigen::VectorXcd rear =
-        scaled(solution.rule, leaving(first, rule, mode00.vector, solution.rule));
-    const Eigen::VectorXcd out = scaled(
-        solution.rule, leaving(second, rule, applied(first.order0, mode00.vector), solution.rule));
-    solution.leavingRear = unscaled(solution.rule, rear / rear.norm());
-    solution.leavingOut = unscaled(solution.rule, out / out.norm());
+  sides->mode00 = std::move(mode00.vector);
+  if (leaving) {
+    fillLeaving(solution, *sides);
   } else {
-    solution.rule = rule;
-    const Eigen::VectorXcd out = applied(first.order0, mode00.vector);
-    const Eigen::VectorXcd rear = applied(second.order0, out);
-    solution.leavingRear = unscaled(rule, rear / rear.norm());
-    solution.leavingOut = unscaled(rule, out / out.norm());
+    solution.sides = sides;
   }
   return solution;
+}
+
+void leaveStops(RoundTripSolution& solution) {
+  const std::shared_ptr<const RoundTripSides> sides = std::move(solution.sides);
+  fillLeaving(solution, *sides);
 }
 
 }  // namespace hene

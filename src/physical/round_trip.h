@@ -51,6 +51,10 @@ Abcd roundTripSystem(const ResonatorGeometry& geometry);
 // The largest Fresnel number of the kernels the discretisation must resolve.
 double largestFresnelNumber(const ResonatorGeometry& geometry);
 
+// What a solution's leaving fields are built from: both sides' kernels and
+// TEM00's eigenvector.
+struct RoundTripSides;
+
 struct RoundTripSolution {
   RadialRule modeRule;  // the eigenproblem's nodes
   // The leaving fields' nodes: the eigenproblem's, or more where a spilled
@@ -69,12 +73,20 @@ struct RoundTripSolution {
   Eigen::VectorXcd mode00, mode01;
   // The spilled gaps' parts that finer solutions of the same resonator reuse.
   std::shared_ptr<const StopSpill> spillRear, spillOut;
+  // Held where the leaving fields were left for later (leaveStops).
+  std::shared_ptr<const RoundTripSides> sides;
 };
 
 // `coarser`, a solution of the same resonator on fewer nodes, starts the
-// eigen-solver from its modes.
+// eigen-solver from its modes. Without `leaving` the leaving fields are left
+// empty and the solution holds its sides instead, for leaveStops: a search over
+// node counts builds them only for the solution it keeps.
 RoundTripSolution solveRoundTrip(const ResonatorGeometry& geometry, int nodes,
                                  double spillAbove = kSpilledGapFresnel,
-                                 const RoundTripSolution* coarser = nullptr);
+                                 const RoundTripSolution* coarser = nullptr, bool leaving = true);
+
+// Fills the leaving fields of a solution solved without them (the same bits as
+// had they been asked for at once) and lets its sides go.
+void leaveStops(RoundTripSolution& solution);
 
 }  // namespace hene

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/spare_threads.h"
 #include "converged/gauss_legendre.h"
 #include "physical/bessel_table.h"
 
@@ -25,6 +26,9 @@ constexpr double kWidestZone = 0.8;
 // Phase a 32-point Gauss–Legendre panel integrates to 1e-12.
 constexpr double kPanelRadians = 56;
 constexpr int kPanelPoints = 32;
+// From this many pairs across the edge the two orders' products are worth a
+// borrowed thread each.
+constexpr double kBesideFrom = 16384;
 
 // 0 at 0 and 1 at 1, every derivative vanishing at both.
 double smoothStep(double x) {
@@ -174,7 +178,7 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
       right[p] = s.x[p] * s.w[p] * std::polar(1.0, k * tube.A * s.x[p] * s.x[p] / (2 * tube.B));
     // Pairs beyond the window are zeros, a band of each block of rows: the
     // product is taken over the block's nonzero columns alone.
-    for (std::size_t order = 0; order < 2; ++order) {
+    auto carry = [&](std::size_t order) {
       const Eigen::MatrixXd& real = kernel[2 * order];
       const Eigen::MatrixXd& imaginary = kernel[2 * order + 1];
       Eigen::MatrixXd outsideReal = Eigen::MatrixXd::Zero(P, m), outsideImaginary = outsideReal;
@@ -201,6 +205,13 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
       carried.imag() = bessel[order] * outside.imag();
       const std::complex<double> turn = order == 0 ? std::complex<double>(1) : -i;
       spill->carried[order] += turn * (left.asDiagonal() * carried);
+    };
+    // Each order writes its own matrix: a borrowed thread changes no bit.
+    if (static_cast<double>(P) * Q >= kBesideFrom) {
+      runBoth([&] { carry(0); }, [&] { carry(1); });
+    } else {
+      carry(0);
+      carry(1);
     }
   };
   for (int order = 0; order < 2; ++order)
