@@ -22,8 +22,10 @@ constexpr double kNearFresnel = 25;  // per unit of refinement
 // Fresnel limit above shrinks it as the refinement grows): the quartic through
 // knots out to the half tube (L / 12.5 at refinement 2) was 4e-4 off
 // refinement 24 at tube Fresnel numbers near 6.6 on the stability-edge designs,
-// to L / 30 within 6e-5.
+// to L / 30 within 6e-5. Only at tube Fresnel numbers of 5 or more: at 1.9 and
+// 3 it moved the area from 1.2e-5 and 3.8e-5 to 4e-5 and 8.8e-5 off.
 constexpr double kNearTube = 15;
+constexpr double kNearTubeFresnel = 5;
 constexpr int kPanelPlanes = 6;  // per unit of refinement
 // A plane's nodes per unit of its Fresnel number (and 10 more): one field
 // carried once, not an eigenproblem's many passes, whose nodes go below 3.7 to
@@ -161,8 +163,9 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
     return area(intensity);
   };
 
-  const double near = std::min(fresnelLength / nearFresnel,
-                               length / std::clamp(kNearTube * refinement, 12.5, 30.0));
+  const double tubeBound =
+      tubeFresnel >= kNearTubeFresnel ? std::clamp(kNearTube * refinement, 12.5, 30.0) : 12.5;
+  const double near = std::min(fresnelLength / nearFresnel, length / tubeBound);
   const GaussLegendre panelRule = gaussLegendre(panelPlanes);
   // The near zone's weights: the integral of A dz = 2 s A ds over [0, sqrt(near)]
   // of the polynomial through the five values.
