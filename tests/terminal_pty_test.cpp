@@ -313,8 +313,8 @@ TEST(TerminalPty, ASweepOntoTheTerminalItselfDrawsNoProgressLineIntoItsRows) {
 
 TEST(TerminalPty, ASearchThatConvergesEndsItsProgressLineWithWhatItUsed) {
   PtyRun run(25, 80, "xterm",
-             {"optimize", "--D", "0.2", "--R1", "2", "--R2", "5", "--L", "100", "--Lr", "100:300",
-              "--G", "1", "--max-evals", "20000"});
+             {"optimize", "--model", "converged", "--D", "0.2", "--R1", "2", "--R2", "5", "--L",
+              "100", "--Lr", "100:300", "--G", "1", "--max-evals", "20000"});
   ASSERT_TRUE(run.started());
   EXPECT_TRUE(run.waitFor("hene optimize: best P ", 60s));
   EXPECT_TRUE(run.waitFor("--Lr 100 --G 1\r\n", 10s));
