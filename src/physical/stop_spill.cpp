@@ -110,6 +110,26 @@ double zoneWidth(const Abcd& gap, double stop, double lambda) {
   return kZones * std::sqrt(lambda * gap.B) + 2 * stop * std::max(0.0, 1 / gap.D - 1);
 }
 
+// The carried field to its numerical rank by column-pivoted QR: the rows of R
+// dropped hold at most 1e-15 of its Frobenius norm.
+void compress(const Eigen::MatrixXcd& carried, Eigen::MatrixXcd& basis, Eigen::MatrixXcd& weights) {
+  const Eigen::ColPivHouseholderQR<Eigen::MatrixXcd> qr(carried);
+  const Eigen::Index most = std::min(carried.rows(), carried.cols());
+  const Eigen::MatrixXcd R =
+      qr.matrixR().topRows(most).triangularView<Eigen::Upper>().toDenseMatrix();
+  const double limit = 1e-15 * carried.norm();
+  Eigen::Index rank = most;
+  double dropped = 0;
+  while (rank > 1) {
+    const double row = R.row(rank - 1).squaredNorm();
+    if (std::sqrt(dropped + row) > limit) break;
+    dropped += row;
+    --rank;
+  }
+  basis = qr.householderQ() * Eigen::MatrixXcd::Identity(carried.rows(), rank);
+  weights = R.topRows(rank) * qr.colsPermutation().transpose();
+}
+
 }  // namespace
 
 bool spillApplies(const Abcd& gap, double stop, double lambda) {
@@ -135,6 +155,11 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
   for (double& x : spill->local.r) x += a - width;
   std::vector<double> row(m);
 
+  // Per order, the carried field u(r) at the rule's nodes from the arriving
+  // one at the local nodes, summed over the edge's two branches.
+  std::array<Eigen::MatrixXcd, 2> carried;
+  for (int order = 0; order < 2; ++order)
+    carried[order] = Eigen::MatrixXcd::Zero(static_cast<Eigen::Index>(rule.r.size()), m);
   // The gap's kernel from points t inside the edge (through the local
   // polynomial) to points s outside it, with `gapKernel`'s factor for each
   // pair, for orders 0 and 1.
@@ -200,11 +225,11 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
       outside.real() = outsideReal;
       outside.imag() = outsideImaginary;
       outside = right.asDiagonal() * outside;
-      Eigen::MatrixXcd carried(n, m);
-      carried.real() = bessel[order] * outside.real();
-      carried.imag() = bessel[order] * outside.imag();
+      Eigen::MatrixXcd share(n, m);
+      share.real() = bessel[order] * outside.real();
+      share.imag() = bessel[order] * outside.imag();
       const std::complex<double> turn = order == 0 ? std::complex<double>(1) : -i;
-      spill->carried[order] += turn * (left.asDiagonal() * carried);
+      carried[order] += turn * (left.asDiagonal() * share);
     };
     // Each order writes its own matrix: a borrowed thread changes no bit.
     if (static_cast<double>(P) * Q >= kBesideFrom) {
@@ -214,8 +239,6 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
       carry(1);
     }
   };
-  for (int order = 0; order < 2; ++order)
-    spill->carried[order] = Eigen::MatrixXcd::Zero(static_cast<Eigen::Index>(rule.r.size()), m);
 
   // The edge's own branch of J, H2, over pairs of points t inside the edge and
   // s outside it while s - t is below the zone's width.
@@ -254,6 +277,8 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
           return std::array<std::complex<double>, 2>{chirp * std::conj(envelopes[0]),
                                                      -i * chirp * std::conj(envelopes[1])};
         });
+  for (int order = 0; order < 2; ++order)
+    compress(carried[order], spill->basis[order], spill->weights[order]);
   return spill;
 }
 
@@ -268,13 +293,14 @@ std::array<SpillCorrection, 2> spillCorrections(const StopSpill& spill, const Ra
     lagrangeRow(spill.rule.r, spill.rule.barycentric, rule.r[j], row.data());
     for (int l = 0; l < built; ++l) toRule(j, l) = std::sqrt(rule.w[j] * rule.r[j]) * row[l];
   }
-  Eigen::MatrixXcd V(m, n);
+  Eigen::MatrixXcd toLocal(m, n);
   for (int q = 0; q < m; ++q) {
     lagrangeRow(rule.r, rule.barycentric, spill.local.r[q], row.data());
-    for (int j = 0; j < n; ++j) V(q, j) = row[j] / std::sqrt(rule.w[j] * rule.r[j]);
+    for (int j = 0; j < n; ++j) toLocal(q, j) = row[j] / std::sqrt(rule.w[j] * rule.r[j]);
   }
   std::array<SpillCorrection, 2> corrections;
-  for (int order = 0; order < 2; ++order) corrections[order] = {toRule * spill.carried[order], V};
+  for (int order = 0; order < 2; ++order)
+    corrections[order] = {toRule * spill.basis[order], spill.weights[order] * toLocal};
   return corrections;
 }
 
