@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <vector>
 
 namespace hene {
@@ -17,31 +18,65 @@ constexpr Eigen::Index kKeptVectors = 16;
 constexpr Eigen::Index kCheckEvery = 8;
 constexpr int kRestarts = 20;
 
+// The eigenvector of the upper-triangular T for its k-th value, by back
+// substitution (a zero divisor taken as the rounding of T's norm), times U.
+Eigen::VectorXcd schurVector(const Eigen::ComplexSchur<Eigen::MatrixXcd>& schur, Eigen::Index k) {
+  const Eigen::MatrixXcd& T = schur.matrixT();
+  const double smallest = std::numeric_limits<double>::epsilon() * T.norm();
+  Eigen::VectorXcd x = Eigen::VectorXcd::Zero(k + 1);
+  x[k] = 1;
+  for (Eigen::Index i = k - 1; i >= 0; --i) {
+    std::complex<double> sum = 0;
+    for (Eigen::Index j = i + 1; j <= k; ++j) sum += T(i, j) * x[j];
+    std::complex<double> divisor = T(i, i) - T(k, k);
+    if (divisor == 0.0) divisor = smallest;
+    x[i] = -sum / divisor;
+  }
+  return (schur.matrixU().leftCols(k + 1) * x).normalized();
+}
+
 // The eigenvalue of largest modulus; where several lie within the band of it
 // (a wide stop leaves the lowest modes all lossless in double; near a confocal
 // resonator the modes of one order differ in loss by less than the short
-// gap's method can tell), the one whose vector (basis times the small problem's) lies nearest
-// the reference.
-Eigen::Index largestNearest(const Eigen::ComplexEigenSolver<Eigen::MatrixXcd>& solver,
+// gap's method can tell), the one whose vector (basis times the small
+// problem's) lies nearest the reference. `vector(i)` is the small problem's i-th.
+template <typename Vector>
+Eigen::Index largestNearest(const Eigen::VectorXcd& values, const Vector& vector,
                             const Eigen::MatrixXcd& basis, const Eigen::VectorXcd& reference,
                             const ModulusBand& band) {
-  const Eigen::Index count = solver.eigenvalues().size();
+  const Eigen::Index count = values.size();
   double largest = 0;
-  for (Eigen::Index i = 0; i < count; ++i)
-    largest = std::max(largest, std::abs(solver.eigenvalues()[i]));
+  for (Eigen::Index i = 0; i < count; ++i) largest = std::max(largest, std::abs(values[i]));
   const double width =
       std::max(1e-8 * largest, band.ofLoss * std::max(1 - largest, 0.0) + band.absolute);
   Eigen::Index chosen = 0;
   double overlap = -1;
   for (Eigen::Index i = 0; i < count; ++i) {
-    if (std::abs(solver.eigenvalues()[i]) < largest - width) continue;
-    const double near = std::abs(reference.dot(basis * solver.eigenvectors().col(i).normalized()));
+    if (std::abs(values[i]) < largest - width) continue;
+    const double near = std::abs(reference.dot(basis * vector(i)));
     if (near > overlap) {
       overlap = near;
       chosen = i;
     }
   }
   return chosen;
+}
+
+Eigen::Index largestNearest(const Eigen::ComplexEigenSolver<Eigen::MatrixXcd>& solver,
+                            const Eigen::MatrixXcd& basis, const Eigen::VectorXcd& reference,
+                            const ModulusBand& band) {
+  return largestNearest(
+      solver.eigenvalues(),
+      [&](Eigen::Index i) { return Eigen::VectorXcd(solver.eigenvectors().col(i).normalized()); },
+      basis, reference, band);
+}
+
+Eigen::Index largestNearest(const Eigen::ComplexSchur<Eigen::MatrixXcd>& schur,
+                            const Eigen::MatrixXcd& basis, const Eigen::VectorXcd& reference,
+                            const ModulusBand& band) {
+  return largestNearest(
+      Eigen::VectorXcd(schur.matrixT().diagonal()),
+      [&](Eigen::Index i) { return schurVector(schur, i); }, basis, reference, band);
 }
 
 // The Givens rotation [c s; -conj(s) c] that takes (f, g) to (r, 0).
@@ -98,12 +133,15 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
   Eigen::MatrixXcd basis(size, dimension + 1);
   Eigen::MatrixXcd hessenberg = Eigen::MatrixXcd::Zero(dimension + 1, dimension);
   basis.col(0) = start.normalized();
-  // The Ritz pair of the first `steps` vectors; true once it is good enough.
+  // The Ritz pair of the first `steps` vectors from the small problem's Schur
+  // form, which a restart then reuses; true once it is good enough.
+  Eigen::ComplexSchur<Eigen::MatrixXcd> schur(dimension);
+  Eigen::Index chosen = 0;
   auto ritz = [&](Eigen::Index steps, bool whole) {
-    Eigen::ComplexEigenSolver<Eigen::MatrixXcd> solver(hessenberg.topLeftCorner(steps, steps));
-    const Eigen::Index chosen = largestNearest(solver, basis.leftCols(steps), nearest, band);
-    const Eigen::VectorXcd y = solver.eigenvectors().col(chosen).normalized();
-    best.value = solver.eigenvalues()[chosen];
+    schur.compute(hessenberg.topLeftCorner(steps, steps));
+    chosen = largestNearest(schur, basis.leftCols(steps), nearest, band);
+    const Eigen::VectorXcd y = schurVector(schur, chosen);
+    best.value = schur.matrixT()(chosen, chosen);
     best.vector = (basis.leftCols(steps) * y).normalized();
     const double residual = whole ? 0 : std::abs((hessenberg.row(steps).head(steps) * y).value());
     best.converged = residual <= tolerance * std::abs(best.value);
@@ -142,13 +180,9 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
     if (restart + 1 == kRestarts) break;
     // Krylov–Schur: the Schur form of H with the chosen value and the largest
     // of the rest in front, the space of those kept and the rest let go.
-    Eigen::ComplexSchur<Eigen::MatrixXcd> schur(hessenberg.topLeftCorner(dimension, dimension));
     Eigen::MatrixXcd T = schur.matrixT(), Q = schur.matrixU();
     // The order the Schur values are wanted in: the chosen one, then by modulus.
     const Eigen::VectorXcd values = T.diagonal();
-    Eigen::Index chosen = 0;
-    for (Eigen::Index i = 1; i < dimension; ++i)
-      if (std::abs(values[i] - best.value) < std::abs(values[chosen] - best.value)) chosen = i;
     std::vector<Eigen::Index> wanted(dimension);
     for (Eigen::Index i = 0; i < dimension; ++i) wanted[i] = i;
     std::stable_sort(wanted.begin(), wanted.end(), [&](Eigen::Index a, Eigen::Index b) {
