@@ -79,7 +79,7 @@ std::array<std::complex<double>, 2> hankel2Envelopes(double z) {
     term1 = {factor1 * term1.imag(), -factor1 * term1.real()};
     sum0 += term0;
     sum1 += term1;
-    if (std::abs(term1) < 1e-17) break;
+    if (std::norm(term1) < 1e-34) break;  // |term1| < 1e-17 without a hypot
   }
   const double amplitude = std::sqrt(2 / (std::numbers::pi * z));
   return {amplitude * eighth * sum0, amplitude * threeEighths * sum1};
@@ -175,8 +175,9 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
     }
     std::array<Eigen::MatrixXd, 4> kernel;  // order 0's real and imaginary parts, order 1's
     for (Eigen::MatrixXd& part : kernel) part = Eigen::MatrixXd::Zero(P, Q);
-    for (int p = 0; p < P; ++p)
-      for (int q = 0; q < Q; ++q) {
+    // Down each column, as the matrices lie in memory.
+    for (int q = 0; q < Q; ++q)
+      for (int p = 0; p < P; ++p) {
         const std::array<std::complex<double>, 2> both = gapKernel(s.x[p], t.x[q]);
         for (std::size_t order = 0; order < 2; ++order) {
           kernel[2 * order](p, q) = both[order].real();
@@ -192,13 +193,14 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
     for (int j = 0; j < n; ++j) {
       const double r = rule.r[j];
       left[j] = k / (i * tube.B) * std::polar(1.0, k * tube.D * r * r / (2 * tube.B));
-      for (int p = 0; p < P; ++p) {
-        const double x = scale * r * s.x[p];
+    }
+    for (int p = 0; p < P; ++p)
+      for (int j = 0; j < n; ++j) {
+        const double x = scale * rule.r[j] * s.x[p];
         const BesselPair pair = tabulatedBessel(std::fabs(x));
         bessel[0](j, p) = pair.j0;
         bessel[1](j, p) = x < 0 ? -pair.j1 : pair.j1;
       }
-    }
     for (int p = 0; p < P; ++p)
       right[p] = s.x[p] * s.w[p] * std::polar(1.0, k * tube.A * s.x[p] * s.x[p] / (2 * tube.B));
     // Pairs beyond the window are zeros, a band of each block of rows: the
