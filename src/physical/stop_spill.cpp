@@ -288,21 +288,30 @@ std::array<SpillCorrection, 2> spillCorrections(const StopSpill& spill, const Ra
   const int n = static_cast<int>(rule.r.size()), m = static_cast<int>(spill.local.r.size());
   const int built = static_cast<int>(spill.rule.r.size());
   // The carried field on the nodes it was built on, taken to the rule's by
-  // their polynomial (it came through the tube, which they resolve).
-  Eigen::MatrixXcd toRule(n, built);
+  // their polynomial (it came through the tube, which they resolve). Both
+  // maps are real: each complex factor goes through them as its two parts.
+  Eigen::MatrixXd toRule(n, built);
   std::vector<double> row(std::max(n, built));
   for (int j = 0; j < n; ++j) {
     lagrangeRow(spill.rule.r, spill.rule.barycentric, rule.r[j], row.data());
     for (int l = 0; l < built; ++l) toRule(j, l) = std::sqrt(rule.w[j] * rule.r[j]) * row[l];
   }
-  Eigen::MatrixXcd toLocal(m, n);
+  Eigen::MatrixXd toLocal(m, n);
   for (int q = 0; q < m; ++q) {
     lagrangeRow(rule.r, rule.barycentric, spill.local.r[q], row.data());
     for (int j = 0; j < n; ++j) toLocal(q, j) = row[j] / std::sqrt(rule.w[j] * rule.r[j]);
   }
   std::array<SpillCorrection, 2> corrections;
-  for (int order = 0; order < 2; ++order)
-    corrections[order] = {toRule * spill.basis[order], spill.weights[order] * toLocal};
+  for (int order = 0; order < 2; ++order) {
+    const Eigen::MatrixXcd &basis = spill.basis[order], &weights = spill.weights[order];
+    SpillCorrection& correction = corrections[order];
+    correction.U.resize(n, basis.cols());
+    correction.U.real() = toRule * basis.real();
+    correction.U.imag() = toRule * basis.imag();
+    correction.V.resize(weights.rows(), n);
+    correction.V.real() = weights.real() * toLocal;
+    correction.V.imag() = weights.imag() * toLocal;
+  }
   return corrections;
 }
 
