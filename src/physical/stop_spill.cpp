@@ -173,17 +173,51 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
       lagrangeRow(spill->local.r, spill->local.barycentric, t.x[q], row.data());
       for (int p = 0; p < m; ++p) toQuadrature(q, p) = t.x[q] * t.w[q] * row[p];
     }
-    std::array<Eigen::MatrixXd, 4> kernel;  // order 0's real and imaginary parts, order 1's
-    for (Eigen::MatrixXd& part : kernel) part = Eigen::MatrixXd::Zero(P, Q);
-    // Down each column, as the matrices lie in memory.
-    for (int q = 0; q < Q; ++q)
-      for (int p = 0; p < P; ++p) {
-        const std::array<std::complex<double>, 2> both = gapKernel(s.x[p], t.x[q]);
+    // The gap's kernel a block of 32 rows at a time, times the local polynomial:
+    // pairs beyond the window are zeros, a band of each block, and the product
+    // is taken over the block's nonzero columns alone. Per order its real and
+    // imaginary parts, each block's rows written by one thread.
+    constexpr int kBlock = 32;
+    std::array<Eigen::MatrixXd, 4> outside;  // order 0's real and imaginary parts, order 1's
+    for (Eigen::MatrixXd& part : outside) part = Eigen::MatrixXd::Zero(P, m);
+    auto blocks = [&](int from, int to) {
+      std::array<Eigen::MatrixXd, 4> kernel;
+      for (Eigen::MatrixXd& part : kernel) part.resize(kBlock, Q);
+      for (int block = from; block < to; ++block) {
+        const int p0 = kBlock * block, rows = std::min(kBlock, P - p0);
+        // Down each column, as the matrices lie in memory.
+        for (int q = 0; q < Q; ++q)
+          for (int p = 0; p < rows; ++p) {
+            const std::array<std::complex<double>, 2> both = gapKernel(s.x[p0 + p], t.x[q]);
+            for (std::size_t order = 0; order < 2; ++order) {
+              kernel[2 * order](p, q) = both[order].real();
+              kernel[2 * order + 1](p, q) = both[order].imag();
+            }
+          }
         for (std::size_t order = 0; order < 2; ++order) {
-          kernel[2 * order](p, q) = both[order].real();
-          kernel[2 * order + 1](p, q) = both[order].imag();
+          const Eigen::MatrixXd& real = kernel[2 * order];
+          const Eigen::MatrixXd& imaginary = kernel[2 * order + 1];
+          int q0 = Q;
+          for (int p = 0; p < rows; ++p) {
+            int q = 0;
+            while (q < q0 && real(p, q) == 0.0 && imaginary(p, q) == 0.0) ++q;
+            q0 = std::min(q0, q);
+          }
+          if (q0 == Q) continue;
+          outside[2 * order].middleRows(p0, rows) =
+              real.block(0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
+          outside[2 * order + 1].middleRows(p0, rows) =
+              imaginary.block(0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
         }
       }
+    };
+    const int count = (P + kBlock - 1) / kBlock;
+    const bool beside = static_cast<double>(P) * Q >= kBesideFrom;
+    if (beside) {
+      runBoth([&] { blocks(0, count / 2); }, [&] { blocks(count / 2, count); });
+    } else {
+      blocks(0, count);
+    }
     // The tube's kernel from the points outside the edge to the rule's nodes,
     // diag(left) J diag(right) with J real.
     const double scale = k / tube.B;
@@ -203,38 +237,19 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
       }
     for (int p = 0; p < P; ++p)
       right[p] = s.x[p] * s.w[p] * std::polar(1.0, k * tube.A * s.x[p] * s.x[p] / (2 * tube.B));
-    // Pairs beyond the window are zeros, a band of each block of rows: the
-    // product is taken over the block's nonzero columns alone.
     auto carry = [&](std::size_t order) {
-      const Eigen::MatrixXd& real = kernel[2 * order];
-      const Eigen::MatrixXd& imaginary = kernel[2 * order + 1];
-      Eigen::MatrixXd outsideReal = Eigen::MatrixXd::Zero(P, m), outsideImaginary = outsideReal;
-      for (int p0 = 0; p0 < P; p0 += 32) {
-        const int rows = std::min(32, P - p0);
-        int q0 = Q;
-        for (int p = p0; p < p0 + rows; ++p) {
-          int q = 0;
-          while (q < q0 && real(p, q) == 0.0 && imaginary(p, q) == 0.0) ++q;
-          q0 = std::min(q0, q);
-        }
-        if (q0 == Q) continue;
-        outsideReal.middleRows(p0, rows) =
-            real.block(p0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
-        outsideImaginary.middleRows(p0, rows) =
-            imaginary.block(p0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
-      }
-      Eigen::MatrixXcd outside(P, m);
-      outside.real() = outsideReal;
-      outside.imag() = outsideImaginary;
-      outside = right.asDiagonal() * outside;
+      Eigen::MatrixXcd field(P, m);
+      field.real() = outside[2 * order];
+      field.imag() = outside[2 * order + 1];
+      field = right.asDiagonal() * field;
       Eigen::MatrixXcd share(n, m);
-      share.real() = bessel[order] * outside.real();
-      share.imag() = bessel[order] * outside.imag();
+      share.real() = bessel[order] * field.real();
+      share.imag() = bessel[order] * field.imag();
       const std::complex<double> turn = order == 0 ? std::complex<double>(1) : -i;
       carried[order] += turn * (left.asDiagonal() * share);
     };
     // Each order writes its own matrix: a borrowed thread changes no bit.
-    if (static_cast<double>(P) * Q >= kBesideFrom) {
+    if (beside) {
       runBoth([&] { carry(0); }, [&] { carry(1); });
     } else {
       carry(0);
