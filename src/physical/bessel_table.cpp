@@ -8,14 +8,15 @@ namespace hene {
 
 namespace {
 
-constexpr double kStep = 1.0 / 64;
-constexpr int kEntries = 1024 * 64;
+constexpr double kStep = Bessel0::kStep;
+constexpr int kEntries = Bessel0::kEntries;
 
 // Per entry: J0, J0', J0'', J1, J1', J1'' (the derivatives from Bessel's
 // equation, y'' = -y'/x - (1 - m^2/x^2) y, their limits at 0).
 struct Table {
   std::vector<double> values;
-  Table() : values(6 * std::size_t(kEntries + 1)) {
+  std::vector<double> values0;  // J0, J0', J0'' alone
+  Table() : values(6 * std::size_t(kEntries + 1)), values0(3 * std::size_t(kEntries + 1)) {
     for (int i = 0; i <= kEntries; ++i) {
       const double x = i * kStep, j0 = ::j0(x), j1 = ::j1(x);
       double* entry = &values[6 * std::size_t(i)];
@@ -31,6 +32,7 @@ struct Table {
         entry[4] = j0 - j1 / x;
         entry[5] = -entry[4] / x - (1 - 1 / (x * x)) * j1;
       }
+      for (int k = 0; k < 3; ++k) values0[3 * std::size_t(i) + k] = entry[k];
     }
   }
 };
@@ -39,6 +41,30 @@ const Table& builtTable() {
   static const Table built;
   return built;
 }
+
+// Per interval [i, i + 1] of the table, the quintic Hermite interpolant's
+// coefficients of t^0 ... t^5, from the J0 entries at both ends (long double,
+// so that the cancellation in the higher ones costs nothing).
+struct Monomials {
+  std::vector<double> values;
+  Monomials() : values(6 * std::size_t(kEntries)) {
+    const std::vector<double>& table = builtTable().values0;
+    const long double h = kStep;
+    for (int i = 0; i < kEntries; ++i) {
+      const double* a = &table[3 * std::size_t(i)];
+      const double* b = a + 3;
+      const long double a0 = a[0], a1 = h * a[1], a2 = h * h / 2 * a[2];
+      const long double b0 = b[0], b1 = h * b[1], b2 = h * h / 2 * b[2];
+      double* c = &values[6 * std::size_t(i)];
+      c[0] = static_cast<double>(a0);
+      c[1] = static_cast<double>(a1);
+      c[2] = static_cast<double>(a2);
+      c[3] = static_cast<double>(-10 * a0 - 6 * a1 - 3 * a2 + 10 * b0 - 4 * b1 + b2);
+      c[4] = static_cast<double>(15 * a0 + 8 * a1 + 3 * a2 - 15 * b0 + 7 * b1 - 2 * b2);
+      c[5] = static_cast<double>(-6 * a0 - 3 * a1 - a2 + 6 * b0 - 3 * b1 + b2);
+    }
+  }
+};
 
 // Beyond the table Hankel's asymptotic expansion, its first omitted terms
 // below 1e-18 there: a tenth of the library's cost, which is most of a
@@ -78,18 +104,15 @@ BesselPair tabulatedBessel(double x) {
           curve1 * b[5]};
 }
 
-double tabulatedBessel0(double x) {
-  const Table& table = builtTable();
-  const double position = x / kStep;
-  const int i = static_cast<int>(position);
-  if (i >= kEntries) return asymptoticBessel(x).j0;
-  const double t = position - i, t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
-  const double* a = &table.values[6 * std::size_t(i)];
-  const double* b = a + 6;
-  return (1 - 10 * t3 + 15 * t4 - 6 * t5) * a[0] + (t - 6 * t3 + 8 * t4 - 3 * t5) * kStep * a[1] +
-         (t2 - 3 * t3 + 3 * t4 - t5) / 2 * kStep * kStep * a[2] +
-         (10 * t3 - 15 * t4 + 6 * t5) * b[0] + (-4 * t3 + 7 * t4 - 3 * t5) * kStep * b[1] +
-         (t3 - 2 * t4 + t5) / 2 * kStep * kStep * b[2];
+double tabulatedBessel0(double x) { return Bessel0()(x); }
+
+Bessel0::Bessel0() : values_(builtTable().values0.data()) {}
+
+FastBessel0::FastBessel0() {
+  static const Monomials built;
+  coefficients_ = built.values.data();
 }
+
+double Bessel0::asymptoticBessel0(double x) { return asymptoticBessel(x).j0; }
 
 }  // namespace hene

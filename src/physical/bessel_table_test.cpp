@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "physical/bessel_table.h"
@@ -17,6 +18,19 @@ TEST(BesselTable, IsTheLibrarysOnAndBeyondTheTable) {
     EXPECT_NEAR(bessel.j1, ::j1(x), 1e-15) << x;
     EXPECT_EQ(tabulatedBessel0(x), bessel.j0) << x;
   }
+}
+
+// The monomial form against the Hermite form it is built from, across the
+// table's intervals (their ends and insides) and beyond.
+TEST(BesselTable, FastFormIsTheTables) {
+  const FastBessel0 fast;
+  double worst = 0;
+  for (int k = 0; k <= 2000000; ++k) {
+    const double x = k * (1100.0 / 2000000) + (k % 7) * 1e-9;
+    worst = std::max(worst, std::fabs(fast(x) - tabulatedBessel0(x)));
+  }
+  EXPECT_LT(worst, 2e-15);
+  EXPECT_EQ(fast(3000.3), tabulatedBessel0(3000.3));
 }
 
 }  // namespace
