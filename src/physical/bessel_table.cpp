@@ -1,5 +1,6 @@
 #include "physical/bessel_table.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -42,30 +43,6 @@ const Table& builtTable() {
   return built;
 }
 
-// Per interval [i, i + 1] of the table, the quintic Hermite interpolant's
-// coefficients of t^0 ... t^5, from the J0 entries at both ends (long double,
-// so that the cancellation in the higher ones costs nothing).
-struct Monomials {
-  std::vector<double> values;
-  Monomials() : values(6 * std::size_t(kEntries)) {
-    const std::vector<double>& table = builtTable().values0;
-    const long double h = kStep;
-    for (int i = 0; i < kEntries; ++i) {
-      const double* a = &table[3 * std::size_t(i)];
-      const double* b = a + 3;
-      const long double a0 = a[0], a1 = h * a[1], a2 = h * h / 2 * a[2];
-      const long double b0 = b[0], b1 = h * b[1], b2 = h * h / 2 * b[2];
-      double* c = &values[6 * std::size_t(i)];
-      c[0] = static_cast<double>(a0);
-      c[1] = static_cast<double>(a1);
-      c[2] = static_cast<double>(a2);
-      c[3] = static_cast<double>(-10 * a0 - 6 * a1 - 3 * a2 + 10 * b0 - 4 * b1 + b2);
-      c[4] = static_cast<double>(15 * a0 + 8 * a1 + 3 * a2 - 15 * b0 + 7 * b1 - 2 * b2);
-      c[5] = static_cast<double>(-6 * a0 - 3 * a1 - a2 + 6 * b0 - 3 * b1 + b2);
-    }
-  }
-};
-
 // Beyond the table Hankel's asymptotic expansion, its first omitted terms
 // below 1e-18 there: a tenth of the library's cost, which is most of a
 // kernel's on a gap of high Fresnel number.
@@ -81,6 +58,48 @@ BesselPair asymptoticBessel(double x) {
   const double cos0 = half * (c + s), sin0 = half * (s - c);
   return {amplitude * (p0 * cos0 - q0 * sin0), amplitude * (p1 * sin0 + q1 * cos0)};
 }
+
+// The quintic Hermite interpolant on [0, 1] in t from value, slope and
+// curvature (per unit of t) at both ends, as the coefficients of t^0 ... t^5
+// (long double, so that the cancellation in the higher ones costs nothing).
+void monomials(long double a0, long double a1, long double a2, long double b0, long double b1,
+               long double b2, double* c) {
+  c[0] = static_cast<double>(a0);
+  c[1] = static_cast<double>(a1);
+  c[2] = static_cast<double>(a2);
+  c[3] = static_cast<double>(-10 * a0 - 6 * a1 - 3 * a2 + 10 * b0 - 4 * b1 + b2);
+  c[4] = static_cast<double>(15 * a0 + 8 * a1 + 3 * a2 - 15 * b0 + 7 * b1 - 2 * b2);
+  c[5] = static_cast<double>(-6 * a0 - 3 * a1 - a2 + 6 * b0 - 3 * b1 + b2);
+}
+
+// The table's J0 intervals in monomial form, then the expansion's beyond it
+// at steps of 1/16 (a quintic's error there below 3e-14) out to 8192.
+struct Monomials {
+  std::vector<double> values, far;
+  Monomials() : values(6 * std::size_t(kEntries)), far(6 * std::size_t(FastBessel0::kFarEntries)) {
+    const std::vector<double>& table = builtTable().values0;
+    const long double h = kStep;
+    for (int i = 0; i < kEntries; ++i) {
+      const double* a = &table[3 * std::size_t(i)];
+      const double* b = a + 3;
+      monomials(a[0], h * a[1], h * h / 2 * a[2], b[0], h * b[1], h * h / 2 * b[2],
+                &values[6 * std::size_t(i)]);
+    }
+    const long double g = FastBessel0::kFarStep;
+    auto entry = [](double x) {
+      const BesselPair bessel = asymptoticBessel(x);
+      return std::array<long double, 3>{bessel.j0, -bessel.j1, -bessel.j0 + bessel.j1 / x};
+    };
+    std::array<long double, 3> a = entry(kEntries * kStep);
+    for (int i = 0; i < FastBessel0::kFarEntries; ++i) {
+      const std::array<long double, 3> b =
+          entry(kEntries * kStep + (i + 1) * FastBessel0::kFarStep);
+      monomials(a[0], g * a[1], g * g / 2 * a[2], b[0], g * b[1], g * g / 2 * b[2],
+                &far[6 * std::size_t(i)]);
+      a = b;
+    }
+  }
+};
 
 }  // namespace
 
@@ -111,6 +130,7 @@ Bessel0::Bessel0() : values_(builtTable().values0.data()) {}
 FastBessel0::FastBessel0() {
   static const Monomials built;
   coefficients_ = built.values.data();
+  far_ = built.far.data();
 }
 
 double Bessel0::asymptoticBessel0(double x) { return asymptoticBessel(x).j0; }

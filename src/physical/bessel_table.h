@@ -45,21 +45,31 @@ class Bessel0 {
 
 // J0 from the same table's intervals as quintics in monomial form (Horner's
 // rule, a third of the operations), their coefficients rounded once: within
-// 2e-15 of tabulatedBessel0, for sums whose own accuracy is far coarser.
+// 1e-15 of tabulatedBessel0; beyond the table, out to 8192, quintics at steps
+// of 1/16 through Hankel's expansion, within 5e-14 of it and without its sine
+// and cosine. For sums whose own accuracy is far coarser.
 class FastBessel0 {
  public:
   FastBessel0();
   double operator()(double x) const {
     const double position = x * 64;
     const int i = static_cast<int>(position);
-    if (i >= Bessel0::kEntries) return tabulatedBessel0(x);
-    const double t = position - i;
-    const double* c = &coefficients_[6 * std::size_t(i)];
-    return c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * (c[4] + t * c[5]))));
+    if (i < Bessel0::kEntries) return horner(&coefficients_[6 * std::size_t(i)], position - i);
+    const double farPosition = (x - Bessel0::kEntries * Bessel0::kStep) * 16;
+    const int k = static_cast<int>(farPosition);
+    if (k < kFarEntries) return horner(&far_[6 * std::size_t(k)], farPosition - k);
+    return tabulatedBessel0(x);
   }
 
+  static constexpr double kFarStep = 1.0 / 16;
+  static constexpr int kFarEntries = (8192 - 1024) * 16;
+
  private:
+  static double horner(const double* c, double t) {
+    return c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * (c[4] + t * c[5]))));
+  }
   const double* coefficients_;
+  const double* far_;
 };
 
 }  // namespace hene

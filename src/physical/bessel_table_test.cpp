@@ -21,16 +21,22 @@ TEST(BesselTable, IsTheLibrarysOnAndBeyondTheTable) {
 }
 
 // The monomial form against the Hermite form it is built from, across the
-// table's intervals (their ends and insides) and beyond.
+// table's intervals (their ends and insides), and beyond against the library.
 TEST(BesselTable, FastFormIsTheTables) {
   const FastBessel0 fast;
   double worst = 0;
   for (int k = 0; k <= 2000000; ++k) {
-    const double x = k * (1100.0 / 2000000) + (k % 7) * 1e-9;
+    const double x = k * (1024.0 / 2000000) + (k % 7) * 1e-9;
     worst = std::max(worst, std::fabs(fast(x) - tabulatedBessel0(x)));
   }
-  EXPECT_LT(worst, 2e-15);
-  EXPECT_EQ(fast(3000.3), tabulatedBessel0(3000.3));
+  EXPECT_LT(worst, 1e-15);
+  worst = 0;
+  for (int k = 0; k <= 200000; ++k) {
+    const double x = 1024 + k * (7200.0 / 200000) + (k % 7) * 1e-7;
+    worst = std::max(worst, std::fabs(fast(x) - ::j0(x)));
+  }
+  EXPECT_LT(worst, 5e-14);
+  EXPECT_EQ(fast(9000.3), tabulatedBessel0(9000.3));
 }
 
 }  // namespace

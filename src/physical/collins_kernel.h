@@ -57,7 +57,7 @@ KernelFactors collinsFactors(const Abcd& system, const RadialRule& in, const Rad
 // and storing the matrix would cost more than the product.
 Eigen::MatrixXcd collinsApplied(const Abcd& system, const RadialRule& in, const RadialRule& out,
                                 double lambda, const Eigen::MatrixXcd& samples);
-// The same with J0 to 2e-15 (FastBessel0) at about half the cost: for sums
+// The same with J0 to 5e-14 (FastBessel0) at about half the cost: for sums
 // of intensities whose accuracy is far coarser than the kernel's.
 Eigen::MatrixXcd collinsAppliedFast(const Abcd& system, const RadialRule& in, const RadialRule& out,
                                     double lambda, const Eigen::MatrixXcd& samples);
