@@ -79,7 +79,7 @@ std::array<std::complex<double>, 2> hankel2Envelopes(double z) {
     term1 = {factor1 * term1.imag(), -factor1 * term1.real()};
     sum0 += term0;
     sum1 += term1;
-    if (std::abs(term1) < 1e-17) break;
+    if (std::norm(term1) < 1e-34) break;  // |term1| < 1e-17 without a hypot
   }
   const double amplitude = std::sqrt(2 / (std::numbers::pi * z));
   return {amplitude * eighth * sum0, amplitude * threeEighths * sum1};
@@ -110,6 +110,26 @@ double zoneWidth(const Abcd& gap, double stop, double lambda) {
   return kZones * std::sqrt(lambda * gap.B) + 2 * stop * std::max(0.0, 1 / gap.D - 1);
 }
 
+// The carried field to its numerical rank by column-pivoted QR: the rows of R
+// dropped hold at most 1e-15 of its Frobenius norm.
+void compress(const Eigen::MatrixXcd& carried, Eigen::MatrixXcd& basis, Eigen::MatrixXcd& weights) {
+  const Eigen::ColPivHouseholderQR<Eigen::MatrixXcd> qr(carried);
+  const Eigen::Index most = std::min(carried.rows(), carried.cols());
+  const Eigen::MatrixXcd R =
+      qr.matrixR().topRows(most).triangularView<Eigen::Upper>().toDenseMatrix();
+  const double limit = 1e-15 * carried.norm();
+  Eigen::Index rank = most;
+  double dropped = 0;
+  while (rank > 1) {
+    const double row = R.row(rank - 1).squaredNorm();
+    if (std::sqrt(dropped + row) > limit) break;
+    dropped += row;
+    --rank;
+  }
+  basis = qr.householderQ() * Eigen::MatrixXcd::Identity(carried.rows(), rank);
+  weights = R.topRows(rank) * qr.colsPermutation().transpose();
+}
+
 }  // namespace
 
 bool spillApplies(const Abcd& gap, double stop, double lambda) {
@@ -135,6 +155,11 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
   for (double& x : spill->local.r) x += a - width;
   std::vector<double> row(m);
 
+  // Per order, the carried field u(r) at the rule's nodes from the arriving
+  // one at the local nodes, summed over the edge's two branches.
+  std::array<Eigen::MatrixXcd, 2> carried;
+  for (int order = 0; order < 2; ++order)
+    carried[order] = Eigen::MatrixXcd::Zero(static_cast<Eigen::Index>(rule.r.size()), m);
   // The gap's kernel from points t inside the edge (through the local
   // polynomial) to points s outside it, with `gapKernel`'s factor for each
   // pair, for orders 0 and 1.
@@ -150,8 +175,9 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
     }
     std::array<Eigen::MatrixXd, 4> kernel;  // order 0's real and imaginary parts, order 1's
     for (Eigen::MatrixXd& part : kernel) part = Eigen::MatrixXd::Zero(P, Q);
-    for (int p = 0; p < P; ++p)
-      for (int q = 0; q < Q; ++q) {
+    // Down each column, as the matrices lie in memory.
+    for (int q = 0; q < Q; ++q)
+      for (int p = 0; p < P; ++p) {
         const std::array<std::complex<double>, 2> both = gapKernel(s.x[p], t.x[q]);
         for (std::size_t order = 0; order < 2; ++order) {
           kernel[2 * order](p, q) = both[order].real();
@@ -167,13 +193,14 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
     for (int j = 0; j < n; ++j) {
       const double r = rule.r[j];
       left[j] = k / (i * tube.B) * std::polar(1.0, k * tube.D * r * r / (2 * tube.B));
-      for (int p = 0; p < P; ++p) {
-        const double x = scale * r * s.x[p];
+    }
+    for (int p = 0; p < P; ++p)
+      for (int j = 0; j < n; ++j) {
+        const double x = scale * rule.r[j] * s.x[p];
         const BesselPair pair = tabulatedBessel(std::fabs(x));
         bessel[0](j, p) = pair.j0;
         bessel[1](j, p) = x < 0 ? -pair.j1 : pair.j1;
       }
-    }
     for (int p = 0; p < P; ++p)
       right[p] = s.x[p] * s.w[p] * std::polar(1.0, k * tube.A * s.x[p] * s.x[p] / (2 * tube.B));
     // Pairs beyond the window are zeros, a band of each block of rows: the
@@ -200,11 +227,11 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
       outside.real() = outsideReal;
       outside.imag() = outsideImaginary;
       outside = right.asDiagonal() * outside;
-      Eigen::MatrixXcd carried(n, m);
-      carried.real() = bessel[order] * outside.real();
-      carried.imag() = bessel[order] * outside.imag();
+      Eigen::MatrixXcd share(n, m);
+      share.real() = bessel[order] * outside.real();
+      share.imag() = bessel[order] * outside.imag();
       const std::complex<double> turn = order == 0 ? std::complex<double>(1) : -i;
-      spill->carried[order] += turn * (left.asDiagonal() * carried);
+      carried[order] += turn * (left.asDiagonal() * share);
     };
     // Each order writes its own matrix: a borrowed thread changes no bit.
     if (static_cast<double>(P) * Q >= kBesideFrom) {
@@ -214,8 +241,6 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
       carry(1);
     }
   };
-  for (int order = 0; order < 2; ++order)
-    spill->carried[order] = Eigen::MatrixXcd::Zero(static_cast<Eigen::Index>(rule.r.size()), m);
 
   // The edge's own branch of J, H2, over pairs of points t inside the edge and
   // s outside it while s - t is below the zone's width.
@@ -254,6 +279,8 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
           return std::array<std::complex<double>, 2>{chirp * std::conj(envelopes[0]),
                                                      -i * chirp * std::conj(envelopes[1])};
         });
+  for (int order = 0; order < 2; ++order)
+    compress(carried[order], spill->basis[order], spill->weights[order]);
   return spill;
 }
 
@@ -268,13 +295,14 @@ std::array<SpillCorrection, 2> spillCorrections(const StopSpill& spill, const Ra
     lagrangeRow(spill.rule.r, spill.rule.barycentric, rule.r[j], row.data());
     for (int l = 0; l < built; ++l) toRule(j, l) = std::sqrt(rule.w[j] * rule.r[j]) * row[l];
   }
-  Eigen::MatrixXcd V(m, n);
+  Eigen::MatrixXcd toLocal(m, n);
   for (int q = 0; q < m; ++q) {
     lagrangeRow(rule.r, rule.barycentric, spill.local.r[q], row.data());
-    for (int j = 0; j < n; ++j) V(q, j) = row[j] / std::sqrt(rule.w[j] * rule.r[j]);
+    for (int j = 0; j < n; ++j) toLocal(q, j) = row[j] / std::sqrt(rule.w[j] * rule.r[j]);
   }
   std::array<SpillCorrection, 2> corrections;
-  for (int order = 0; order < 2; ++order) corrections[order] = {toRule * spill.carried[order], V};
+  for (int order = 0; order < 2; ++order)
+    corrections[order] = {toRule * spill.basis[order], spill.weights[order] * toLocal};
   return corrections;
 }
 
