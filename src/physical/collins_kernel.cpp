@@ -128,6 +128,46 @@ OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const Ra
 
 namespace {
 
+// A complex number's two parts as one register's two lanes: each lane's
+// products and sums are those of std::complex, in the same order.
+using Pair = double __attribute__((vector_size(16)));
+
+// The sums of applied() for two fields, a row's J0 first and then its two
+// loops over the columns on pairs: the same operations on each part in the
+// same order as the one-field loop, so the same bits.
+template <class Bessel>
+void accumulatePairs(const Bessel& bessel0, double scale, const RadialRule& in,
+                     const RadialRule& out, bool same,
+                     const std::vector<std::complex<double>>& weighted,
+                     std::vector<std::complex<double>>& sums) {
+  const int rows = static_cast<int>(out.r.size()), columns = static_cast<int>(in.r.size());
+  std::vector<Pair> from(weighted.size()), to(sums.size());
+  for (std::size_t j = 0; j < weighted.size(); ++j)
+    from[j] = Pair{weighted[j].real(), weighted[j].imag()};
+  std::vector<double> row(static_cast<std::size_t>(columns));
+  for (int i = 0; i < rows; ++i) {
+    const double x = scale * out.r[i];
+    const int first = same ? i : 0;
+    for (int column = first; column < columns; ++column) row[column] = bessel0(x * in.r[column]);
+    Pair sum0 = to[2 * std::size_t(i)], sum1 = to[2 * std::size_t(i) + 1];
+    for (int column = first; column < columns; ++column) {
+      const Pair bessel = Pair{row[column], row[column]};
+      sum0 += bessel * from[2 * std::size_t(column)];
+      sum1 += bessel * from[2 * std::size_t(column) + 1];
+    }
+    to[2 * std::size_t(i)] = sum0;
+    to[2 * std::size_t(i) + 1] = sum1;
+    if (!same) continue;
+    const Pair back0 = from[2 * std::size_t(i)], back1 = from[2 * std::size_t(i) + 1];
+    for (int column = i + 1; column < columns; ++column) {
+      const Pair bessel = Pair{row[column], row[column]};
+      to[2 * std::size_t(column)] += bessel * back0;
+      to[2 * std::size_t(column) + 1] += bessel * back1;
+    }
+  }
+  for (std::size_t j = 0; j < sums.size(); ++j) sums[j] = {to[j][0], to[j][1]};
+}
+
 template <class Bessel>
 Eigen::MatrixXcd applied(const Bessel& bessel0, const Abcd& system, const RadialRule& in,
                          const RadialRule& out, double lambda, const Eigen::MatrixXcd& samples) {
@@ -166,10 +206,10 @@ Eigen::MatrixXcd applied(const Bessel& bessel0, const Abcd& system, const Radial
       }
     }
   };
-  if (fields == 1)
+  if (fields == 2)
+    accumulatePairs(bessel0, scale, in, out, same, weighted, sums);
+  else if (fields == 1)
     accumulate(std::integral_constant<int, 1>{});
-  else if (fields == 2)
-    accumulate(std::integral_constant<int, 2>{});
   else
     accumulate(std::integral_constant<int, 0>{});
   Eigen::MatrixXcd result(rows, fields);
