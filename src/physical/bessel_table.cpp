@@ -133,6 +133,28 @@ FastBessel0::FastBessel0() {
   far_ = built.far.data();
 }
 
+void FastBessel0::row(double x, const double* r, int first, int last, double* out) const {
+  using Pair = double __attribute__((vector_size(16)));
+  int j = first;
+  for (; j + 1 < last; j += 2) {
+    const double position0 = x * r[j] * 64, position1 = x * r[j + 1] * 64;
+    const int i0 = static_cast<int>(position0), i1 = static_cast<int>(position1);
+    if (i0 >= Bessel0::kEntries || i1 >= Bessel0::kEntries) {
+      out[j] = (*this)(x * r[j]);
+      out[j + 1] = (*this)(x * r[j + 1]);
+      continue;
+    }
+    const double* c0 = &coefficients_[6 * std::size_t(i0)];
+    const double* c1 = &coefficients_[6 * std::size_t(i1)];
+    const Pair t = {position0 - i0, position1 - i1};
+    Pair value = Pair{c0[5], c1[5]};
+    for (int k = 4; k >= 0; --k) value = Pair{c0[k], c1[k]} + t * value;
+    out[j] = value[0];
+    out[j + 1] = value[1];
+  }
+  for (; j < last; ++j) out[j] = (*this)(x * r[j]);
+}
+
 double Bessel0::asymptoticBessel0(double x) { return asymptoticBessel(x).j0; }
 
 }  // namespace hene

@@ -35,6 +35,11 @@ class Bessel0 {
            (t3 - 2 * t4 + t5) / 2 * kStep * kStep * b[2];
   }
 
+  // J0(x r[j]) into out[j] for j from first to last - 1.
+  void row(double x, const double* r, int first, int last, double* out) const {
+    for (int j = first; j < last; ++j) out[j] = (*this)(x * r[j]);
+  }
+
   static constexpr double kStep = 1.0 / 64;
   static constexpr int kEntries = 1024 * 64;
 
@@ -60,6 +65,10 @@ class FastBessel0 {
     if (k < kFarEntries) return horner(&far_[6 * std::size_t(k)], farPosition - k);
     return tabulatedBessel0(x);
   }
+
+  // J0(x r[j]) into out[j] for j from first to last - 1, two at a time on
+  // register pairs where both lie in the table (the same operations per lane).
+  void row(double x, const double* r, int first, int last, double* out) const;
 
   static constexpr double kFarStep = 1.0 / 16;
   static constexpr int kFarEntries = (8192 - 1024) * 16;

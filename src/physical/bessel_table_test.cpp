@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "physical/bessel_table.h"
 
@@ -37,6 +38,11 @@ TEST(BesselTable, FastFormIsTheTables) {
   }
   EXPECT_LT(worst, 5e-14);
   EXPECT_EQ(fast(9000.3), tabulatedBessel0(9000.3));
+  // A row, two at a time, is each alone, to the bit (across the table's end).
+  std::vector<double> r(101), row(101);
+  for (int j = 0; j < 101; ++j) r[j] = j / 100.0;
+  fast.row(1500, r.data(), 3, 101, row.data());
+  for (int j = 3; j < 101; ++j) EXPECT_EQ(row[j], fast(1500 * r[j])) << j;
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ void accumulatePairs(const Bessel& bessel0, double scale, const RadialRule& in,
   for (int i = 0; i < rows; ++i) {
     const double x = scale * out.r[i];
     const int first = same ? i : 0;
-    for (int column = first; column < columns; ++column) row[column] = bessel0(x * in.r[column]);
+    bessel0.row(x, in.r.data(), first, columns, row.data());
     Pair sum0 = to[2 * std::size_t(i)], sum1 = to[2 * std::size_t(i) + 1];
     for (int column = first; column < columns; ++column) {
       const Pair bessel = Pair{row[column], row[column]};
