@@ -21,7 +21,7 @@ constexpr double kNearFresnel = 25;  // per unit of refinement
 // between 12.5 (its last knot within the half tube) and 30 (beyond which the
 // Fresnel limit above shrinks it as the refinement grows): the quartic through
 // knots out to the half tube (L / 12.5 at refinement 2) was up to 1e-3 off at
-// tube Fresnel numbers of 2.5 to 13, to L / 30 within 6e-5.
+// tube Fresnel numbers of 2.5 to 13, to L / 30 within 8e-5 of a finer integral.
 constexpr double kNearTube = 15;
 constexpr int kPanelPlanes = 6;  // per unit of refinement
 // A plane's nodes per unit of its Fresnel number (and 10 more): one field
@@ -249,10 +249,11 @@ double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solu
   const double tubeFresnel = geometry.stop * geometry.stop / (kPhysicalWavelength * geometry.tube);
   if (tubeFresnel >= 15) return eigenmodeArea(geometry, solution, 0.5);
   // Where the near zone ends at the tube's bound (L / 30, tube Fresnel numbers
-  // from 5/3) its two panels take six planes each, not twelve: the area moves
-  // by up to 4e-5 either way, within its reach of the fine reference, at 60 %
-  // of the cost. Below, where the Fresnel limit ends it and more panels
-  // follow, six a panel were up to 7e-4 off.
+  // from 5/3) its two panels take six planes each, not twelve, at 60 % of the
+  // cost: on 39 designs of Fresnel number 5/3 to 15 the area moves by up to
+  // 9e-5 either way, its rms distance to a finer integral the same (2.2e-5),
+  // its worst 7.9e-5 against 5.6e-5. Below, where the Fresnel limit ends the
+  // near zone and more panels follow, six a panel were up to 7e-4 off.
   const bool tubeBound = tubeFresnel / (2 * kNearFresnel) >= 1 / (2 * kNearTube);
   return eigenmodeArea(geometry, solution, 2, tubeBound ? 6 : 0);
 }
