@@ -155,12 +155,14 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
     PlaneNodes nodes;
     nodes.near = std::max(own, solutionNodes);
     nodes.far = farOwn > solutionNodes ? std::min(nodes.near, planeSize(farOwn)) : solutionNodes;
-    // The intensity is read on a quarter of the nodes (no fewer than the
-    // solution's) where the tube's Fresnel number is 15 or more: the area moves
-    // by less than 1.3e-5 against refinement 4 on the stability-edge designs
-    // (by 2e-4 at Fresnel numbers near 1, where it is not done).
+    // The intensity is read on a third of the nodes (no fewer than the
+    // solution's) where the tube's Fresnel number is 15 or more: on eight
+    // stability-edge designs of Fresnel number 27 to 60 the area is within
+    // 5.8e-5 of a finer integral (a quarter: 9.3e-5, all: 3.7e-5 at 1.5
+    // times the cost); at Fresnel numbers near 1 it moves by 2e-4 and is not
+    // done.
     nodes.out = tubeFresnel >= 15
-                    ? std::min(nodes.near, std::max(solutionNodes, (nodes.near + 3) / 4))
+                    ? std::min(nodes.near, std::max(solutionNodes, (nodes.near + 2) / 3))
                     : own;
     return nodes;
   };

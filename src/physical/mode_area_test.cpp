@@ -46,5 +46,15 @@ TEST(ModeArea, MatchesAFinerIntegralAtLowTubeFresnelNumbers) {
   }
 }
 
+// At tube Fresnel numbers of 15 or more the intensity is read on fewer nodes
+// than the planes carry: on a quarter of them this design (Fresnel number
+// 33.6, the stops at the mirrors) was 9.3e-5 off the same finer integral.
+TEST(ModeArea, MatchesAFinerIntegralAtHighTubeFresnelNumbers) {
+  const double D = 0.59273124357210172, R1 = 0.4155, R2 = 0.62325, L = 41.548753574781024;
+  const ResonatorEigenmodes modes = resonatorEigenmodes(D, R1, R2, L, L);
+  ASSERT_TRUE(modes.converged);
+  EXPECT_NEAR(modes.modeArea / 0.0434333708, 1, 6e-5);
+}
+
 }  // namespace
 }  // namespace hene
