@@ -266,11 +266,41 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
   return sum / length;
 }
 
-double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution) {
+namespace {
+
+// A spilled gap's fields leave its stop on as many nodes as its kernel takes
+// inputs (3.7 a unit of its Fresnel number), more than they need: on two
+// thirds of them (no fewer than the eigenproblem's) the area moves by less
+// than 1.2e-6 on 24 such designs of tube Fresnel number 0.9 to 7.7 (on a half,
+// by up to 2e-4), and every plane's inputs, floored at the fields' nodes, are
+// fewer. Fields on the eigenproblem's own nodes are kept: where the tube sets
+// their count, two thirds were 3.6e-4 off.
+constexpr double kSpilledFieldShare = 2.0 / 3;
+
+// The leaving fields on fewer nodes, where a spilled gap gave them more than
+// they need; else `solution` itself. The area reads only these.
+const RoundTripSolution& trimmed(const RoundTripSolution& solution, RoundTripSolution& fewer) {
+  const int nodes = static_cast<int>(solution.rule.r.size());
+  const int needed = std::max(static_cast<int>(solution.modeRule.r.size()),
+                              static_cast<int>(std::ceil(kSpilledFieldShare * nodes)));
+  if (needed >= nodes) return solution;
+  fewer.rule = radialRule(solution.rule.radius, needed);
+  const Eigen::MatrixXcd samples =
+      resampled(solution.rule, solution.leavingRear, solution.leavingOut, fewer.rule);
+  fewer.leavingRear = unscaled(fewer.rule, samples.col(0));
+  fewer.leavingOut = unscaled(fewer.rule, samples.col(1));
+  return fewer;
+}
+
+}  // namespace
+
+double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& full) {
   const GaussianMode gaussian = gaussianMode(geometry);
   if (gaussian.area > 0 && geometry.stop >= 4 * gaussian.radiusRear &&
       geometry.stop >= 4 * gaussian.radiusOut)
     return gaussian.area;
+  RoundTripSolution fewer;
+  const RoundTripSolution& solution = trimmed(full, fewer);
   // A tube of high Fresnel number needs planes of many nodes but few of them:
   // at N >= 15 a quarter of the planes (three a panel) agree with four times
   // as many to 1.2e-5 on the stability-edge designs, at a sixth of the cost

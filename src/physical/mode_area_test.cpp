@@ -25,6 +25,10 @@ TEST(ModeArea, ConvergesAtMiddlingTubeFresnelNumbers) {
   ASSERT_TRUE(modes.converged);
   const RoundTripSolution solution = solveRoundTrip(geometry, modes.nodes);
   EXPECT_NEAR(modeArea(geometry, solution) / eigenmodeArea(geometry, solution, 12), 1, 1e-4);
+  // Its 2 cm gaps are spilled: the fields leave on 505 nodes, of which the
+  // area reads two thirds; on all of them the same integral moves by 2e-7.
+  ASSERT_GT(solution.rule.r.size(), solution.modeRule.r.size());
+  EXPECT_NEAR(modeArea(geometry, solution) / eigenmodeArea(geometry, solution, 2, 6), 1, 1e-6);
 }
 
 // Designs whose area was 1.3e-4 to 2e-3 off: the planes of the mid tube read
