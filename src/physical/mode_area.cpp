@@ -281,8 +281,9 @@ constexpr double kSpilledFieldShare = 2.0 / 3;
 // they need; else `solution` itself. The area reads only these.
 const RoundTripSolution& trimmed(const RoundTripSolution& solution, RoundTripSolution& fewer) {
   const int nodes = static_cast<int>(solution.rule.r.size());
-  const int needed = std::max(static_cast<int>(solution.modeRule.r.size()),
-                              static_cast<int>(std::ceil(kSpilledFieldShare * nodes)));
+  // On the planes' ladder, whose rules recur.
+  const int needed = planeSize(std::max(static_cast<int>(solution.modeRule.r.size()),
+                                        static_cast<int>(std::ceil(kSpilledFieldShare * nodes))));
   if (needed >= nodes) return solution;
   fewer.rule = radialRule(solution.rule.radius, needed);
   const Eigen::MatrixXcd samples =
