@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -20,12 +21,9 @@ constexpr double kNearFresnel = 25;  // per unit of refinement
 // Nor is the near zone longer than the tube over this per unit of refinement,
 // between 12.5 (its last knot within the half tube) and 30 (beyond which the
 // Fresnel limit above shrinks it as the refinement grows): the quartic through
-// knots out to the half tube (L / 12.5 at refinement 2) was 4e-4 off
-// refinement 24 at tube Fresnel numbers near 6.6 on the stability-edge designs,
-// to L / 30 within 6e-5. Only at tube Fresnel numbers of 5 or more: at 1.9 and
-// 3 it moved the area from 1.2e-5 and 3.8e-5 to 4e-5 and 8.8e-5 off.
+// knots out to the half tube (L / 12.5 at refinement 2) was up to 1e-3 off at
+// tube Fresnel numbers of 2.5 to 13, to L / 30 within 8e-5 of a finer integral.
 constexpr double kNearTube = 15;
-constexpr double kNearTubeFresnel = 5;
 constexpr int kPanelPlanes = 6;  // per unit of refinement
 // A plane's nodes per unit of its Fresnel number (and 10 more): one field
 // carried once, not an eigenproblem's many passes, whose nodes go below 3.7 to
@@ -52,17 +50,42 @@ double area(const Intensity& plane) {
   return power * power / square;
 }
 
-// The field's scaled samples on the nodes of `rule`.
-Eigen::VectorXcd resampled(const RadialRule& from, const Eigen::VectorXcd& field,
-                           const RadialRule& rule) {
-  Eigen::VectorXcd samples(rule.r.size());
-  for (std::size_t j = 0; j < rule.r.size(); ++j) samples[j] = interpolate(from, field, rule.r[j]);
-  return scaled(rule, samples);
+// Both leaving fields' scaled samples on the nodes of `rule`, as two columns:
+// interpolate()'s sums, their terms shared by the two fields.
+Eigen::MatrixXcd resampled(const RadialRule& from, const Eigen::VectorXcd& first,
+                           const Eigen::VectorXcd& second, const RadialRule& rule) {
+  Eigen::MatrixXcd samples(rule.r.size(), 2);
+  for (std::size_t i = 0; i < rule.r.size(); ++i) {
+    std::complex<double> numerator0 = 0, numerator1 = 0;
+    double denominator = 0;
+    bool onNode = false;
+    for (std::size_t j = 0; j < from.r.size(); ++j) {
+      const double difference = rule.r[i] - from.r[j];
+      if (difference == 0) {
+        numerator0 = first[j], numerator1 = second[j], denominator = 1, onNode = true;
+        break;
+      }
+      const double term = from.barycentric[j] / difference;
+      numerator0 += term * first[j];
+      numerator1 += term * second[j];
+      denominator += term;
+    }
+    const double scale = std::sqrt(rule.w[i] * rule.r[i]);
+    samples(i, 0) = scale * (onNode ? numerator0 : numerator0 / denominator);
+    samples(i, 1) = scale * (onNode ? numerator1 : numerator1 / denominator);
+  }
+  return samples;
 }
 
-// The free-space kernel over z on the nodes of `rule`, TEM00's only.
-Eigen::MatrixXcd freeKernel(double z, const RadialRule& rule) {
-  return collinsMatrices(freeSpace(z), rule, rule, kPhysicalWavelength, false).order0;
+// A plane's node count from what it asks for: beyond 256 on a ladder of steps
+// of a sixteenth (rounded to 16), so that the planes' rules, whose building
+// grows as the square of their size, recur across designs.
+int planeSize(int wanted) {
+  int size = std::max(16, wanted);
+  if (size <= 256) return size;
+  int rung = 256;
+  while (rung < size) rung += 16 * std::max(1, rung / 256);
+  return rung;
 }
 
 }  // namespace
@@ -95,59 +118,83 @@ GaussianMode gaussianMode(const ResonatorGeometry& geometry) {
 }
 
 double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution,
-                     double refinement) {
+                     double refinement, int panelPlanes) {
   const double nearFresnel = kNearFresnel * refinement;
-  const int panelPlanes = std::max(1, static_cast<int>(std::lround(kPanelPlanes * refinement)));
+  if (panelPlanes <= 0)
+    panelPlanes = std::max(1, static_cast<int>(std::lround(kPanelPlanes * refinement)));
   const double a = geometry.stop, length = geometry.tube;
   const double fresnelLength = a * a / kPhysicalWavelength;  // N(z) = this / z
   const RadialRule& rule = solution.rule;
   // The wave that left the far stop, as it arrives at each stop.
-  const Eigen::MatrixXcd tube = freeKernel(length, rule);
-  const Eigen::VectorXcd rearSamples = scaled(rule, solution.leavingRear);
-  const Eigen::VectorXcd outSamples = scaled(rule, solution.leavingOut);
-  const Eigen::VectorXcd atRear = unscaled(rule, tube * outSamples);
-  const Eigen::VectorXcd atOut = unscaled(rule, tube * rearSamples);
+  Eigen::MatrixXcd leavingSamples(rule.r.size(), 2);
+  leavingSamples.col(0) = scaled(rule, solution.leavingRear);
+  leavingSamples.col(1) = scaled(rule, solution.leavingOut);
+  const Eigen::MatrixXcd arriving =
+      collinsAppliedFast(freeSpace(length), rule, rule, kPhysicalWavelength, leavingSamples);
+  const Eigen::VectorXcd atRear = unscaled(rule, arriving.col(1));
+  const Eigen::VectorXcd atOut = unscaled(rule, arriving.col(0));
   // The planes d from the rear stop and d from the output stop (d up to half the
   // tube) share their two kernels, over d and over L - d.
-  // The near waves (over d) need the plane's many nodes on both sides; the far
-  // ones (over L - d >= L / 2) only as many inputs as their own Fresnel number
-  // asks, but no fewer than the solution's own (which resolve the field's edge)
-  // unless the plane has fewer.
   const int solutionNodes = static_cast<int>(rule.r.size());
   const double tubeFresnel = fresnelLength / length;
+  struct PlaneNodes {
+    int near, far, out;  // the near and far waves' inputs, the intensity's nodes
+  };
+  // Never fewer inputs than the solution's nodes, which resolve the leaving
+  // fields (their edges and the gaps' ripple): the planes of the mid tube,
+  // whose own Fresnel number asks for a few tens, were 1.6e-3 off on a tube of
+  // Fresnel number 1.3 whose fields take 57, and the area 1.3e-4. Where the
+  // kernel asks for no more, the inputs are the solution's own nodes, its
+  // fields not resampled. The near waves (over d) need as many inputs as the
+  // plane's Fresnel number asks; the far ones (over L - d >= L / 2) as many
+  // as their own asks. The intensity is read on the plane's own count, which
+  // moves it by 1e-6.
+  auto planeNodes = [&](double d) {
+    const int own = planeSize(static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / d + 10)));
+    const int farOwn = static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / (length - d) + 10));
+    PlaneNodes nodes;
+    nodes.near = std::max(own, solutionNodes);
+    nodes.far = farOwn > solutionNodes ? std::min(nodes.near, planeSize(farOwn)) : solutionNodes;
+    // The intensity is read on a third of the nodes (no fewer than the
+    // solution's) where the tube's Fresnel number is 15 or more: on eight
+    // stability-edge designs of Fresnel number 27 to 60 the area is within
+    // 5.8e-5 of a finer integral (a quarter: 9.3e-5, all: 3.7e-5 at 1.5
+    // times the cost); at Fresnel numbers near 1 it moves by 2e-4 and is not
+    // done.
+    nodes.out = tubeFresnel >= 15
+                    ? std::min(nodes.near, std::max(solutionNodes, (nodes.near + 2) / 3))
+                    : own;
+    return nodes;
+  };
+  // The rules the planes ask for beyond the solution's, each built once, and
+  // the leaving fields resampled once onto those that take inputs.
+  struct Inputs {
+    RadialRule rule;
+    Eigen::MatrixXcd samples;
+  };
+  std::map<int, Inputs> inputs;
+  std::map<int, RadialRule> outputs;
+  auto input = [&](int nodes) -> const Inputs* {
+    if (nodes == solutionNodes) return nullptr;
+    return &inputs.at(nodes);
+  };
   auto planes = [&](double d) {
-    // Beyond 256 nodes in steps of 16, so that the planes' rules, whose
-    // building grows as the square of their size, recur.
-    const double wanted = std::max(16.0, std::ceil(kPlaneNodes * fresnelLength / d + 10));
-    const int nodes =
-        wanted <= 256 ? static_cast<int>(wanted) : 16 * static_cast<int>(std::ceil(wanted / 16));
-    const RadialRule planeRule = radialRule(a, nodes);
-    const int farNodes = std::min(
-        nodes,
-        std::max(solutionNodes,
-                 static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / (length - d) + 10))));
-    const RadialRule farRule = radialRule(a, farNodes);
-    // The intensity itself is read on a quarter of the nodes (no fewer than the
-    // solution's) where the tube's Fresnel number is 15 or more: the area moves
-    // by less than 1.3e-5 against refinement 4 on the stability-edge designs
-    // (by 2e-4 at Fresnel numbers near 1, where it is not done).
-    const int outNodes =
-        tubeFresnel >= 15 ? std::min(nodes, std::max(solutionNodes, (nodes + 3) / 4)) : nodes;
-    const RadialRule outRule = outNodes < nodes ? radialRule(a, outNodes) : RadialRule{};
-    const RadialRule& target = outNodes < nodes ? outRule : planeRule;
-    Eigen::MatrixXcd leaving(nodes, 2), farLeaving(farNodes, 2);
-    leaving << resampled(rule, solution.leavingRear, planeRule),
-        resampled(rule, solution.leavingOut, planeRule);
-    farLeaving << resampled(rule, solution.leavingRear, farRule),
-        resampled(rule, solution.leavingOut, farRule);
-    const Eigen::MatrixXcd near =
-        collinsApplied(freeSpace(d), planeRule, target, kPhysicalWavelength, leaving);
-    const Eigen::MatrixXcd far =
-        collinsApplied(freeSpace(length - d), farRule, target, kPhysicalWavelength, farLeaving);
-    const Eigen::VectorXcd nearRear = unscaled(target, near.col(0));
-    const Eigen::VectorXcd nearOut = unscaled(target, near.col(1));
-    const Eigen::VectorXcd farRear = unscaled(target, far.col(0));
-    const Eigen::VectorXcd farOut = unscaled(target, far.col(1));
+    const PlaneNodes nodes = planeNodes(d);
+    const Inputs* near = input(nodes.near);
+    const Inputs* far = input(nodes.far);
+    const RadialRule& nearRule = near ? near->rule : rule;
+    const RadialRule& target = nodes.out == nodes.near      ? nearRule
+                               : nodes.out == solutionNodes ? rule
+                                                            : outputs.at(nodes.out);
+    const Eigen::MatrixXcd nearWaves = collinsAppliedFast(
+        freeSpace(d), nearRule, target, kPhysicalWavelength, near ? near->samples : leavingSamples);
+    const Eigen::MatrixXcd farWaves =
+        collinsAppliedFast(freeSpace(length - d), far ? far->rule : rule, target,
+                           kPhysicalWavelength, far ? far->samples : leavingSamples);
+    const Eigen::VectorXcd nearRear = unscaled(target, nearWaves.col(0));
+    const Eigen::VectorXcd nearOut = unscaled(target, nearWaves.col(1));
+    const Eigen::VectorXcd farRear = unscaled(target, farWaves.col(0));
+    const Eigen::VectorXcd farOut = unscaled(target, farWaves.col(1));
     Intensity fromRear{target.r, target.w, std::vector<double>(target.r.size())};
     Intensity fromOut = fromRear;
     for (std::size_t j = 0; j < target.r.size(); ++j) {
@@ -163,8 +210,7 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
     return area(intensity);
   };
 
-  const double tubeBound =
-      tubeFresnel >= kNearTubeFresnel ? std::clamp(kNearTube * refinement, 12.5, 30.0) : 12.5;
+  const double tubeBound = std::clamp(kNearTube * refinement, 12.5, 30.0);
   const double near = std::min(fresnelLength / nearFresnel, length / tubeBound);
   const GaussLegendre panelRule = gaussLegendre(panelPlanes);
   // The near zone's weights: the integral of A dz = 2 s A ds over [0, sqrt(near)]
@@ -200,6 +246,17 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
     }
     s = next;
   }
+  for (double d : distances) {
+    const PlaneNodes nodes = planeNodes(d);
+    for (int count : {nodes.near, nodes.far})
+      if (count != solutionNodes && !inputs.contains(count)) {
+        Inputs& made = inputs[count];
+        made.rule = radialRule(a, count);
+        made.samples = resampled(rule, solution.leavingRear, solution.leavingOut, made.rule);
+      }
+    if (nodes.out != solutionNodes && nodes.out != nodes.near && !outputs.contains(nodes.out))
+      outputs.emplace(nodes.out, radialRule(a, nodes.out));
+  }
   std::vector<double> areas(distances.size());
   runEach(static_cast<int>(distances.size()),
           [&](int i) { areas[std::size_t(i)] = planes(distances[std::size_t(i)]); });
@@ -209,17 +266,56 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
   return sum / length;
 }
 
-double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution) {
+namespace {
+
+// A spilled gap's fields leave its stop on as many nodes as its kernel takes
+// inputs (3.7 a unit of its Fresnel number), more than they need: on two
+// thirds of them (no fewer than the eigenproblem's) the area moves by less
+// than 1.2e-6 on 24 such designs of tube Fresnel number 0.9 to 7.7 (on a half,
+// by up to 2e-4), and every plane's inputs, floored at the fields' nodes, are
+// fewer. Fields on the eigenproblem's own nodes are kept: where the tube sets
+// their count, two thirds were 3.6e-4 off.
+constexpr double kSpilledFieldShare = 2.0 / 3;
+
+// The leaving fields on fewer nodes, where a spilled gap gave them more than
+// they need; else `solution` itself. The area reads only these.
+const RoundTripSolution& trimmed(const RoundTripSolution& solution, RoundTripSolution& fewer) {
+  const int nodes = static_cast<int>(solution.rule.r.size());
+  // On the planes' ladder, whose rules recur.
+  const int needed = planeSize(std::max(static_cast<int>(solution.modeRule.r.size()),
+                                        static_cast<int>(std::ceil(kSpilledFieldShare * nodes))));
+  if (needed >= nodes) return solution;
+  fewer.rule = radialRule(solution.rule.radius, needed);
+  const Eigen::MatrixXcd samples =
+      resampled(solution.rule, solution.leavingRear, solution.leavingOut, fewer.rule);
+  fewer.leavingRear = unscaled(fewer.rule, samples.col(0));
+  fewer.leavingOut = unscaled(fewer.rule, samples.col(1));
+  return fewer;
+}
+
+}  // namespace
+
+double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& full) {
   const GaussianMode gaussian = gaussianMode(geometry);
   if (gaussian.area > 0 && geometry.stop >= 4 * gaussian.radiusRear &&
       geometry.stop >= 4 * gaussian.radiusOut)
     return gaussian.area;
+  RoundTripSolution fewer;
+  const RoundTripSolution& solution = trimmed(full, fewer);
   // A tube of high Fresnel number needs planes of many nodes but few of them:
   // at N >= 15 a quarter of the planes (three a panel) agree with four times
   // as many to 1.2e-5 on the stability-edge designs, at a sixth of the cost
   // (the near zone's end is the tube's there, whatever the refinement).
   const double tubeFresnel = geometry.stop * geometry.stop / (kPhysicalWavelength * geometry.tube);
-  return eigenmodeArea(geometry, solution, tubeFresnel >= 15 ? 0.5 : 2);
+  if (tubeFresnel >= 15) return eigenmodeArea(geometry, solution, 0.5);
+  // Where the near zone ends at the tube's bound (L / 30, tube Fresnel numbers
+  // from 5/3) its two panels take six planes each, not twelve, at 60 % of the
+  // cost: on 39 designs of Fresnel number 5/3 to 15 the area moves by up to
+  // 9e-5 either way, its rms distance to a finer integral the same (2.2e-5),
+  // its worst 7.9e-5 against 5.6e-5. Below, where the Fresnel limit ends the
+  // near zone and more panels follow, six a panel were up to 7e-4 off.
+  const bool tubeBound = tubeFresnel / (2 * kNearFresnel) >= 1 / (2 * kNearTube);
+  return eigenmodeArea(geometry, solution, 2, tubeBound ? 6 : 0);
 }
 
 }  // namespace hene
