@@ -55,11 +55,11 @@ Angle plus(Angle t, double step) {
   return {high, low - (high - t.high)};
 }
 
-struct Slope {
+struct Evaluation {
   double value, slope;  // a multiple of P_n(cos t) and its derivative in t
 };
 
-Slope series(const Expansion& e, int terms, Angle t) {
+Evaluation series(const Expansion& e, int terms, Angle t) {
   const double s = std::sin(t.high), c = std::cos(t.high), cot = c / s, shrink = 1 / (2 * s);
   // The leading phase (n + 1/2) t - pi / 4 as a large exact part and a small
   // rest: its rounding would move the root by the phase's own last bits.
@@ -70,7 +70,7 @@ Slope series(const Expansion& e, int terms, Angle t) {
   double cosine = cosExact * cosRest - sinExact * sinRest;
   double sine = sinExact * cosRest + cosExact * sinRest;
   double amplitude = std::sqrt(shrink);
-  Slope sum{0, 0};
+  Evaluation sum{0, 0};
   for (int m = 0; m < terms; ++m) {
     const double term = e.h[m] * amplitude;
     sum.value += term * cosine;
@@ -134,8 +134,9 @@ Double2 operator/(Double2 a, double b) {
 // near 1, keep the bits that x itself would lose. Real is double, or Double2
 // for the weight, whose error in double grows as sqrt(n) ulps.
 template <class Real>
-Slope recurrence(int n, Angle t) {
-  const double half = std::sin(t.high / 2), y = 2 * half * half;
+Evaluation recurrence(int n, Angle t) {
+  const double half = std::sin(t.high / 2) + std::cos(t.high / 2) * t.low / 2;
+  const double y = 2 * half * half;
   Real p = Real{1} + Real{-y}, d = Real{-y};
   for (int k = 1; k < n; ++k) {
     d = (d * k + p * y * -(2.0 * k + 1)) / (k + 1);
@@ -149,7 +150,7 @@ Slope recurrence(int n, Angle t) {
 // Newton's method in t until the step is near the last bits, then once more
 // (by finish) for the slope at the root (the weight's).
 template <class Evaluate, class Finish>
-Angle newton(Angle t, Slope& f, const Evaluate& evaluate, const Finish& finish) {
+Angle newton(Angle t, Evaluation& f, const Evaluate& evaluate, const Finish& finish) {
   f = evaluate(t);
   for (int iteration = 0; iteration < 20; ++iteration) {
     const double step = f.value / f.slope;
@@ -180,7 +181,7 @@ GaussLegendre asymptoticGaussLegendre(int points) {
                           (39 - 28 / (sinPhi * sinPhi)) / (384 * n * n * n * n)) *
                          std::cos(phi);
     const int terms = termsNeeded(e, std::acos(guess));
-    Slope f;
+    Evaluation f;
     double slope;
     Angle t{std::acos(guess), 0};
     if (terms > 0) {
