@@ -94,8 +94,10 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 
 // The whole (both orders and the area) and, apart, the area's share: the
 // area is computed again from a solution on the settled node count, and the
-// rest is the whole less it. `areaOver20Ms` counts the designs over 20 ms
-// whose area alone takes half their time or more.
+// rest is the whole less it (so the rest holds the building of the rules the
+// area's planes ask for, kept per size after the first call). `areaOver20Ms`
+// counts the designs over 20 ms whose area alone takes half their time or
+// more.
 void distribution(benchmark::State& state, const std::vector<Geometry>& designs) {
   std::vector<double> whole, area, rest;
   int unconverged = 0, areaOwned = 0;
