@@ -79,6 +79,46 @@ Eigen::Index largestNearest(const Eigen::ComplexSchur<Eigen::MatrixXcd>& schur,
       [&](Eigen::Index i) { return schurVector(schur, i); }, basis, reference, band);
 }
 
+// The small problem's eigenvector for its eigenvalue `value`, by two steps of
+// inverse iteration (the shift moved off the value by H's rounding so the
+// factors stay finite); empty where they do not.
+Eigen::VectorXcd smallVector(const Eigen::MatrixXcd& H, std::complex<double> value) {
+  const Eigen::Index n = H.rows();
+  Eigen::MatrixXcd shifted = H;
+  const double nudge = std::numeric_limits<double>::epsilon() * H.norm();
+  shifted.diagonal().array() -= value + std::complex<double>(nudge, nudge);
+  const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(shifted);
+  Eigen::VectorXcd y = Eigen::VectorXcd::Ones(n);
+  for (int i = 0; i < 2; ++i) {
+    y = lu.solve(y);
+    const double norm = y.norm();
+    if (!std::isfinite(norm) || norm == 0) return {};
+    y /= norm;
+  }
+  return y;
+}
+
+// Whether the Ritz pair of the small problem H nearest `shift` (the last Ritz
+// value) may have converged, its residual row `residualRow`: Rayleigh quotient
+// iteration on H, two factorisations, far cheaper than the Schur form, which
+// then decides. It is looser than the tolerance by a margin (the iterate's
+// leftovers of other vectors), and what it cannot tell (a singular shift) passes.
+bool mayHaveConverged(const Eigen::MatrixXcd& H, const Eigen::RowVectorXcd& residualRow,
+                      std::complex<double> shift, double tolerance) {
+  constexpr double kMargin = 10;
+  Eigen::VectorXcd y = Eigen::VectorXcd::Ones(H.rows()) / std::sqrt(double(H.rows()));
+  std::complex<double> value = shift;
+  for (int pass = 0; pass < 2; ++pass) {
+    Eigen::MatrixXcd shifted = H;
+    shifted.diagonal().array() -= value;
+    const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(shifted);
+    for (int i = 0; i < 3; ++i) y = lu.solve(y).normalized();
+    value = y.dot(H * y);
+  }
+  const double residual = std::abs((residualRow * y).value());
+  return !(residual > kMargin * tolerance * std::abs(value));
+}
+
 // The Givens rotation [c s; -conj(s) c] that takes (f, g) to (r, 0).
 struct Rotation {
   double c;
@@ -147,6 +187,36 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
     best.converged = residual <= tolerance * std::abs(best.value);
     return best.converged;
   };
+  // A check on the way needs no Schur vectors (no restart follows it): once a
+  // cheap estimate says it may pass, the values alone and each wanted vector
+  // by inverse iteration, at little more than half the Schur form's cost;
+  // where that iteration fails, the Schur form's vectors.
+  auto early = [&](Eigen::Index steps) {
+    const Eigen::MatrixXcd H = hessenberg.topLeftCorner(steps, steps);
+    const Eigen::RowVectorXcd residualRow = hessenberg.row(steps).head(steps);
+    // The shift: the last Ritz value, or on the first pass the start's own
+    // Rayleigh quotient.
+    if (!mayHaveConverged(H, residualRow, best.value != 0.0 ? best.value : H(0, 0), tolerance))
+      return false;
+    schur.compute(H, false);
+    const Eigen::VectorXcd values = schur.matrixT().diagonal();
+    bool finite = true;
+    auto vector = [&](Eigen::Index i) {
+      Eigen::VectorXcd y = smallVector(H, values[i]);
+      if (y.size() == 0) {
+        finite = false;
+        y = Eigen::VectorXcd::Zero(steps);
+      }
+      return y;
+    };
+    const Eigen::Index pick = largestNearest(values, vector, basis.leftCols(steps), nearest, band);
+    const Eigen::VectorXcd y = vector(pick);
+    if (!finite) return ritz(steps, false);
+    const double residual = std::abs((residualRow * y).value());
+    if (!(residual <= tolerance * std::abs(values[pick]))) return false;
+    best = {values[pick], (basis.leftCols(steps) * y).normalized(), true};
+    return true;
+  };
   Eigen::Index kept = 0;
   for (int restart = 0; restart < kRestarts; ++restart) {
     Eigen::Index steps = dimension;
@@ -174,7 +244,7 @@ Eigenpair dominantEigenpair(const LinearOperator& apply, const Eigen::VectorXcd&
       const Eigen::Index done = j + 1;
       const bool check = restart == 0 ? warm && (done == 4 || done == 8 || done % 16 == 0)
                                       : (done - kept) % kCheckEvery == 0;
-      if (check && done < dimension && ritz(done, false)) return best;
+      if (check && done < dimension && early(done)) return best;
     }
     if (ritz(steps, whole || steps < dimension)) return best;
     if (restart + 1 == kRestarts) break;
