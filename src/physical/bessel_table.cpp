@@ -1,5 +1,6 @@
 #include "physical/bessel_table.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -8,14 +9,15 @@ namespace hene {
 
 namespace {
 
-constexpr double kStep = 1.0 / 64;
-constexpr int kEntries = 1024 * 64;
+constexpr double kStep = Bessel0::kStep;
+constexpr int kEntries = Bessel0::kEntries;
 
 // Per entry: J0, J0', J0'', J1, J1', J1'' (the derivatives from Bessel's
 // equation, y'' = -y'/x - (1 - m^2/x^2) y, their limits at 0).
 struct Table {
   std::vector<double> values;
-  Table() : values(6 * std::size_t(kEntries + 1)) {
+  std::vector<double> values0;  // J0, J0', J0'' alone
+  Table() : values(6 * std::size_t(kEntries + 1)), values0(3 * std::size_t(kEntries + 1)) {
     for (int i = 0; i <= kEntries; ++i) {
       const double x = i * kStep, j0 = ::j0(x), j1 = ::j1(x);
       double* entry = &values[6 * std::size_t(i)];
@@ -31,6 +33,7 @@ struct Table {
         entry[4] = j0 - j1 / x;
         entry[5] = -entry[4] / x - (1 - 1 / (x * x)) * j1;
       }
+      for (int k = 0; k < 3; ++k) values0[3 * std::size_t(i) + k] = entry[k];
     }
   }
 };
@@ -56,6 +59,48 @@ BesselPair asymptoticBessel(double x) {
   return {amplitude * (p0 * cos0 - q0 * sin0), amplitude * (p1 * sin0 + q1 * cos0)};
 }
 
+// The quintic Hermite interpolant on [0, 1] in t from value, slope and
+// curvature (per unit of t) at both ends, as the coefficients of t^0 ... t^5
+// (long double, so that the cancellation in the higher ones costs nothing).
+void monomials(long double a0, long double a1, long double a2, long double b0, long double b1,
+               long double b2, double* c) {
+  c[0] = static_cast<double>(a0);
+  c[1] = static_cast<double>(a1);
+  c[2] = static_cast<double>(a2);
+  c[3] = static_cast<double>(-10 * a0 - 6 * a1 - 3 * a2 + 10 * b0 - 4 * b1 + b2);
+  c[4] = static_cast<double>(15 * a0 + 8 * a1 + 3 * a2 - 15 * b0 + 7 * b1 - 2 * b2);
+  c[5] = static_cast<double>(-6 * a0 - 3 * a1 - a2 + 6 * b0 - 3 * b1 + b2);
+}
+
+// The table's J0 intervals in monomial form, then the expansion's beyond it
+// at steps of 1/16 (a quintic's error there below 3e-14) out to 8192.
+struct Monomials {
+  std::vector<double> values, far;
+  Monomials() : values(6 * std::size_t(kEntries)), far(6 * std::size_t(FastBessel0::kFarEntries)) {
+    const std::vector<double>& table = builtTable().values0;
+    const long double h = kStep;
+    for (int i = 0; i < kEntries; ++i) {
+      const double* a = &table[3 * std::size_t(i)];
+      const double* b = a + 3;
+      monomials(a[0], h * a[1], h * h / 2 * a[2], b[0], h * b[1], h * h / 2 * b[2],
+                &values[6 * std::size_t(i)]);
+    }
+    const long double g = FastBessel0::kFarStep;
+    auto entry = [](double x) {
+      const BesselPair bessel = asymptoticBessel(x);
+      return std::array<long double, 3>{bessel.j0, -bessel.j1, -bessel.j0 + bessel.j1 / x};
+    };
+    std::array<long double, 3> a = entry(kEntries * kStep);
+    for (int i = 0; i < FastBessel0::kFarEntries; ++i) {
+      const std::array<long double, 3> b =
+          entry(kEntries * kStep + (i + 1) * FastBessel0::kFarStep);
+      monomials(a[0], g * a[1], g * g / 2 * a[2], b[0], g * b[1], g * g / 2 * b[2],
+                &far[6 * std::size_t(i)]);
+      a = b;
+    }
+  }
+};
+
 }  // namespace
 
 BesselPair tabulatedBessel(double x) {
@@ -78,18 +123,38 @@ BesselPair tabulatedBessel(double x) {
           curve1 * b[5]};
 }
 
-double tabulatedBessel0(double x) {
-  const Table& table = builtTable();
-  const double position = x / kStep;
-  const int i = static_cast<int>(position);
-  if (i >= kEntries) return asymptoticBessel(x).j0;
-  const double t = position - i, t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
-  const double* a = &table.values[6 * std::size_t(i)];
-  const double* b = a + 6;
-  return (1 - 10 * t3 + 15 * t4 - 6 * t5) * a[0] + (t - 6 * t3 + 8 * t4 - 3 * t5) * kStep * a[1] +
-         (t2 - 3 * t3 + 3 * t4 - t5) / 2 * kStep * kStep * a[2] +
-         (10 * t3 - 15 * t4 + 6 * t5) * b[0] + (-4 * t3 + 7 * t4 - 3 * t5) * kStep * b[1] +
-         (t3 - 2 * t4 + t5) / 2 * kStep * kStep * b[2];
+double tabulatedBessel0(double x) { return Bessel0()(x); }
+
+Bessel0::Bessel0() : values_(builtTable().values0.data()) {}
+
+FastBessel0::FastBessel0() {
+  static const Monomials built;
+  coefficients_ = built.values.data();
+  far_ = built.far.data();
 }
+
+void FastBessel0::row(double x, const double* r, int first, int last, double* out) const {
+  using Pair = double __attribute__((vector_size(16)));
+  int j = first;
+  for (; j + 1 < last; j += 2) {
+    const double position0 = x * r[j] * 64, position1 = x * r[j + 1] * 64;
+    const int i0 = static_cast<int>(position0), i1 = static_cast<int>(position1);
+    if (i0 >= Bessel0::kEntries || i1 >= Bessel0::kEntries) {
+      out[j] = (*this)(x * r[j]);
+      out[j + 1] = (*this)(x * r[j + 1]);
+      continue;
+    }
+    const double* c0 = &coefficients_[6 * std::size_t(i0)];
+    const double* c1 = &coefficients_[6 * std::size_t(i1)];
+    const Pair t = {position0 - i0, position1 - i1};
+    Pair value = Pair{c0[5], c1[5]};
+    for (int k = 4; k >= 0; --k) value = Pair{c0[k], c1[k]} + t * value;
+    out[j] = value[0];
+    out[j + 1] = value[1];
+  }
+  for (; j < last; ++j) out[j] = (*this)(x * r[j]);
+}
+
+double Bessel0::asymptoticBessel0(double x) { return asymptoticBessel(x).j0; }
 
 }  // namespace hene

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 #include "converged/gauss_legendre.h"
@@ -125,8 +126,51 @@ OrderMatrices collinsMatrices(const Abcd& system, const RadialRule& in, const Ra
   return matrices;
 }
 
-Eigen::MatrixXcd collinsApplied(const Abcd& system, const RadialRule& in, const RadialRule& out,
-                                double lambda, const Eigen::MatrixXcd& samples) {
+namespace {
+
+// A complex number's two parts as one register's two lanes: each lane's
+// products and sums are those of std::complex, in the same order.
+using Pair = double __attribute__((vector_size(16)));
+
+// The sums of applied() for two fields, a row's J0 first and then its two
+// loops over the columns on pairs: the same operations on each part in the
+// same order as the one-field loop, so the same bits.
+template <class Bessel>
+void accumulatePairs(const Bessel& bessel0, double scale, const RadialRule& in,
+                     const RadialRule& out, bool same,
+                     const std::vector<std::complex<double>>& weighted,
+                     std::vector<std::complex<double>>& sums) {
+  const int rows = static_cast<int>(out.r.size()), columns = static_cast<int>(in.r.size());
+  std::vector<Pair> from(weighted.size()), to(sums.size());
+  for (std::size_t j = 0; j < weighted.size(); ++j)
+    from[j] = Pair{weighted[j].real(), weighted[j].imag()};
+  std::vector<double> row(static_cast<std::size_t>(columns));
+  for (int i = 0; i < rows; ++i) {
+    const double x = scale * out.r[i];
+    const int first = same ? i : 0;
+    bessel0.row(x, in.r.data(), first, columns, row.data());
+    Pair sum0 = to[2 * std::size_t(i)], sum1 = to[2 * std::size_t(i) + 1];
+    for (int column = first; column < columns; ++column) {
+      const Pair bessel = Pair{row[column], row[column]};
+      sum0 += bessel * from[2 * std::size_t(column)];
+      sum1 += bessel * from[2 * std::size_t(column) + 1];
+    }
+    to[2 * std::size_t(i)] = sum0;
+    to[2 * std::size_t(i) + 1] = sum1;
+    if (!same) continue;
+    const Pair back0 = from[2 * std::size_t(i)], back1 = from[2 * std::size_t(i) + 1];
+    for (int column = i + 1; column < columns; ++column) {
+      const Pair bessel = Pair{row[column], row[column]};
+      to[2 * std::size_t(column)] += bessel * back0;
+      to[2 * std::size_t(column) + 1] += bessel * back1;
+    }
+  }
+  for (std::size_t j = 0; j < sums.size(); ++j) sums[j] = {to[j][0], to[j][1]};
+}
+
+template <class Bessel>
+Eigen::MatrixXcd applied(const Bessel& bessel0, const Abcd& system, const RadialRule& in,
+                         const RadialRule& out, double lambda, const Eigen::MatrixXcd& samples) {
   const int rows = static_cast<int>(out.r.size()), columns = static_cast<int>(in.r.size());
   const int fields = static_cast<int>(samples.cols());
   const double k = 2 * std::numbers::pi / lambda;
@@ -143,20 +187,31 @@ Eigen::MatrixXcd collinsApplied(const Abcd& system, const RadialRule& in, const 
   }
   std::vector<std::complex<double>> sums(static_cast<std::size_t>(rows) * fields);
   const bool same = &in == &out;
-  for (int row = 0; row < rows; ++row) {
-    const double x = scale * out.r[row];
-    std::complex<double>* sum = &sums[std::size_t(row) * fields];
-    for (int column = same ? row : 0; column < columns; ++column) {
-      const double bessel = tabulatedBessel0(x * in.r[column]);
-      const std::complex<double>* from = &weighted[std::size_t(column) * fields];
-      for (int f = 0; f < fields; ++f) sum[f] += bessel * from[f];
-      if (same && column != row) {
-        std::complex<double>* mirrored = &sums[std::size_t(column) * fields];
-        const std::complex<double>* back = &weighted[std::size_t(row) * fields];
-        for (int f = 0; f < fields; ++f) mirrored[f] += bessel * back[f];
+  // The fields' count known to the compiler where it is one or two (the
+  // area's planes carry both stops' waves), for the innermost loop.
+  auto accumulate = [&]<int kFields>(std::integral_constant<int, kFields>) {
+    const int count = kFields > 0 ? kFields : fields;
+    for (int row = 0; row < rows; ++row) {
+      const double x = scale * out.r[row];
+      std::complex<double>* sum = &sums[std::size_t(row) * count];
+      const std::complex<double>* back = &weighted[std::size_t(row) * count];
+      for (int column = same ? row : 0; column < columns; ++column) {
+        const double bessel = bessel0(x * in.r[column]);
+        const std::complex<double>* from = &weighted[std::size_t(column) * count];
+        for (int f = 0; f < count; ++f) sum[f] += bessel * from[f];
+        if (same && column != row) {
+          std::complex<double>* mirrored = &sums[std::size_t(column) * count];
+          for (int f = 0; f < count; ++f) mirrored[f] += bessel * back[f];
+        }
       }
     }
-  }
+  };
+  if (fields == 2)
+    accumulatePairs(bessel0, scale, in, out, same, weighted, sums);
+  else if (fields == 1)
+    accumulate(std::integral_constant<int, 1>{});
+  else
+    accumulate(std::integral_constant<int, 0>{});
   Eigen::MatrixXcd result(rows, fields);
   for (int i = 0; i < rows; ++i) {
     const double r = out.r[i];
@@ -165,6 +220,18 @@ Eigen::MatrixXcd collinsApplied(const Abcd& system, const RadialRule& in, const 
     for (int f = 0; f < fields; ++f) result(i, f) = phase * sums[i * fields + f];
   }
   return result;
+}
+
+}  // namespace
+
+Eigen::MatrixXcd collinsApplied(const Abcd& system, const RadialRule& in, const RadialRule& out,
+                                double lambda, const Eigen::MatrixXcd& samples) {
+  return applied(Bessel0(), system, in, out, lambda, samples);
+}
+
+Eigen::MatrixXcd collinsAppliedFast(const Abcd& system, const RadialRule& in, const RadialRule& out,
+                                    double lambda, const Eigen::MatrixXcd& samples) {
+  return applied(FastBessel0(), system, in, out, lambda, samples);
 }
 
 Eigen::VectorXcd scaled(const RadialRule& rule, const Eigen::VectorXcd& field) {

@@ -57,6 +57,10 @@ KernelFactors collinsFactors(const Abcd& system, const RadialRule& in, const Rad
 // and storing the matrix would cost more than the product.
 Eigen::MatrixXcd collinsApplied(const Abcd& system, const RadialRule& in, const RadialRule& out,
                                 double lambda, const Eigen::MatrixXcd& samples);
+// The same with J0 to 5e-14 (FastBessel0) at about half the cost: for sums
+// of intensities whose accuracy is far coarser than the kernel's.
+Eigen::MatrixXcd collinsAppliedFast(const Abcd& system, const RadialRule& in, const RadialRule& out,
+                                    double lambda, const Eigen::MatrixXcd& samples);
 
 // The field's samples u(r_j) as the scaled vector sqrt(w_j r_j) u(r_j) and back.
 Eigen::VectorXcd scaled(const RadialRule& rule, const Eigen::VectorXcd& field);

@@ -1,6 +1,7 @@
 // The kernel applied without its matrix against what is exact: a Gaussian well
 // inside the disc stays a Gaussian through free space, its q growing by the
-// distance, on one rule (the symmetric half) and between two.
+// distance, on one rule (the symmetric half) and between two, with one field
+// or two.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,14 @@ TEST(CollinsApplied, CarriesAGaussianAsItsQ) {
         const Eigen::VectorXcd field = unscaled(*out, result.col(f));
         EXPECT_LT((field - exact).cwiseAbs().maxCoeff(), 1e-10 * exact.cwiseAbs().maxCoeff())
             << z << " " << out->r.size() << " " << f;
+        // Two fields at once are each one alone, to the bit; the fast J0
+        // moves them by no more than its own error.
+        const Eigen::MatrixXcd alone =
+            collinsApplied(freeSpace(z), in, *out, kLambda, fields.col(f));
+        EXPECT_TRUE(alone.col(0) == result.col(f)) << z << " " << out->r.size() << " " << f;
+        const Eigen::MatrixXcd fast = collinsAppliedFast(freeSpace(z), in, *out, kLambda, fields);
+        EXPECT_LT((fast.col(f) - result.col(f)).cwiseAbs().maxCoeff(),
+                  1e-12 * result.col(f).cwiseAbs().maxCoeff());
       }
     }
   }

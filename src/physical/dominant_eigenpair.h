@@ -1,7 +1,8 @@
 #pragma once
 // The eigenvalue of largest modulus of a complex operator known only by its
-// action, and its eigenvector: Arnoldi's method restarted on the Ritz vector,
-// the small Hessenberg problems solved by Eigen.
+// action, and its eigenvector: Arnoldi's method with Krylov–Schur restarts
+// (the Schur vectors of the wanted value and the next largest kept), the small
+// problems solved by Eigen.
 
 #include <Eigen/Dense>
 

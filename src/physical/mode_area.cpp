@@ -20,12 +20,9 @@ constexpr double kNearFresnel = 25;  // per unit of refinement
 // Nor is the near zone longer than the tube over this per unit of refinement,
 // between 12.5 (its last knot within the half tube) and 30 (beyond which the
 // Fresnel limit above shrinks it as the refinement grows): the quartic through
-// knots out to the half tube (L / 12.5 at refinement 2) was 4e-4 off
-// refinement 24 at tube Fresnel numbers near 6.6 on the stability-edge designs,
-// to L / 30 within 6e-5. Only at tube Fresnel numbers of 5 or more: at 1.9 and
-// 3 it moved the area from 1.2e-5 and 3.8e-5 to 4e-5 and 8.8e-5 off.
+// knots out to the half tube (L / 12.5 at refinement 2) was up to 1e-3 off at
+// tube Fresnel numbers of 2.5 to 13, to L / 30 within 8e-5 of a finer integral.
 constexpr double kNearTube = 15;
-constexpr double kNearTubeFresnel = 5;
 constexpr int kPanelPlanes = 6;  // per unit of refinement
 // A plane's nodes per unit of its Fresnel number (and 10 more): one field
 // carried once, not an eigenproblem's many passes, whose nodes go below 3.7 to
@@ -52,12 +49,42 @@ double area(const Intensity& plane) {
   return power * power / square;
 }
 
-// The field's scaled samples on the nodes of `rule`.
-Eigen::VectorXcd resampled(const RadialRule& from, const Eigen::VectorXcd& field,
-                           const RadialRule& rule) {
-  Eigen::VectorXcd samples(rule.r.size());
-  for (std::size_t j = 0; j < rule.r.size(); ++j) samples[j] = interpolate(from, field, rule.r[j]);
-  return scaled(rule, samples);
+// Both leaving fields' scaled samples on the nodes of `rule`, as two columns:
+// interpolate()'s sums, their terms shared by the two fields.
+Eigen::MatrixXcd resampled(const RadialRule& from, const Eigen::VectorXcd& first,
+                           const Eigen::VectorXcd& second, const RadialRule& rule) {
+  Eigen::MatrixXcd samples(rule.r.size(), 2);
+  for (std::size_t i = 0; i < rule.r.size(); ++i) {
+    std::complex<double> numerator0 = 0, numerator1 = 0;
+    double denominator = 0;
+    bool onNode = false;
+    for (std::size_t j = 0; j < from.r.size(); ++j) {
+      const double difference = rule.r[i] - from.r[j];
+      if (difference == 0) {
+        numerator0 = first[j], numerator1 = second[j], denominator = 1, onNode = true;
+        break;
+      }
+      const double term = from.barycentric[j] / difference;
+      numerator0 += term * first[j];
+      numerator1 += term * second[j];
+      denominator += term;
+    }
+    const double scale = std::sqrt(rule.w[i] * rule.r[i]);
+    samples(i, 0) = scale * (onNode ? numerator0 : numerator0 / denominator);
+    samples(i, 1) = scale * (onNode ? numerator1 : numerator1 / denominator);
+  }
+  return samples;
+}
+
+// A plane's node count from what it asks for: beyond 256 on a ladder of steps
+// of a sixteenth (rounded to 16), so that the planes' rules, whose building
+// grows as the square of their size, recur across designs.
+int planeSize(int wanted) {
+  int size = std::max(16, wanted);
+  if (size <= 256) return size;
+  int rung = 256;
+  while (rung < size) rung += 16 * std::max(1, rung / 256);
+  return rung;
 }
 
 // The free-space kernel over z on the nodes of `rule`, TEM00's only.
@@ -95,9 +122,10 @@ GaussianMode gaussianMode(const ResonatorGeometry& geometry) {
 }
 
 double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution,
-                     double refinement) {
+                     double refinement, int panelPlanes) {
   const double nearFresnel = kNearFresnel * refinement;
-  const int panelPlanes = std::max(1, static_cast<int>(std::lround(kPanelPlanes * refinement)));
+  if (panelPlanes <= 0)
+    panelPlanes = std::max(1, static_cast<int>(std::lround(kPanelPlanes * refinement)));
   const double a = geometry.stop, length = geometry.tube;
   const double fresnelLength = a * a / kPhysicalWavelength;  // N(z) = this / z
   const RadialRule& rule = solution.rule;
@@ -116,34 +144,35 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
   const int solutionNodes = static_cast<int>(rule.r.size());
   const double tubeFresnel = fresnelLength / length;
   auto planes = [&](double d) {
-    // Beyond 256 nodes in steps of 16, so that the planes' rules, whose
-    // building grows as the square of their size, recur.
-    const double wanted = std::max(16.0, std::ceil(kPlaneNodes * fresnelLength / d + 10));
-    const int nodes =
-        wanted <= 256 ? static_cast<int>(wanted) : 16 * static_cast<int>(std::ceil(wanted / 16));
+    // Never fewer inputs than the solution's nodes, which resolve the leaving
+    // fields (their edges and the gaps' ripple): the planes of the mid tube,
+    // whose own Fresnel number asks for a few tens, were 1.6e-3 off on a tube
+    // of Fresnel number 1.3 whose fields take 57, and the area 1.3e-4. The
+    // intensity is read on the plane's own count, which moves it by 1e-6.
+    const int own = planeSize(static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / d + 10)));
+    const int nodes = planeSize(std::max(own, solutionNodes));
     const RadialRule planeRule = radialRule(a, nodes);
     const int farNodes = std::min(
         nodes,
         std::max(solutionNodes,
                  static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / (length - d) + 10))));
     const RadialRule farRule = radialRule(a, farNodes);
-    // The intensity itself is read on a quarter of the nodes (no fewer than the
+    // The intensity is read on a quarter of the nodes (no fewer than the
     // solution's) where the tube's Fresnel number is 15 or more: the area moves
     // by less than 1.3e-5 against refinement 4 on the stability-edge designs
     // (by 2e-4 at Fresnel numbers near 1, where it is not done).
     const int outNodes =
-        tubeFresnel >= 15 ? std::min(nodes, std::max(solutionNodes, (nodes + 3) / 4)) : nodes;
+        tubeFresnel >= 15 ? std::min(nodes, std::max(solutionNodes, (nodes + 3) / 4)) : own;
     const RadialRule outRule = outNodes < nodes ? radialRule(a, outNodes) : RadialRule{};
     const RadialRule& target = outNodes < nodes ? outRule : planeRule;
-    Eigen::MatrixXcd leaving(nodes, 2), farLeaving(farNodes, 2);
-    leaving << resampled(rule, solution.leavingRear, planeRule),
-        resampled(rule, solution.leavingOut, planeRule);
-    farLeaving << resampled(rule, solution.leavingRear, farRule),
-        resampled(rule, solution.leavingOut, farRule);
+    const Eigen::MatrixXcd leaving =
+        resampled(rule, solution.leavingRear, solution.leavingOut, planeRule);
+    const Eigen::MatrixXcd farLeaving =
+        resampled(rule, solution.leavingRear, solution.leavingOut, farRule);
     const Eigen::MatrixXcd near =
-        collinsApplied(freeSpace(d), planeRule, target, kPhysicalWavelength, leaving);
+        collinsAppliedFast(freeSpace(d), planeRule, target, kPhysicalWavelength, leaving);
     const Eigen::MatrixXcd far =
-        collinsApplied(freeSpace(length - d), farRule, target, kPhysicalWavelength, farLeaving);
+        collinsAppliedFast(freeSpace(length - d), farRule, target, kPhysicalWavelength, farLeaving);
     const Eigen::VectorXcd nearRear = unscaled(target, near.col(0));
     const Eigen::VectorXcd nearOut = unscaled(target, near.col(1));
     const Eigen::VectorXcd farRear = unscaled(target, far.col(0));
@@ -163,8 +192,7 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
     return area(intensity);
   };
 
-  const double tubeBound =
-      tubeFresnel >= kNearTubeFresnel ? std::clamp(kNearTube * refinement, 12.5, 30.0) : 12.5;
+  const double tubeBound = std::clamp(kNearTube * refinement, 12.5, 30.0);
   const double near = std::min(fresnelLength / nearFresnel, length / tubeBound);
   const GaussLegendre panelRule = gaussLegendre(panelPlanes);
   // The near zone's weights: the integral of A dz = 2 s A ds over [0, sqrt(near)]
@@ -219,7 +247,15 @@ double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solu
   // as many to 1.2e-5 on the stability-edge designs, at a sixth of the cost
   // (the near zone's end is the tube's there, whatever the refinement).
   const double tubeFresnel = geometry.stop * geometry.stop / (kPhysicalWavelength * geometry.tube);
-  return eigenmodeArea(geometry, solution, tubeFresnel >= 15 ? 0.5 : 2);
+  if (tubeFresnel >= 15) return eigenmodeArea(geometry, solution, 0.5);
+  // Where the near zone ends at the tube's bound (L / 30, tube Fresnel numbers
+  // from 5/3) its two panels take six planes each, not twelve, at 60 % of the
+  // cost: on 39 designs of Fresnel number 5/3 to 15 the area moves by up to
+  // 9e-5 either way, its rms distance to a finer integral the same (2.2e-5),
+  // its worst 7.9e-5 against 5.6e-5. Below, where the Fresnel limit ends the
+  // near zone and more panels follow, six a panel were up to 7e-4 off.
+  const bool tubeBound = tubeFresnel / (2 * kNearFresnel) >= 1 / (2 * kNearTube);
+  return eigenmodeArea(geometry, solution, 2, tubeBound ? 6 : 0);
 }
 
 }  // namespace hene

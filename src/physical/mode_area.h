@@ -21,8 +21,9 @@ struct GaussianMode {
 GaussianMode gaussianMode(const ResonatorGeometry& geometry);
 
 // The area from the propagated eigenmode, whatever the Gaussian's radii;
-// refinement multiplies the planes' Fresnel limit and their number per panel.
+// refinement multiplies the planes' Fresnel limit and their number per panel
+// (panelPlanes, if positive, sets the latter).
 double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution,
-                     double refinement = 2);
+                     double refinement = 2, int panelPlanes = 0);
 
 }  // namespace hene

@@ -1,6 +1,7 @@
 // The mode's area against its own refinement where the near-stop quartic in
-// sqrt(z) is hardest to fit: a stability-edge design of tube Fresnel number
-// near 6.6, whose near zone once reached the half tube.
+// sqrt(z) is hardest to fit (a stability-edge design of tube Fresnel number
+// near 6.6, whose near zone once reached the half tube), and where the planes
+// of the mid tube once took fewer nodes than the leaving fields'.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,25 @@ TEST(ModeArea, ConvergesAtMiddlingTubeFresnelNumbers) {
   ASSERT_TRUE(modes.converged);
   const RoundTripSolution solution = solveRoundTrip(geometry, modes.nodes);
   EXPECT_NEAR(modeArea(geometry, solution) / eigenmodeArea(geometry, solution, 12), 1, 1e-4);
+}
+
+// Designs whose area was 1.3e-4 to 2e-3 off: the planes of the mid tube read
+// fewer nodes than the fields leaving the stops (tube Fresnel numbers 0.8 and
+// 1.3), and a near zone of L / 12.5 (4.97). The areas expected are the same
+// integral finer in every respect: 4 nodes per unit of a plane's Fresnel
+// number, the near zone out to Fresnel number 800 and 32 planes a panel (48
+// move them by less than 1.5e-6).
+TEST(ModeArea, MatchesAFinerIntegralAtLowTubeFresnelNumbers) {
+  struct Design {
+    double D, R1, R2, L, Lr, area;
+  };
+  for (const Design& d :
+       {Design{0.15, 1, 2, 70, 80, 0.004566532}, Design{0.15, 5, 5, 110, 120, 0.008996934},
+        Design{0.228055, 0.4155, 0.62325, 41.512672, 41.512672, 0.007224196}}) {
+    const ResonatorEigenmodes modes = resonatorEigenmodes(d.D, d.R1, d.R2, d.L, d.Lr);
+    ASSERT_TRUE(modes.converged) << d.D;
+    EXPECT_NEAR(modes.modeArea / d.area, 1, 5e-5) << d.D << " " << d.L;
+  }
 }
 
 }  // namespace

@@ -69,13 +69,15 @@ struct Segment {
 
   Eigen::VectorXcd operator*(const Eigen::VectorXcd& v) const {
     const Eigen::VectorXcd weighted = right.cwiseProduct(v);
-    Eigen::MatrixXd parts(v.size(), 2);
-    parts.col(0) = weighted.real();
-    parts.col(1) = weighted.imag();
-    const Eigen::MatrixXd products = core->selfadjointView<Eigen::Lower>() * parts;
+    // The core is symmetric: as its transpose, each part's product runs down
+    // its contiguous columns, two matrix-vector products being twice as fast as
+    // one symmetric product of both parts.
+    const Eigen::VectorXd real = weighted.real(), imaginary = weighted.imag();
+    const Eigen::VectorXd productReal = core->transpose() * real;
+    const Eigen::VectorXd productImaginary = core->transpose() * imaginary;
     Eigen::VectorXcd result(v.size());
-    result.real() = products.col(0);
-    result.imag() = products.col(1);
+    result.real() = productReal;
+    result.imag() = productImaginary;
     result = left.cwiseProduct(result);
     if (spill) result -= spill->U * (spill->V * v);
     return result;

@@ -79,7 +79,7 @@ std::array<std::complex<double>, 2> hankel2Envelopes(double z) {
     term1 = {factor1 * term1.imag(), -factor1 * term1.real()};
     sum0 += term0;
     sum1 += term1;
-    if (std::abs(term1) < 1e-17) break;
+    if (std::norm(term1) < 1e-34) break;  // |term1| < 1e-17 without a hypot
   }
   const double amplitude = std::sqrt(2 / (std::numbers::pi * z));
   return {amplitude * eighth * sum0, amplitude * threeEighths * sum1};
@@ -110,6 +110,26 @@ double zoneWidth(const Abcd& gap, double stop, double lambda) {
   return kZones * std::sqrt(lambda * gap.B) + 2 * stop * std::max(0.0, 1 / gap.D - 1);
 }
 
+// The carried field to its numerical rank by column-pivoted QR: the rows of R
+// dropped hold at most 1e-15 of its Frobenius norm.
+void compress(const Eigen::MatrixXcd& carried, Eigen::MatrixXcd& basis, Eigen::MatrixXcd& weights) {
+  const Eigen::ColPivHouseholderQR<Eigen::MatrixXcd> qr(carried);
+  const Eigen::Index most = std::min(carried.rows(), carried.cols());
+  const Eigen::MatrixXcd R =
+      qr.matrixR().topRows(most).triangularView<Eigen::Upper>().toDenseMatrix();
+  const double limit = 1e-15 * carried.norm();
+  Eigen::Index rank = most;
+  double dropped = 0;
+  while (rank > 1) {
+    const double row = R.row(rank - 1).squaredNorm();
+    if (std::sqrt(dropped + row) > limit) break;
+    dropped += row;
+    --rank;
+  }
+  basis = qr.householderQ() * Eigen::MatrixXcd::Identity(carried.rows(), rank);
+  weights = R.topRows(rank) * qr.colsPermutation().transpose();
+}
+
 }  // namespace
 
 bool spillApplies(const Abcd& gap, double stop, double lambda) {
@@ -135,6 +155,11 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
   for (double& x : spill->local.r) x += a - width;
   std::vector<double> row(m);
 
+  // Per order, the carried field u(r) at the rule's nodes from the arriving
+  // one at the local nodes, summed over the edge's two branches.
+  std::array<Eigen::MatrixXcd, 2> carried;
+  for (int order = 0; order < 2; ++order)
+    carried[order] = Eigen::MatrixXcd::Zero(static_cast<Eigen::Index>(rule.r.size()), m);
   // The gap's kernel from points t inside the edge (through the local
   // polynomial) to points s outside it, with `gapKernel`'s factor for each
   // pair, for orders 0 and 1.
@@ -148,16 +173,51 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
       lagrangeRow(spill->local.r, spill->local.barycentric, t.x[q], row.data());
       for (int p = 0; p < m; ++p) toQuadrature(q, p) = t.x[q] * t.w[q] * row[p];
     }
-    std::array<Eigen::MatrixXd, 4> kernel;  // order 0's real and imaginary parts, order 1's
-    for (Eigen::MatrixXd& part : kernel) part = Eigen::MatrixXd::Zero(P, Q);
-    for (int p = 0; p < P; ++p)
-      for (int q = 0; q < Q; ++q) {
-        const std::array<std::complex<double>, 2> both = gapKernel(s.x[p], t.x[q]);
+    // The gap's kernel a block of 32 rows at a time, times the local polynomial:
+    // pairs beyond the window are zeros, a band of each block, and the product
+    // is taken over the block's nonzero columns alone. Per order its real and
+    // imaginary parts, each block's rows written by one thread.
+    constexpr int kBlock = 32;
+    std::array<Eigen::MatrixXd, 4> outside;  // order 0's real and imaginary parts, order 1's
+    for (Eigen::MatrixXd& part : outside) part = Eigen::MatrixXd::Zero(P, m);
+    auto blocks = [&](int from, int to) {
+      std::array<Eigen::MatrixXd, 4> kernel;
+      for (Eigen::MatrixXd& part : kernel) part.resize(kBlock, Q);
+      for (int block = from; block < to; ++block) {
+        const int p0 = kBlock * block, rows = std::min(kBlock, P - p0);
+        // Down each column, as the matrices lie in memory.
+        for (int q = 0; q < Q; ++q)
+          for (int p = 0; p < rows; ++p) {
+            const std::array<std::complex<double>, 2> both = gapKernel(s.x[p0 + p], t.x[q]);
+            for (std::size_t order = 0; order < 2; ++order) {
+              kernel[2 * order](p, q) = both[order].real();
+              kernel[2 * order + 1](p, q) = both[order].imag();
+            }
+          }
         for (std::size_t order = 0; order < 2; ++order) {
-          kernel[2 * order](p, q) = both[order].real();
-          kernel[2 * order + 1](p, q) = both[order].imag();
+          const Eigen::MatrixXd& real = kernel[2 * order];
+          const Eigen::MatrixXd& imaginary = kernel[2 * order + 1];
+          int q0 = Q;
+          for (int p = 0; p < rows; ++p) {
+            int q = 0;
+            while (q < q0 && real(p, q) == 0.0 && imaginary(p, q) == 0.0) ++q;
+            q0 = std::min(q0, q);
+          }
+          if (q0 == Q) continue;
+          outside[2 * order].middleRows(p0, rows) =
+              real.block(0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
+          outside[2 * order + 1].middleRows(p0, rows) =
+              imaginary.block(0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
         }
       }
+    };
+    const int count = (P + kBlock - 1) / kBlock;
+    const bool beside = static_cast<double>(P) * Q >= kBesideFrom;
+    if (beside) {
+      runBoth([&] { blocks(0, count / 2); }, [&] { blocks(count / 2, count); });
+    } else {
+      blocks(0, count);
+    }
     // The tube's kernel from the points outside the edge to the rule's nodes,
     // diag(left) J diag(right) with J real.
     const double scale = k / tube.B;
@@ -167,55 +227,35 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
     for (int j = 0; j < n; ++j) {
       const double r = rule.r[j];
       left[j] = k / (i * tube.B) * std::polar(1.0, k * tube.D * r * r / (2 * tube.B));
-      for (int p = 0; p < P; ++p) {
-        const double x = scale * r * s.x[p];
+    }
+    for (int p = 0; p < P; ++p)
+      for (int j = 0; j < n; ++j) {
+        const double x = scale * rule.r[j] * s.x[p];
         const BesselPair pair = tabulatedBessel(std::fabs(x));
         bessel[0](j, p) = pair.j0;
         bessel[1](j, p) = x < 0 ? -pair.j1 : pair.j1;
       }
-    }
     for (int p = 0; p < P; ++p)
       right[p] = s.x[p] * s.w[p] * std::polar(1.0, k * tube.A * s.x[p] * s.x[p] / (2 * tube.B));
-    // Pairs beyond the window are zeros, a band of each block of rows: the
-    // product is taken over the block's nonzero columns alone.
     auto carry = [&](std::size_t order) {
-      const Eigen::MatrixXd& real = kernel[2 * order];
-      const Eigen::MatrixXd& imaginary = kernel[2 * order + 1];
-      Eigen::MatrixXd outsideReal = Eigen::MatrixXd::Zero(P, m), outsideImaginary = outsideReal;
-      for (int p0 = 0; p0 < P; p0 += 32) {
-        const int rows = std::min(32, P - p0);
-        int q0 = Q;
-        for (int p = p0; p < p0 + rows; ++p) {
-          int q = 0;
-          while (q < q0 && real(p, q) == 0.0 && imaginary(p, q) == 0.0) ++q;
-          q0 = std::min(q0, q);
-        }
-        if (q0 == Q) continue;
-        outsideReal.middleRows(p0, rows) =
-            real.block(p0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
-        outsideImaginary.middleRows(p0, rows) =
-            imaginary.block(p0, q0, rows, Q - q0) * toQuadrature.bottomRows(Q - q0);
-      }
-      Eigen::MatrixXcd outside(P, m);
-      outside.real() = outsideReal;
-      outside.imag() = outsideImaginary;
-      outside = right.asDiagonal() * outside;
-      Eigen::MatrixXcd carried(n, m);
-      carried.real() = bessel[order] * outside.real();
-      carried.imag() = bessel[order] * outside.imag();
+      Eigen::MatrixXcd field(P, m);
+      field.real() = outside[2 * order];
+      field.imag() = outside[2 * order + 1];
+      field = right.asDiagonal() * field;
+      Eigen::MatrixXcd share(n, m);
+      share.real() = bessel[order] * field.real();
+      share.imag() = bessel[order] * field.imag();
       const std::complex<double> turn = order == 0 ? std::complex<double>(1) : -i;
-      spill->carried[order] += turn * (left.asDiagonal() * carried);
+      carried[order] += turn * (left.asDiagonal() * share);
     };
     // Each order writes its own matrix: a borrowed thread changes no bit.
-    if (static_cast<double>(P) * Q >= kBesideFrom) {
+    if (beside) {
       runBoth([&] { carry(0); }, [&] { carry(1); });
     } else {
       carry(0);
       carry(1);
     }
   };
-  for (int order = 0; order < 2; ++order)
-    spill->carried[order] = Eigen::MatrixXcd::Zero(static_cast<Eigen::Index>(rule.r.size()), m);
 
   // The edge's own branch of J, H2, over pairs of points t inside the edge and
   // s outside it while s - t is below the zone's width.
@@ -254,6 +294,8 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
           return std::array<std::complex<double>, 2>{chirp * std::conj(envelopes[0]),
                                                      -i * chirp * std::conj(envelopes[1])};
         });
+  for (int order = 0; order < 2; ++order)
+    compress(carried[order], spill->basis[order], spill->weights[order]);
   return spill;
 }
 
@@ -261,20 +303,30 @@ std::array<SpillCorrection, 2> spillCorrections(const StopSpill& spill, const Ra
   const int n = static_cast<int>(rule.r.size()), m = static_cast<int>(spill.local.r.size());
   const int built = static_cast<int>(spill.rule.r.size());
   // The carried field on the nodes it was built on, taken to the rule's by
-  // their polynomial (it came through the tube, which they resolve).
-  Eigen::MatrixXcd toRule(n, built);
+  // their polynomial (it came through the tube, which they resolve). Both
+  // maps are real: each complex factor goes through them as its two parts.
+  Eigen::MatrixXd toRule(n, built);
   std::vector<double> row(std::max(n, built));
   for (int j = 0; j < n; ++j) {
     lagrangeRow(spill.rule.r, spill.rule.barycentric, rule.r[j], row.data());
     for (int l = 0; l < built; ++l) toRule(j, l) = std::sqrt(rule.w[j] * rule.r[j]) * row[l];
   }
-  Eigen::MatrixXcd V(m, n);
+  Eigen::MatrixXd toLocal(m, n);
   for (int q = 0; q < m; ++q) {
     lagrangeRow(rule.r, rule.barycentric, spill.local.r[q], row.data());
-    for (int j = 0; j < n; ++j) V(q, j) = row[j] / std::sqrt(rule.w[j] * rule.r[j]);
+    for (int j = 0; j < n; ++j) toLocal(q, j) = row[j] / std::sqrt(rule.w[j] * rule.r[j]);
   }
   std::array<SpillCorrection, 2> corrections;
-  for (int order = 0; order < 2; ++order) corrections[order] = {toRule * spill.carried[order], V};
+  for (int order = 0; order < 2; ++order) {
+    const Eigen::MatrixXcd &basis = spill.basis[order], &weights = spill.weights[order];
+    SpillCorrection& correction = corrections[order];
+    correction.U.resize(n, basis.cols());
+    correction.U.real() = toRule * basis.real();
+    correction.U.imag() = toRule * basis.imag();
+    correction.V.resize(weights.rows(), n);
+    correction.V.real() = weights.real() * toLocal;
+    correction.V.imag() = weights.imag() * toLocal;
+  }
   return corrections;
 }
 

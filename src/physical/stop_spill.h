@@ -28,14 +28,17 @@ struct StopSpill {
   RadialRule rule;   // the nodes the carried field is on
   RadialRule local;  // the arriving field's own nodes over the edge zone
   // Per order, the carried field u(r) at the rule's nodes from the arriving
-  // one at the local nodes.
-  std::array<Eigen::MatrixXcd, 2> carried;
+  // one at the local nodes, as basis times weights to its numerical rank
+  // (what is dropped is below 1e-15 of the whole): the edge zone's field
+  // reaches the far stop through few of the tube's degrees of freedom.
+  std::array<Eigen::MatrixXcd, 2> basis, weights;
 };
 std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, double stop,
                                            double lambda, const RadialRule& rule);
 
-// The second term as U V (n x m, m x n) on the rule's scaled samples, orders 0
-// and 1: tube * cut * gap * cut = collinsMatrices(tube * gap) - U V.
+// The second term as U V (n x r, r x n, r the carried field's rank) on the
+// rule's scaled samples, orders 0 and 1: tube * cut * gap * cut =
+// collinsMatrices(tube * gap) - U V.
 struct SpillCorrection {
   Eigen::MatrixXcd U, V;
 };
