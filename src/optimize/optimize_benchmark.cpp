@@ -68,7 +68,7 @@ struct Box {
 // stability-edge box's is above the 8.32 mW a long search found before, and
 // those of boxes A and C above the fine grids' (16.70 and 73.60 mW).
 // The physical model's: the best of seeds 1 to 10 at the defaults and of
-// seeds 11 and 12 at four times the budget (P05: seeds 1 to 6 at the
+// seeds 11 and 12 at four times the budget (P05: seeds 1 to 10 at the
 // defaults alone, a search there taking four minutes on six threads). The
 // long searches ended within 4e-5 of it, the ridge's at 18.49635 mW and the
 // six inputs' at 88.590 and 88.591 mW, both below the best default seed; the
@@ -136,9 +136,9 @@ const Box kBoxes[] = {
      .converged = {14.189067070437885,
                    "hene optimize --D 0.2 --R1 0.5:2 --R2 1000 --L 30 --Lr 35:60 --G 1 --maximize "
                    "P05 --tol-R1 2% --tol-Lr 0.2 --samples 10 --seed 8 --model converged"},
-     .physical = {12.642306318372034,
+     .physical = {12.643503549704471,
                   "hene optimize --D 0.2 --R1 0.5:2 --R2 1000 --L 30 --Lr 35:60 --G 1 --maximize "
-                  "P05 --tol-R1 2% --tol-Lr 0.2 --samples 10 --seed 4 --model physical"}},
+                  "P05 --tol-R1 2% --tol-Lr 0.2 --samples 10 --seed 8 --model physical"}},
     {.name = "six",
      .what = "six free inputs",
      .inputs = {"0.1:0.5", "0.5:10", "0.5:1000", "20:100", "25:100", "0.5:2"},
