@@ -32,7 +32,7 @@ inline constexpr const char* kOptimizeDoc =
     "efficiency", "Pmin", "P05", "yield") or minimize ("L", "Lr", "Pn",
     "Utr"); regime; max_modes, max_voltage (V), max_pump (W), min_power (mW),
     min_clearance (cm), min_margin, min_yield; tol_D ... tol_G, samples,
-    normal=True; max_evals (default 4000 for each free input), max_seconds
+    normal=True; max_evals (default 12000 for each free input), max_seconds
     (no limit by default; with it the result may differ from run to run),
     seed (default 1), jobs; model ("physical", the default, "converged" or
     "dialogue": the model the search ranks by; every design computes the

@@ -68,7 +68,7 @@ std::string optimizeHelpFooter() {
          "round, end within 0.1 % of the best after a round that found nothing better, Latin\n"
          "hypercubes in ever smaller boxes about the best (30 % of the budget, also run when\n"
          "the budget ends the rounds) look for better designs: the search has converged if\n"
-         "they find none; else it goes on until --max-evals (4000 for each free input by\n"
+         "they find none; else it goes on until --max-evals (12000 for each free input by\n"
          "default) or --max-seconds (off by default; with it the output may differ from run to\n"
          "run) leaves no room for a round. Then a polish from the best four (one going more\n"
          "than 0.1 % beyond what the searches agreed on means they did not converge) and a\n"

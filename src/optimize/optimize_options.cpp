@@ -50,7 +50,7 @@ constexpr StudyOption<O> kOptions[] = {
                   "points of the front (default 12)"),
     studyModelOption<O>(&O::model),
     textOption<O>("--max-evals", "N", "max_evals", &O::maxEvals,
-                  "designs evaluated at most (default 4000 for each free input)"),
+                  "designs evaluated at most (default 12000 for each free input)"),
     textOption<O>("--max-seconds", "S", "max_seconds", &O::maxSeconds,
                   "stop after S seconds of wall time (default: no limit); the output may then "
                   "differ from run to run"),

@@ -33,9 +33,11 @@ std::span<const StudyOption<OptimizeOptions>> optimizeOptionTable();
 // The usage lines, at the top of the help and under a mistake.
 std::string optimizeSynopsis();
 
-// Designs evaluated by default, for each free input: enough for the rounds
-// of a search to agree on every box measured.
-inline constexpr std::uint64_t kDefaultEvaluationsPerInput = 4000;
+// Designs evaluated by default, for each free input. On the benchmark's
+// boxes of the converged model, 4000 left the ridge and the six inputs at 9
+// seeds of 10 within 0.5 % of the best known, 10000 the ridge still; 12000
+// takes every box to 10 of 10, at about three times the time.
+inline constexpr std::uint64_t kDefaultEvaluationsPerInput = 12000;
 inline constexpr std::uint64_t kMostEvaluations = 1'000'000;
 // Tolerance samples of each candidate, when the goal or a limit needs them.
 inline constexpr std::uint64_t kDefaultCandidateSamples = 200;

@@ -309,6 +309,36 @@ std::vector<std::size_t> chooseStarts(const OptimizeProblem& problem,
   return chosen;
 }
 
+// A design's place in the unit cube and its score, without the rest of it.
+struct ScoredPoint {
+  std::vector<double> point;
+  DesignScore score;
+};
+
+// The best `count` of `points` that are each at least `apart` from every
+// better one taken before it, those within `apart` of `avoid` left out (they
+// and their neighbours stand for its own basin).
+std::vector<std::vector<double>> distinctBest(const std::vector<ScoredPoint>& points, int count,
+                                              double apart, const std::vector<double>& avoid) {
+  std::vector<std::size_t> order(points.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return points[a].score.betterThan(points[b].score);
+  });
+  std::vector<std::vector<double>> taken, chosen;
+  for (const std::size_t i : order) {
+    if (chosen.size() >= std::size_t(std::max(count, 0))) break;
+    const std::vector<double>& point = points[i].point;
+    if (std::any_of(taken.begin(), taken.end(),
+                    [&](const std::vector<double>& p) { return unitDistance(p, point) < apart; })) {
+      continue;
+    }
+    taken.push_back(point);
+    if (unitDistance(point, avoid) >= apart) chosen.push_back(point);
+  }
+  return chosen;
+}
+
 // Numbers one evaluation, keeps it if it is the best so far and hands it on.
 void merge(Evaluation& evaluation, OptimizeResult& result, const OptimizeCallbacks& callbacks) {
   evaluation.number = ++result.evaluations;
@@ -533,6 +563,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
   // six inputs from 12 to 15, where the box's own frame took them to 5 and 6
   // and the three frames in turn left them.
   bool aboutDone = false;
+  std::vector<ScoredPoint> aboutPoints;  // in the box's unit cube
   auto searchAbout = [&](std::uint64_t count) {
     aboutDone = true;
     const std::size_t stages = std::size_t(std::max(method.aboutStages, 1));
@@ -553,6 +584,9 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
       }
       std::vector<Evaluation> batch = judgeAll(problem, designs, done, stopped, tick);
       rethrowIfStopped();
+      for (const Evaluation& evaluation : batch) {
+        aboutPoints.push_back({problem.box.unitOf(evaluation.result.inputs), evaluation.score});
+      }
       mergeBatch(batch, result, callbacks);
     }
   };
@@ -642,8 +676,9 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
         aboutBudget, budget - std::min(budget, result.evaluations + polishBudget + probeCount)));
   }
 
-  // The polish: from the best design so far and from the ends of the next
-  // best local searches, side by side, with what the rounds left.
+  // The polish: from the best design so far, from the best points about it on
+  // other steps or in other basins, and from the ends of the next best local
+  // searches, side by side, with what the rounds left.
   const std::uint64_t probeLeft =
       result.evaluations < budget ? std::min<std::uint64_t>(2 * n, budget - result.evaluations) : 0;
   std::vector<const Evaluation*> sorted;
@@ -653,6 +688,10 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     return a->score.betterThan(b->score);
   });
   std::vector<std::vector<double>> polishStarts = {problem.box.unitOf(result.best.result.inputs)};
+  for (std::vector<double>& point : distinctBest(aboutPoints, method.polishesFromAbout,
+                                                 method.polishApart, polishStarts.front())) {
+    polishStarts.push_back(std::move(point));
+  }
   for (const Evaluation* end : sorted) {
     if (polishStarts.size() >= std::size_t(std::max(method.polishes, 1))) break;
     std::vector<double> point = problem.box.unitOf(end->result.inputs);
@@ -674,8 +713,7 @@ OptimizeResult optimizeDesign(const OptimizeProblem& problem, const OptimizeCall
     runSideBySide(
         polish.size(), problem.jobs,
         [&](std::uint64_t k) {
-          LocalSearch search(problem, done, stopped, *polish[k], scale, k % 2 == 1 ? 1 : 0,
-                             method.localTolerance);
+          LocalSearch search(problem, done, stopped, *polish[k], scale, 2, method.localTolerance);
           search.share(permits);
           search.run(polishStarts[k], shareOf(polishLeft, polish.size(), k), method.polishStep);
         },

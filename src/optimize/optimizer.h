@@ -24,16 +24,21 @@
 //     their own; run when the rounds would stop, before they do. They took
 //     the ridge of the benchmark from 4 to 12 seeds of 20, the stability
 //     edge from 12 to 17;
-//  4. polish: Subplex runs, with a smaller first step, from the best design
-//     and from the ends of the next best local searches; when it goes beyond
-//     the best the searches agreed on by more than 0.1 %, they did not
-//     converge;
+//  4. polish: Subplex runs, with a smaller first step, from the best design,
+//     from the best points of the phases about it that lie apart from it and
+//     from each other, and from the ends of the next best local searches when
+//     those are fewer; when it goes beyond the best the searches agreed on by
+//     more than 0.1 %, they did not converge. A staircase of nearly equal
+//     designs (the ridge of the benchmark) keeps its best step among the
+//     points about the best where the local searches missed it: over seeds
+//     1 to 20 these starts and the frame below took the ridge from 12 to 16,
+//     the stability edge from 17 to 20 and the six inputs from 15 to 19;
 //  5. probe: the neighbours of the best design a small step along each free
 //     input, evaluated in one batch, tell which limits bind it.
-// With Lr and a mirror radius free, a third of each phase's points, the
-// local searches and every second polish use the frame of edge_coordinates.h;
-// another third and half the local searches use it also for radii on a log
-// scale, which took the box of six free inputs from 1 to 7 seeds of 10.
+// With Lr and a mirror radius free, a third of each phase's points and the
+// local searches use the frame of edge_coordinates.h; another third, half the
+// local searches and every polish use it also for radii on a log scale, which
+// took the box of six free inputs from 1 to 7 seeds of 10.
 // Infeasible designs are ranked below every feasible one (design_goal.h),
 // the nearer to feasible the better. Every stage's evaluations are numbered in
 // a fixed order (a phase's in order, the local searches' round by round,
@@ -69,7 +74,9 @@ struct OptimizeMethod {
   double aboutWidth = 0.2;  // half the side of the first one's box, in the unit cube
   double localStep = 0.2;   // first step of the local searches, in the unit cube
   double polishStep = 0.05;
-  int polishes = 4;  // polish runs: from the best design and the next local ends
+  int polishes = 4;  // polish runs: from the best design, the phases about it and the local ends
+  int polishesFromAbout = 3;  // of them, at most, from the best points of the phases about the best
+  double polishApart = 0.04;  // those points' least distance from the best and each other
   double probeStep = 0.005;
 };
 

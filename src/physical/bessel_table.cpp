@@ -1,5 +1,6 @@
 #include "physical/bessel_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -136,6 +137,29 @@ FastBessel0::FastBessel0() {
 void FastBessel0::row(double x, const double* r, int first, int last, double* out) const {
   using Pair = double __attribute__((vector_size(16)));
   int j = first;
+  // Four at a time where all four lie in the table: two independent Horner
+  // chains interleaved, whose latencies overlap.
+  for (; j + 3 < last; j += 4) {
+    const double position0 = x * r[j] * 64, position1 = x * r[j + 1] * 64;
+    const double position2 = x * r[j + 2] * 64, position3 = x * r[j + 3] * 64;
+    const int i0 = static_cast<int>(position0), i1 = static_cast<int>(position1);
+    const int i2 = static_cast<int>(position2), i3 = static_cast<int>(position3);
+    if (std::max(std::max(i0, i1), std::max(i2, i3)) >= Bessel0::kEntries) break;
+    const double* c0 = &coefficients_[6 * std::size_t(i0)];
+    const double* c1 = &coefficients_[6 * std::size_t(i1)];
+    const double* c2 = &coefficients_[6 * std::size_t(i2)];
+    const double* c3 = &coefficients_[6 * std::size_t(i3)];
+    const Pair t01 = {position0 - i0, position1 - i1}, t23 = {position2 - i2, position3 - i3};
+    Pair value01 = Pair{c0[5], c1[5]}, value23 = Pair{c2[5], c3[5]};
+    for (int k = 4; k >= 0; --k) {
+      value01 = Pair{c0[k], c1[k]} + t01 * value01;
+      value23 = Pair{c2[k], c3[k]} + t23 * value23;
+    }
+    out[j] = value01[0];
+    out[j + 1] = value01[1];
+    out[j + 2] = value23[0];
+    out[j + 3] = value23[1];
+  }
   for (; j + 1 < last; j += 2) {
     const double position0 = x * r[j] * 64, position1 = x * r[j + 1] * 64;
     const int i0 = static_cast<int>(position0), i1 = static_cast<int>(position1);

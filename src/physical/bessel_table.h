@@ -67,7 +67,8 @@ class FastBessel0 {
   }
 
   // J0(x r[j]) into out[j] for j from first to last - 1, two at a time on
-  // register pairs where both lie in the table (the same operations per lane).
+  // register pairs where both lie in the table (the same operations per lane),
+  // two pairs at once while all four do.
   void row(double x, const double* r, int first, int last, double* out) const;
 
   static constexpr double kFarStep = 1.0 / 16;

@@ -38,7 +38,8 @@ TEST(BesselTable, FastFormIsTheTables) {
   }
   EXPECT_LT(worst, 5e-14);
   EXPECT_EQ(fast(9000.3), tabulatedBessel0(9000.3));
-  // A row, two at a time, is each alone, to the bit (across the table's end).
+  // A row, four and two at a time, is each alone, to the bit (across the
+  // table's end).
   std::vector<double> r(101), row(101);
   for (int j = 0; j < 101; ++j) r[j] = j / 100.0;
   fast.row(1500, r.data(), 3, 101, row.data());

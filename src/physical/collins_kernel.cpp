@@ -9,6 +9,7 @@
 
 #include "converged/gauss_legendre.h"
 #include "physical/bessel_table.h"
+#include "physical/legendre_rule.h"
 
 namespace hene {
 
@@ -34,7 +35,7 @@ const ReferenceRule& referenceRule(int points) {
   const std::lock_guard<std::mutex> lock(mutex);
   auto found = rules.find(points);
   if (found != rules.end()) return found->second;
-  const GaussLegendre rule = gaussLegendre(points);
+  const GaussLegendre rule = legendreRule(points);
   ReferenceRule reference{rule.nodes, rule.weights, std::vector<double>(points)};
   // The barycentric weights of Legendre points: (-1)^j sqrt((1 - x^2) w).
   for (int j = 0; j < points; ++j) {

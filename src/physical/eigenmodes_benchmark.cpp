@@ -2,13 +2,14 @@
 // design at a time on one thread, over the ordinary grid of the other
 // benchmarks and over a grid of stability-edge designs (g1 g2 just above 0, the
 // Gaussian's radius at the tight mirror near the bore's): the distribution of
-// milliseconds a design.
+// milliseconds a design, whole and split into the area's and the rest.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "physical/mode_area.h"
@@ -73,33 +74,62 @@ std::vector<Geometry> edgeDesigns() {
   return designs;
 }
 
-void distribution(benchmark::State& state, const std::vector<Geometry>& designs) {
-  std::vector<double> milliseconds;
-  int unconverged = 0;
-  for (auto _ : state) {
-    milliseconds.clear();
-    for (const Geometry& g : designs) {
-      const auto start = std::chrono::steady_clock::now();
-      const ResonatorEigenmodes modes = resonatorEigenmodes(g.D, g.R1, g.R2, g.L, g.Lr);
-      milliseconds.push_back(
-          1e3 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      unconverged += !modes.converged;
-      benchmark::DoNotOptimize(modes);
-    }
-  }
+// The quantiles and mean of `milliseconds`, under `prefix`.
+void report(benchmark::State& state, const std::string& prefix, std::vector<double> milliseconds) {
   std::sort(milliseconds.begin(), milliseconds.end());
   auto quantile = [&](double q) {
     return milliseconds[std::min(milliseconds.size() - 1, std::size_t(q * milliseconds.size()))];
   };
-  state.counters["designs"] = double(designs.size());
-  state.counters["medianMs"] = quantile(0.5);
-  state.counters["p90Ms"] = quantile(0.9);
-  state.counters["maxMs"] = milliseconds.back();
+  state.counters[prefix + "medianMs"] = quantile(0.5);
+  state.counters[prefix + "p90Ms"] = quantile(0.9);
+  state.counters[prefix + "maxMs"] = milliseconds.back();
   double total = 0;
   for (double m : milliseconds) total += m;
-  state.counters["meanMs"] = total / double(milliseconds.size());
-  state.counters["over20Ms"] = double(
-      std::count_if(milliseconds.begin(), milliseconds.end(), [](double m) { return m > 20; }));
+  state.counters[prefix + "meanMs"] = total / double(milliseconds.size());
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return 1e3 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The whole (both orders and the area) and, apart, the area's share: the
+// area is computed again from a solution on the settled node count, and the
+// rest is the whole less it (so the rest holds the building of the rules the
+// area's planes ask for, kept per size after the first call). `areaOver20Ms`
+// counts the designs over 20 ms whose area alone takes half their time or
+// more.
+void distribution(benchmark::State& state, const std::vector<Geometry>& designs) {
+  std::vector<double> whole, area, rest;
+  int unconverged = 0, areaOwned = 0;
+  for (auto _ : state) {
+    whole.clear(), area.clear(), rest.clear();
+    areaOwned = 0;
+    for (const Geometry& g : designs) {
+      auto start = std::chrono::steady_clock::now();
+      const ResonatorEigenmodes modes = resonatorEigenmodes(g.D, g.R1, g.R2, g.L, g.Lr);
+      whole.push_back(millisecondsSince(start));
+      unconverged += !modes.converged;
+      benchmark::DoNotOptimize(modes);
+      double areaMs = 0;
+      if (modes.resonator && modes.nodes > 0) {
+        const ResonatorGeometry geometry = resonatorGeometry(g.D, g.R1, g.R2, g.L, g.Lr);
+        const RoundTripSolution solution = solveRoundTrip(geometry, modes.nodes);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(modeArea(geometry, solution));
+        areaMs = millisecondsSince(start);
+      }
+      area.push_back(areaMs);
+      rest.push_back(std::max(0.0, whole.back() - areaMs));
+      areaOwned += whole.back() > 20 && 2 * areaMs >= whole.back();
+    }
+  }
+  state.counters["designs"] = double(designs.size());
+  report(state, "", whole);
+  report(state, "area", area);
+  report(state, "rest", rest);
+  state.counters["over20Ms"] =
+      double(std::count_if(whole.begin(), whole.end(), [](double m) { return m > 20; }));
+  state.counters["areaOver20Ms"] = areaOwned;
   state.counters["unconverged"] = unconverged;
 }
 

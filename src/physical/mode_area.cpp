@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -87,11 +88,6 @@ int planeSize(int wanted) {
   return rung;
 }
 
-// The free-space kernel over z on the nodes of `rule`, TEM00's only.
-Eigen::MatrixXcd freeKernel(double z, const RadialRule& rule) {
-  return collinsMatrices(freeSpace(z), rule, rule, kPhysicalWavelength, false).order0;
-}
-
 }  // namespace
 
 GaussianMode gaussianMode(const ResonatorGeometry& geometry) {
@@ -130,53 +126,75 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
   const double fresnelLength = a * a / kPhysicalWavelength;  // N(z) = this / z
   const RadialRule& rule = solution.rule;
   // The wave that left the far stop, as it arrives at each stop.
-  const Eigen::MatrixXcd tube = freeKernel(length, rule);
-  const Eigen::VectorXcd rearSamples = scaled(rule, solution.leavingRear);
-  const Eigen::VectorXcd outSamples = scaled(rule, solution.leavingOut);
-  const Eigen::VectorXcd atRear = unscaled(rule, tube * outSamples);
-  const Eigen::VectorXcd atOut = unscaled(rule, tube * rearSamples);
+  Eigen::MatrixXcd leavingSamples(rule.r.size(), 2);
+  leavingSamples.col(0) = scaled(rule, solution.leavingRear);
+  leavingSamples.col(1) = scaled(rule, solution.leavingOut);
+  const Eigen::MatrixXcd arriving =
+      collinsAppliedFast(freeSpace(length), rule, rule, kPhysicalWavelength, leavingSamples);
+  const Eigen::VectorXcd atRear = unscaled(rule, arriving.col(1));
+  const Eigen::VectorXcd atOut = unscaled(rule, arriving.col(0));
   // The planes d from the rear stop and d from the output stop (d up to half the
   // tube) share their two kernels, over d and over L - d.
-  // The near waves (over d) need the plane's many nodes on both sides; the far
-  // ones (over L - d >= L / 2) only as many inputs as their own Fresnel number
-  // asks, but no fewer than the solution's own (which resolve the field's edge)
-  // unless the plane has fewer.
   const int solutionNodes = static_cast<int>(rule.r.size());
   const double tubeFresnel = fresnelLength / length;
-  auto planes = [&](double d) {
-    // Never fewer inputs than the solution's nodes, which resolve the leaving
-    // fields (their edges and the gaps' ripple): the planes of the mid tube,
-    // whose own Fresnel number asks for a few tens, were 1.6e-3 off on a tube
-    // of Fresnel number 1.3 whose fields take 57, and the area 1.3e-4. The
-    // intensity is read on the plane's own count, which moves it by 1e-6.
+  struct PlaneNodes {
+    int near, far, out;  // the near and far waves' inputs, the intensity's nodes
+  };
+  // Never fewer inputs than the solution's nodes, which resolve the leaving
+  // fields (their edges and the gaps' ripple): the planes of the mid tube,
+  // whose own Fresnel number asks for a few tens, were 1.6e-3 off on a tube of
+  // Fresnel number 1.3 whose fields take 57, and the area 1.3e-4. Where the
+  // kernel asks for no more, the inputs are the solution's own nodes, its
+  // fields not resampled. The near waves (over d) need as many inputs as the
+  // plane's Fresnel number asks; the far ones (over L - d >= L / 2) as many
+  // as their own asks. The intensity is read on the plane's own count, which
+  // moves it by 1e-6.
+  auto planeNodes = [&](double d) {
     const int own = planeSize(static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / d + 10)));
-    const int nodes = planeSize(std::max(own, solutionNodes));
-    const RadialRule planeRule = radialRule(a, nodes);
-    const int farNodes = std::min(
-        nodes,
-        std::max(solutionNodes,
-                 static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / (length - d) + 10))));
-    const RadialRule farRule = radialRule(a, farNodes);
-    // The intensity is read on a quarter of the nodes (no fewer than the
-    // solution's) where the tube's Fresnel number is 15 or more: the area moves
-    // by less than 1.3e-5 against refinement 4 on the stability-edge designs
-    // (by 2e-4 at Fresnel numbers near 1, where it is not done).
-    const int outNodes =
-        tubeFresnel >= 15 ? std::min(nodes, std::max(solutionNodes, (nodes + 3) / 4)) : own;
-    const RadialRule outRule = outNodes < nodes ? radialRule(a, outNodes) : RadialRule{};
-    const RadialRule& target = outNodes < nodes ? outRule : planeRule;
-    const Eigen::MatrixXcd leaving =
-        resampled(rule, solution.leavingRear, solution.leavingOut, planeRule);
-    const Eigen::MatrixXcd farLeaving =
-        resampled(rule, solution.leavingRear, solution.leavingOut, farRule);
-    const Eigen::MatrixXcd near =
-        collinsAppliedFast(freeSpace(d), planeRule, target, kPhysicalWavelength, leaving);
-    const Eigen::MatrixXcd far =
-        collinsAppliedFast(freeSpace(length - d), farRule, target, kPhysicalWavelength, farLeaving);
-    const Eigen::VectorXcd nearRear = unscaled(target, near.col(0));
-    const Eigen::VectorXcd nearOut = unscaled(target, near.col(1));
-    const Eigen::VectorXcd farRear = unscaled(target, far.col(0));
-    const Eigen::VectorXcd farOut = unscaled(target, far.col(1));
+    const int farOwn = static_cast<int>(std::ceil(kPlaneNodes * fresnelLength / (length - d) + 10));
+    PlaneNodes nodes;
+    nodes.near = std::max(own, solutionNodes);
+    nodes.far = farOwn > solutionNodes ? std::min(nodes.near, planeSize(farOwn)) : solutionNodes;
+    // The intensity is read on a third of the nodes (no fewer than the
+    // solution's) where the tube's Fresnel number is 15 or more: on eight
+    // stability-edge designs of Fresnel number 27 to 60 the area is within
+    // 5.8e-5 of a finer integral (a quarter: 9.3e-5, all: 3.7e-5 at 1.5
+    // times the cost); at Fresnel numbers near 1 it moves by 2e-4 and is not
+    // done.
+    nodes.out = tubeFresnel >= 15
+                    ? std::min(nodes.near, std::max(solutionNodes, (nodes.near + 2) / 3))
+                    : own;
+    return nodes;
+  };
+  // The rules the planes ask for beyond the solution's, each built once, and
+  // the leaving fields resampled once onto those that take inputs.
+  struct Inputs {
+    RadialRule rule;
+    Eigen::MatrixXcd samples;
+  };
+  std::map<int, Inputs> inputs;
+  std::map<int, RadialRule> outputs;
+  auto input = [&](int nodes) -> const Inputs* {
+    if (nodes == solutionNodes) return nullptr;
+    return &inputs.at(nodes);
+  };
+  auto planes = [&](double d) {
+    const PlaneNodes nodes = planeNodes(d);
+    const Inputs* near = input(nodes.near);
+    const Inputs* far = input(nodes.far);
+    const RadialRule& nearRule = near ? near->rule : rule;
+    const RadialRule& target = nodes.out == nodes.near      ? nearRule
+                               : nodes.out == solutionNodes ? rule
+                                                            : outputs.at(nodes.out);
+    const Eigen::MatrixXcd nearWaves = collinsAppliedFast(
+        freeSpace(d), nearRule, target, kPhysicalWavelength, near ? near->samples : leavingSamples);
+    const Eigen::MatrixXcd farWaves =
+        collinsAppliedFast(freeSpace(length - d), far ? far->rule : rule, target,
+                           kPhysicalWavelength, far ? far->samples : leavingSamples);
+    const Eigen::VectorXcd nearRear = unscaled(target, nearWaves.col(0));
+    const Eigen::VectorXcd nearOut = unscaled(target, nearWaves.col(1));
+    const Eigen::VectorXcd farRear = unscaled(target, farWaves.col(0));
+    const Eigen::VectorXcd farOut = unscaled(target, farWaves.col(1));
     Intensity fromRear{target.r, target.w, std::vector<double>(target.r.size())};
     Intensity fromOut = fromRear;
     for (std::size_t j = 0; j < target.r.size(); ++j) {
@@ -228,6 +246,17 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
     }
     s = next;
   }
+  for (double d : distances) {
+    const PlaneNodes nodes = planeNodes(d);
+    for (int count : {nodes.near, nodes.far})
+      if (count != solutionNodes && !inputs.contains(count)) {
+        Inputs& made = inputs[count];
+        made.rule = radialRule(a, count);
+        made.samples = resampled(rule, solution.leavingRear, solution.leavingOut, made.rule);
+      }
+    if (nodes.out != solutionNodes && nodes.out != nodes.near && !outputs.contains(nodes.out))
+      outputs.emplace(nodes.out, radialRule(a, nodes.out));
+  }
   std::vector<double> areas(distances.size());
   runEach(static_cast<int>(distances.size()),
           [&](int i) { areas[std::size_t(i)] = planes(distances[std::size_t(i)]); });
@@ -237,17 +266,48 @@ double eigenmodeArea(const ResonatorGeometry& geometry, const RoundTripSolution&
   return sum / length;
 }
 
+namespace {
+
+// A spilled gap's fields leave its stop on as many nodes as its kernel takes
+// inputs (3.7 a unit of its Fresnel number), more than they need: on two
+// thirds of them (no fewer than the eigenproblem's) the area moves by less
+// than 1.2e-6 on 24 such designs of tube Fresnel number 0.9 to 7.7 (on a half,
+// by up to 2e-4), and every plane's inputs, floored at the fields' nodes, are
+// fewer. Fields on the eigenproblem's own nodes are kept: where the tube sets
+// their count, two thirds were 3.6e-4 off.
+constexpr double kSpilledFieldShare = 2.0 / 3;
+
+// The leaving fields on fewer nodes, where a spilled gap gave them more than
+// they need; else `solution` itself. The area reads only these.
+const RoundTripSolution& trimmed(const RoundTripSolution& solution, RoundTripSolution& fewer) {
+  const int nodes = static_cast<int>(solution.rule.r.size());
+  // On the planes' ladder, whose rules recur.
+  const int needed = planeSize(std::max(static_cast<int>(solution.modeRule.r.size()),
+                                        static_cast<int>(std::ceil(kSpilledFieldShare * nodes))));
+  if (needed >= nodes) return solution;
+  fewer.rule = radialRule(solution.rule.radius, needed);
+  const Eigen::MatrixXcd samples =
+      resampled(solution.rule, solution.leavingRear, solution.leavingOut, fewer.rule);
+  fewer.leavingRear = unscaled(fewer.rule, samples.col(0));
+  fewer.leavingOut = unscaled(fewer.rule, samples.col(1));
+  return fewer;
+}
+
+}  // namespace
+
 double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution) {
   const GaussianMode gaussian = gaussianMode(geometry);
   if (gaussian.area > 0 && geometry.stop >= 4 * gaussian.radiusRear &&
       geometry.stop >= 4 * gaussian.radiusOut)
     return gaussian.area;
+  RoundTripSolution fewer;
+  const RoundTripSolution& fields = trimmed(solution, fewer);
   // A tube of high Fresnel number needs planes of many nodes but few of them:
   // at N >= 15 a quarter of the planes (three a panel) agree with four times
   // as many to 1.2e-5 on the stability-edge designs, at a sixth of the cost
   // (the near zone's end is the tube's there, whatever the refinement).
   const double tubeFresnel = geometry.stop * geometry.stop / (kPhysicalWavelength * geometry.tube);
-  if (tubeFresnel >= 15) return eigenmodeArea(geometry, solution, 0.5);
+  if (tubeFresnel >= 15) return eigenmodeArea(geometry, fields, 0.5);
   // Where the near zone ends at the tube's bound (L / 30, tube Fresnel numbers
   // from 5/3) its two panels take six planes each, not twelve, at 60 % of the
   // cost: on 39 designs of Fresnel number 5/3 to 15 the area moves by up to
@@ -255,7 +315,7 @@ double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solu
   // its worst 7.9e-5 against 5.6e-5. Below, where the Fresnel limit ends the
   // near zone and more panels follow, six a panel were up to 7e-4 off.
   const bool tubeBound = tubeFresnel / (2 * kNearFresnel) >= 1 / (2 * kNearTube);
-  return eigenmodeArea(geometry, solution, 2, tubeBound ? 6 : 0);
+  return eigenmodeArea(geometry, fields, 2, tubeBound ? 6 : 0);
 }
 
 }  // namespace hene

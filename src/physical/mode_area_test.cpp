@@ -25,6 +25,10 @@ TEST(ModeArea, ConvergesAtMiddlingTubeFresnelNumbers) {
   ASSERT_TRUE(modes.converged);
   const RoundTripSolution solution = solveRoundTrip(geometry, modes.nodes);
   EXPECT_NEAR(modeArea(geometry, solution) / eigenmodeArea(geometry, solution, 12), 1, 1e-4);
+  // Its 2 cm gaps are spilled: the fields leave on 505 nodes, of which the
+  // area reads two thirds; on all of them the same integral moves by 2e-7.
+  ASSERT_GT(solution.rule.r.size(), solution.modeRule.r.size());
+  EXPECT_NEAR(modeArea(geometry, solution) / eigenmodeArea(geometry, solution, 2, 6), 1, 1e-6);
 }
 
 // Designs whose area was 1.3e-4 to 2e-3 off: the planes of the mid tube read
@@ -44,6 +48,16 @@ TEST(ModeArea, MatchesAFinerIntegralAtLowTubeFresnelNumbers) {
     ASSERT_TRUE(modes.converged) << d.D;
     EXPECT_NEAR(modes.modeArea / d.area, 1, 5e-5) << d.D << " " << d.L;
   }
+}
+
+// At tube Fresnel numbers of 15 or more the intensity is read on fewer nodes
+// than the planes carry: on a quarter of them this design (Fresnel number
+// 33.6, the stops at the mirrors) was 9.3e-5 off the same finer integral.
+TEST(ModeArea, MatchesAFinerIntegralAtHighTubeFresnelNumbers) {
+  const double D = 0.59273124357210172, R1 = 0.4155, R2 = 0.62325, L = 41.548753574781024;
+  const ResonatorEigenmodes modes = resonatorEigenmodes(D, R1, R2, L, L);
+  ASSERT_TRUE(modes.converged);
+  EXPECT_NEAR(modes.modeArea / 0.0434333708, 1, 6e-5);
 }
 
 }  // namespace

@@ -23,9 +23,12 @@ constexpr double kZones = 6;
 // The edge zone may take up to this much of the stop (the Bessel functions of
 // the gap's kernel are then far into their asymptotic regime).
 constexpr double kWidestZone = 0.8;
-// Phase a 32-point Gauss–Legendre panel integrates to 1e-12.
-constexpr double kPanelRadians = 56;
-constexpr int kPanelPoints = 32;
+// Phase a 48-point Gauss–Legendre panel integrates to about 1e-12 at the
+// kernel's fastest rate (most of a panel runs slower). Wider panels need fewer
+// points a radian: 32-point panels of 56 radians take 1.3 times the points
+// each way, and the losses stay within 3e-7 relative of a rule twice as fine.
+constexpr double kPanelRadians = 110;
+constexpr int kPanelPoints = 48;
 // From this many pairs across the edge the two orders' products are worth a
 // borrowed thread each.
 constexpr double kBesideFrom = 16384;
@@ -261,7 +264,13 @@ std::shared_ptr<const StopSpill> stopSpill(const Abcd& gap, const Abcd& tube, do
   // s outside it while s - t is below the zone's width.
   const double rateT = k / gap.B * (width + (1 - gap.A) * a);
   const double tubeRate = k / std::fabs(tube.B) * (std::fabs(tube.A) * (a + width) + a);
-  const double rateS = k / gap.B * (width + std::fabs(1 - gap.D) * (a + width)) + tubeRate;
+  // The gap's phase runs in s at k / B (d + (D - 1) s), d = s - t, whose
+  // largest size over the pairs taken (d from s - a to the width) is at a
+  // corner of that triangle: with a focusing mirror the two terms cancel in part.
+  const double rateS = k / gap.B *
+                           std::max({std::fabs((gap.D - 1) * a), std::fabs(width + (gap.D - 1) * a),
+                                     std::fabs(width + (gap.D - 1) * (a + width))}) +
+                       tubeRate;
   share(panels(a, a + width, rateS), panels(a - width, a, rateT), [&](double s, double t) {
     const double difference = s - t;
     const double window =
