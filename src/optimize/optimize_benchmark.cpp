@@ -60,20 +60,23 @@ struct Box {
 };
 
 // The benchmark set, with the best design known of each box on each model.
-// The converged model's: the best of seeds 1 to 10 of this search at its
-// defaults, the command naming the seed that found it, but for the ridge's,
-// the best of seeds 1 to 20 at four times the budget (those searches ended
-// from 18.2189 to 18.32824 mW, 18 of them within 0.5 % of it). Searches tried
-// while choosing the method found no better design beyond 0.002 %; the
-// stability-edge box's is above the 8.32 mW a long search found before, and
-// those of boxes A and C above the fine grids' (16.70 and 73.60 mW).
-// The physical model's: the best of seeds 1 to 10 at the defaults and of
-// seeds 11 and 12 at four times the budget (P05: seeds 1 to 10 at the
-// defaults alone, a search there taking four minutes on six threads). The
-// long searches ended within 4e-5 of it, the ridge's at 18.49635 mW and the
-// six inputs' at 88.590 and 88.591 mW, both below the best default seed; the
-// default seeds ended within 2.3e-3 of it but two of the six inputs' (85.4
-// and 85.6 mW).
+// The converged model's: the best of seeds 1 to 10 of the search at its
+// defaults of the time, the command naming the seed that found it, but for
+// the ridge's, the best of seeds 1 to 20 at 64000 evaluations (those
+// searches ended from 18.2189 to 18.32824 mW, 18 of them within 0.5 % of
+// it). Searches tried while choosing the method found no better design
+// beyond 0.002 %; the stability-edge box's is above the 8.32 mW a long search
+// found before, and those of boxes A and C above the fine grids' (16.70 and
+// 73.60 mW). The physical model's: the best of seeds 1 to 10 at 4000
+// evaluations a free input (the default before 12000) and of seeds 11 and 12
+// at 16000 (P05: seeds 1 to 10 at 4000 alone, a search there taking four
+// minutes on six threads), by the search before its polish started from the
+// phases about the best. The long searches ended within 4e-5 of it, the
+// ridge's at 18.49635 mW and the six inputs' at 88.590 and 88.591 mW, both
+// below the best of 4000 a free input; the searches of 4000 a free input
+// ended within 2.3e-3 of it, but for two of the six inputs' (85.4 and
+// 85.6 mW). The model's numerics have moved since by a few parts in a
+// million (box C's best design now gives 65.33218 mW), far below 0.5 %.
 const Box kBoxes[] = {
     {.name = "A-inside",
      .what = "optimum inside and on the Lr bound",
@@ -83,7 +86,7 @@ const Box kBoxes[] = {
                    "--model converged"},
      .physical = {13.866279892733067,
                   "hene optimize --D 0.1:0.5 --R1 1:5 --R2 1000 --L 30 --Lr 35:100 --G 1 --seed 10 "
-                  "--model physical"}},
+                  "--max-evals 12000 --model physical"}},
     {.name = "B-stability-edge",
      .what = "narrow valley at the stability edge, single-mode",
      .inputs = {"0.1:0.3", "0.3:1", "0.3:1", "20", "25:60", "1"},
@@ -102,7 +105,7 @@ const Box kBoxes[] = {
                    "--seed 3 --model converged"},
      .physical = {65.33234176148642,
                   "hene optimize --D 0.1:0.4 --R1 2 --R2 1000 --L 30:100 --Lr 35:100 --G 1 --seed "
-                  "1 --model physical"}},
+                  "1 --max-evals 12000 --model physical"}},
     {.name = "ridge",
      .what = "a voltage limit on a ridge, single-mode, margin 0.10",
      .inputs = {"0.1:0.5", "0.5:10", "1000", "30:100", "35:100", "1"},
@@ -112,9 +115,10 @@ const Box kBoxes[] = {
                    "hene optimize --D 0.1:0.5 --R1 0.5:10 --R2 1000 --L 30:100 --Lr 35:100 --G 1 "
                    "--regime single --max-voltage 1800 --seed 8 --max-evals 64000 --model "
                    "converged"},
-     .physical = {18.49635445892462,
-                  "hene optimize --D 0.1:0.5 --R1 0.5:10 --R2 1000 --L 30:100 --Lr 35:100 --G 1 "
-                  "--regime single --max-voltage 1800 --seed 3 --model physical"}},
+     .physical =
+         {18.49635445892462,
+          "hene optimize --D 0.1:0.5 --R1 0.5:10 --R2 1000 --L 30:100 --Lr 35:100 --G 1 --regime "
+          "single --max-voltage 1800 --seed 3 --max-evals 16000 --model physical"}},
     {.name = "min-pump",
      .what = "the least Pn for 5 mW",
      .inputs = {"0.1:0.5", "1:5", "1000", "30:100", "35:100", "1"},
@@ -125,7 +129,7 @@ const Box kBoxes[] = {
                    "--minimize Pn --min-power 5 --seed 2 --model converged"},
      .physical = {18.886303885263686,
                   "hene optimize --D 0.1:0.5 --R1 1:5 --R2 1000 --L 30:100 --Lr 35:100 --G 1 "
-                  "--minimize Pn --min-power 5 --seed 1 --model physical"}},
+                  "--minimize Pn --min-power 5 --seed 1 --max-evals 16000 --model physical"}},
     {.name = "P05",
      .what = "the 5th percentile over tolerance samples",
      .inputs = {"0.2", "0.5:2", "1000", "30", "35:60", "1"},
@@ -136,9 +140,10 @@ const Box kBoxes[] = {
      .converged = {14.189067070437885,
                    "hene optimize --D 0.2 --R1 0.5:2 --R2 1000 --L 30 --Lr 35:60 --G 1 --maximize "
                    "P05 --tol-R1 2% --tol-Lr 0.2 --samples 10 --seed 8 --model converged"},
-     .physical = {12.643503549704471,
-                  "hene optimize --D 0.2 --R1 0.5:2 --R2 1000 --L 30 --Lr 35:60 --G 1 --maximize "
-                  "P05 --tol-R1 2% --tol-Lr 0.2 --samples 10 --seed 8 --model physical"}},
+     .physical =
+         {12.643503549704471,
+          "hene optimize --D 0.2 --R1 0.5:2 --R2 1000 --L 30 --Lr 35:60 --G 1 --maximize P05 "
+          "--tol-R1 2% --tol-Lr 0.2 --samples 10 --seed 8 --max-evals 8000 --model physical"}},
     {.name = "six",
      .what = "six free inputs",
      .inputs = {"0.1:0.5", "0.5:10", "0.5:1000", "20:100", "25:100", "0.5:2"},
@@ -147,7 +152,7 @@ const Box kBoxes[] = {
                    "--G 0.5:2 --seed 9 --model converged"},
      .physical = {88.59209886225212,
                   "hene optimize --D 0.1:0.5 --R1 0.5:10 --R2 0.5:1000 --L 20:100 --Lr 25:100 --G "
-                  "0.5:2 --seed 5 --model physical"}},
+                  "0.5:2 --seed 5 --max-evals 24000 --model physical"}},
     {.name = "corner",
      .what = "nothing but a corner feasible",
      .inputs = {"0.15:0.19", "2", "1000", "60:99.9", "90:99.9", "1"},
