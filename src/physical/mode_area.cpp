@@ -295,19 +295,19 @@ const RoundTripSolution& trimmed(const RoundTripSolution& solution, RoundTripSol
 
 }  // namespace
 
-double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& full) {
+double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& solution) {
   const GaussianMode gaussian = gaussianMode(geometry);
   if (gaussian.area > 0 && geometry.stop >= 4 * gaussian.radiusRear &&
       geometry.stop >= 4 * gaussian.radiusOut)
     return gaussian.area;
   RoundTripSolution fewer;
-  const RoundTripSolution& solution = trimmed(full, fewer);
+  const RoundTripSolution& fields = trimmed(solution, fewer);
   // A tube of high Fresnel number needs planes of many nodes but few of them:
   // at N >= 15 a quarter of the planes (three a panel) agree with four times
   // as many to 1.2e-5 on the stability-edge designs, at a sixth of the cost
   // (the near zone's end is the tube's there, whatever the refinement).
   const double tubeFresnel = geometry.stop * geometry.stop / (kPhysicalWavelength * geometry.tube);
-  if (tubeFresnel >= 15) return eigenmodeArea(geometry, solution, 0.5);
+  if (tubeFresnel >= 15) return eigenmodeArea(geometry, fields, 0.5);
   // Where the near zone ends at the tube's bound (L / 30, tube Fresnel numbers
   // from 5/3) its two panels take six planes each, not twelve, at 60 % of the
   // cost: on 39 designs of Fresnel number 5/3 to 15 the area moves by up to
@@ -315,7 +315,7 @@ double modeArea(const ResonatorGeometry& geometry, const RoundTripSolution& full
   // its worst 7.9e-5 against 5.6e-5. Below, where the Fresnel limit ends the
   // near zone and more panels follow, six a panel were up to 7e-4 off.
   const bool tubeBound = tubeFresnel / (2 * kNearFresnel) >= 1 / (2 * kNearTube);
-  return eigenmodeArea(geometry, solution, 2, tubeBound ? 6 : 0);
+  return eigenmodeArea(geometry, fields, 2, tubeBound ? 6 : 0);
 }
 
 }  // namespace hene
