@@ -244,8 +244,8 @@ class OneSpare : public SpareThreads {
   bool free_ = true;
 };
 
-// The direct gaps' sides and orders beside each other, and on fewer nodes a
-// spilled gap's two orders (15 cm gaps at the stability edge).
+// The direct gaps' sides and orders beside each other, and on fewer nodes the
+// spilled gaps' sides and orders (1 cm and 15 cm gaps at the stability edge).
 TEST(ResonatorEigenmodes, ABorrowedThreadChangesNoBit) {
   struct Case {
     double D, R1, R2, L, Lr;
@@ -253,6 +253,7 @@ TEST(ResonatorEigenmodes, ABorrowedThreadChangesNoBit) {
   };
   for (const Case& c :
        {Case{0.372, 2.099, 2.167, 180, 209.8, 160},
+        Case{0.2565, 0.4155, 0.4446, 39.544, 41.544, 100},
         Case{1.3607261365226808, 2.099, 3.1485, 179.8937033777747, 209.8937033777747, 80}}) {
     const ResonatorGeometry geometry = resonatorGeometry(c.D, c.R1, c.R2, c.L, c.Lr);
     const RoundTripSolution alone = solveRoundTrip(geometry, c.nodes);

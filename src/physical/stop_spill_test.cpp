@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
 
-#include "base/spare_threads.h"
 #include "physical/mode_area.h"
 #include "physical/round_trip.h"
 
@@ -32,27 +30,6 @@ TEST(StopSpill, AgreesWithTheDirectKernel) {
     EXPECT_NEAR(loss(spilled.gamma01) / loss(direct.gamma01), 1, 1e-5) << c.D;
     EXPECT_NEAR(modeArea(geometry, spilled) / modeArea(geometry, direct), 1, 2e-4) << c.D;
   }
-}
-
-// The two sides' spills built on a borrowed thread or not, the same bits.
-class OneSpare : public SpareThreads {
- public:
-  bool tryTake() override { return std::exchange(free_, false); }
-  void giveBack() override { free_ = true; }
-
- private:
-  bool free_ = true;
-};
-
-TEST(StopSpill, ABorrowedThreadChangesNoBit) {
-  const ResonatorGeometry geometry = resonatorGeometry(0.2565, 0.4155, 0.4446, 39.544, 41.544);
-  const RoundTripSolution alone = solveRoundTrip(geometry, 100);
-  OneSpare spare;
-  const BorrowingFrom borrowing(spare);
-  const RoundTripSolution beside = solveRoundTrip(geometry, 100);
-  EXPECT_EQ(beside.gamma00, alone.gamma00);
-  EXPECT_EQ(beside.gamma01, alone.gamma01);
-  EXPECT_TRUE(beside.leavingRear == alone.leavingRear && beside.leavingOut == alone.leavingOut);
 }
 
 }  // namespace
